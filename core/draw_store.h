@@ -1,0 +1,107 @@
+// The stored draw history: the ring of the last 208 draws, the archive of every draw, and
+// the working tables built from them.
+#ifndef LK_CORE_DRAW_STORE_H_
+#define LK_CORE_DRAW_STORE_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace lk {
+
+// One draw: five distinct numbers 1..39 ascending, or five zeros for a draw not yet entered.
+struct DrawRecord {
+  std::array<std::uint8_t, 5> numbers{};
+
+  // True when `n` is one of the five numbers.
+  bool Contains(int n) const {
+    for (std::uint8_t v : numbers)
+      if (v == n) return true;
+    return false;
+  }
+  // Number at position j = 1..5, as the layouts count them.
+  int At(int j) const { return numbers[static_cast<std::size_t>(j - 1)]; }
+  bool operator==(const DrawRecord&) const = default;
+};
+
+// True when the record holds five distinct numbers 1..39 in ascending order.
+bool IsValidDraw(const DrawRecord& record);
+
+inline constexpr int kRingSlots = 208;
+inline constexpr int kRingHeaderSize = 5;
+inline constexpr int kArchiveOffset = 1046;
+inline constexpr int kRecordSize = 5;
+// The most draws the one-byte `RingPasses` can describe: 255 * 208 + 208.
+inline constexpr int kMaxTotalDraws = 255 * kRingSlots + kRingSlots;
+
+// Rows 1..209 of the working table (row 0 unused); row 209 is `NewDrawRow`, all zeros.
+inline constexpr int kNewDrawRow = 209;
+using RecentDrawTable = std::array<DrawRecord, kNewDrawRow + 1>;
+
+// The five draw windows over `RecentDraws`; element 0 is 0 and unused, as stored.
+inline constexpr std::array<int, 7> WindowStarts = {0, 1, 105, 157, 183, 196, 209};
+inline constexpr std::array<int, 6> WindowSizes = {0, 208, 104, 52, 26, 13};
+inline constexpr std::array<int, 6> HalfWindows = {0, 104, 52, 26, 13, 7};
+
+// Why a block was refused: which check failed and, where it applies, which record.
+struct StoreError {
+  std::string message;
+};
+
+class DrawStore {
+ public:
+  // Reads and validates a stored block. Never reads outside `block`.
+  static std::variant<DrawStore, StoreError> Load(std::span<const std::uint8_t> block);
+  // The block compiled into the program.
+  static DrawStore Builtin();
+
+  // The same layout back: 1046 + 5 x TotalDraws bytes.
+  std::vector<std::uint8_t> Serialize() const;
+
+  int RingPosition() const { return ring_position_; }
+  int RingPasses() const { return ring_passes_; }
+  // RingPasses x 208 + RingPosition, equal to the number of archive records.
+  int TotalDraws() const { return ring_passes_ * kRingSlots + ring_position_; }
+  // The three header bytes nothing reads; carried unchanged.
+  const std::array<std::uint8_t, 3>& HeaderBytes() const { return header_bytes_; }
+
+  // Ring slot k = 1..208.
+  const DrawRecord& DrawRing(int slot) const { return ring_[static_cast<std::size_t>(slot)]; }
+  // Archive record i = 0..TotalDraws - 1.
+  const DrawRecord& DrawArchive(int index) const {
+    return archive_[static_cast<std::size_t>(index)];
+  }
+  const std::vector<DrawRecord>& Archive() const { return archive_; }
+
+  // Rows 1..208 unrolled from the ring in date order, row 209 all zeros.
+  RecentDrawTable BuildRecentDraws() const;
+
+  // Appends the next draw: advances RingPosition (208 wraps to 1 with RingPasses + 1), writes
+  // that slot and the archive record. Refuses an invalid draw, or one beyond kMaxTotalDraws.
+  std::optional<StoreError> AppendDraw(const DrawRecord& draw);
+  // Rewrites archive record `index`, one of the last 208, and the ring slot that holds it.
+  std::optional<StoreError> CorrectDraw(int index, const DrawRecord& draw);
+  // The ring slot that holds archive record `index` (one of the last 208 draws).
+  int RingSlotOfArchive(int index) const;
+
+ private:
+  DrawStore() = default;
+  int ring_position_ = 0;
+  int ring_passes_ = 0;
+  std::array<std::uint8_t, 3> header_bytes_{};
+  std::uint8_t pad_byte_ = 0;
+  std::array<DrawRecord, kRingSlots + 1> ring_{};  // slot 0 unused: the header's place
+  std::vector<DrawRecord> archive_;
+};
+
+// The built-in block's bytes (resources/draws.dat, compiled in).
+std::span<const std::uint8_t> BuiltinDrawBlock();
+
+}  // namespace lk
+
+#endif  // LK_CORE_DRAW_STORE_H_

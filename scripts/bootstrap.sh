@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian machine, builds, and then either starts the program (run) or runs
+# the whole test suite (test).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=${1:-run}
+packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
+          libgl-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2)
+if [ "$mode" = test ]; then
+  packages+=(xvfb xdotool x11-utils imagemagick clang libclang-rt-dev)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
+
+jobs=$(nproc)
+werror=OFF
+[ "${CI:-}" = true ] && werror=ON
+
+configure_and_build() {  # dir, extra cmake args...
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLK_WERROR=$werror "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+case "$mode" in
+  run)
+    configure_and_build build
+    exec ./build/lottery-analyzer
+    ;;
+  test)
+    configure_and_build build
+    (cd build && ctest --output-on-failure -j "$jobs")
+
+    echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
+    configure_and_build build-asan -DLK_SANITIZE=ON -DLK_BENCH=OFF
+    (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs" -E e2e)
+
+    if command -v clang++ >/dev/null; then
+      echo "== Fuzzing the store loader"
+      cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DLK_FUZZ=ON -DLK_BENCH=OFF >/dev/null
+      cmake --build build-fuzz -j "$jobs" --target store_fuzzer
+      mkdir -p build-fuzz/corpus
+      cp resources/draws.dat build-fuzz/corpus/
+      ./build-fuzz/store_fuzzer -max_total_time=30 -max_len=8192 build-fuzz/corpus
+    else
+      echo "clang++ not found: fuzzing skipped"
+    fi
+    ;;
+  *)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,99 @@
+// The device context every view draws on: a persistent 638 x 440 pixel surface with a clip
+// rectangle, text colours and a selected pen, and the program's three drawing primitives.
+#ifndef LK_UI_CANVAS_H_
+#define LK_UI_CANVAS_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/font.h"
+#include "ui/geometry.h"
+
+namespace lk {
+
+enum class PenStyle { kSolid, kDotted };
+
+struct Pen {
+  PenStyle style = PenStyle::kSolid;
+  int width = 1;
+  Color color = colors::kBlack;
+};
+
+// A picture to copy whole (the logo): width x height pixels 0xFFRRGGBB, row-major.
+struct Bitmap {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+};
+
+class Canvas {
+ public:
+  static constexpr int kWidth = 638;
+  static constexpr int kHeight = 440;
+
+  // A light grey surface; text needs a font (SetFont) before the first text call.
+  Canvas();
+
+  // Restricts all drawing to `clip` (intersected with the surface); ClearClip lifts it.
+  void SetClip(const Rect& clip);
+  void ClearClip();
+  const Rect& Clip() const { return clip_; }
+
+  void SetFont(const Font* font) { font_ = font; }
+  const Font* GetFont() const { return font_; }
+  void SetTextColor(Color c) { text_color_ = c; }
+  Color TextColor() const { return text_color_; }
+  void SetBkColor(Color c) { bk_color_ = c; }
+  Color BkColor() const { return bk_color_; }
+
+  // The pen used by MoveTo/LineTo; SelectPen returns the previous one for restoring.
+  Pen SelectPen(const Pen& pen);
+  const Pen& SelectedPen() const { return pen_; }
+  void MoveTo(int x, int y);
+  // A line from the pen position to (x, y) with the selected pen, end point not drawn.
+  void LineTo(int x, int y);
+  Point PenPosition() const { return pen_pos_; }
+
+  // The first `count` characters of `text` (fewer if shorter) with the top-left at (x, y),
+  // on an opaque cell of the background colour, in the text colour.
+  void TextOut(int x, int y, std::string_view text, int count);
+  void TextOut(int x, int y, std::string_view text) {
+    TextOut(x, y, text, static_cast<int>(text.size()));
+  }
+  // Width in pixels of the first `count` characters.
+  int TextWidth(std::string_view text, int count) const;
+
+  // Copies a bitmap whole with its top-left at (x, y).
+  void DrawBitmap(int x, int y, const Bitmap& bitmap);
+
+  // Raw pixel access (clip applies to SetPixel and FillRect).
+  std::uint32_t Pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y * kWidth + x)]; }
+  Color PixelColor(int x, int y) const { return Color::FromArgb(Pixel(x, y)); }
+  void SetPixel(int x, int y, Color c);
+  void FillRect(const Rect& r, Color c);
+  const std::uint32_t* Bits() const { return pixels_.data(); }
+
+ private:
+  std::vector<std::uint32_t> pixels_;
+  Rect clip_;
+  const Font* font_ = nullptr;
+  Color text_color_ = colors::kBlack;
+  Color bk_color_ = colors::kLightGrey;
+  Pen pen_;
+  Point pen_pos_;
+};
+
+// A straight line with its own pen; the end point is not drawn, a wide pen is centred.
+void DrawLine(Canvas& dc, int x1, int y1, int x2, int y2, PenStyle style, int width, Color color);
+// A rectangle filled light grey (right and bottom excluded) and outlined with the pen.
+void DrawBox(Canvas& dc, int left, int top, int right, int bottom, int width, Color color);
+// The closed outline through the four corners, as four lines; the inside is not touched.
+void DrawFrame(Canvas& dc, int x1, int y1, int x2, int y2, int width, Color color);
+// `value` right-aligned in `width` characters; a wider number keeps all its digits.
+std::string NumText(int value, int width);
+
+}  // namespace lk
+
+#endif  // LK_UI_CANVAS_H_

@@ -1,0 +1,1 @@
+#include "ui/lottery_window.h"

@@ -1,0 +1,132 @@
+// The window family: LotteryWindow (the main window's class) whose one shared command table
+// every program window inherits, and the context that owns the open windows and routes
+// commands to the topmost one.
+#ifndef LK_UI_LOTTERY_WINDOW_H_
+#define LK_UI_LOTTERY_WINDOW_H_
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/canvas.h"
+#include "ui/command_ids.h"
+#include "ui/geometry.h"
+#include "ui/history_saver.h"
+#include "ui/program_state.h"
+#include "ui/window_system.h"
+
+namespace lk {
+
+class LotteryWindow;
+class WindowContext;
+
+struct ButtonSpec {
+  int id = 0;
+  std::string text;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// Builds the program window that will have `app_state` (1..13), as the main window's buttons
+// and the selection windows' button 1020 ask for it.
+using WindowFactory = std::function<std::unique_ptr<LotteryWindow>(
+    WindowContext& context, int app_state, LotteryWindow* parent, std::string title)>;
+
+class LotteryWindow {
+ public:
+  LotteryWindow(WindowContext& context, LotteryWindow* parent, std::string title);
+  virtual ~LotteryWindow();
+  LotteryWindow(const LotteryWindow&) = delete;
+  LotteryWindow& operator=(const LotteryWindow&) = delete;
+
+  const std::string& Title() const { return title_; }
+  const std::string& MenuName() const { return menu_name_; }
+  const std::vector<ButtonSpec>& Buttons() const { return buttons_; }
+  LotteryWindow* Parent() const { return parent_; }
+  Canvas& WindowCanvas() { return canvas_; }
+  // The picture the main window shows; only the main window holds one.
+  const Bitmap* Logo() const { return logo_.get(); }
+  void SetLogo(std::unique_ptr<Bitmap> logo) { logo_ = std::move(logo); }
+
+  // Paints into `dc`, which is clipped to the region to repaint. The base class copies Logo.
+  virtual void Paint(Canvas& dc);
+  // Left button pressed at client (x, y); ignored unless a subclass handles it.
+  virtual void OnLeftButtonDown(int x, int y);
+  // Runs the dynamic part of the view for an internal command (11115..11118); default none.
+  virtual void InternalRedraw(int command);
+  // A subclass takes over a shared table entry by handling it here and returning true.
+  virtual bool OverrideCommand(CommandKind kind, int id);
+
+  // Marks (3, 3)-(637, 394) for repainting without erasing.
+  void InvalidateView();
+  // Grays items 12 and 109..118 of this window's menu.
+  void GrayMainMenu();
+  void SetMenuItemEnabled(int command, bool enabled);
+  bool IsMenuItemEnabled(int command) const;
+  // A canvas without clip for a redraw outside a paint; EndRedraw shows what was drawn.
+  Canvas& BeginRedraw();
+  void EndRedraw();
+  // Closes this window: it is taken off the screen and freed.
+  void Close();
+
+  ProgramState& State();
+  WindowContext& Context() { return context_; }
+
+ protected:
+  void AddButton(ButtonSpec button) { buttons_.push_back(std::move(button)); }
+  // Menu resource by name ("MENU1", "MENU_2", ...; not case-sensitive).
+  void SetMenu(std::string name) { menu_name_ = std::move(name); }
+
+ private:
+  WindowContext& context_;
+  LotteryWindow* parent_;
+  std::string title_;
+  std::string menu_name_;
+  std::vector<ButtonSpec> buttons_;
+  std::unique_ptr<Bitmap> logo_;
+  Canvas canvas_;
+};
+
+// Owns the program state's windows: the main window and the stack of open program windows.
+class WindowContext {
+ public:
+  WindowContext(ProgramState& state, WindowSystem& system, WindowFactory factory,
+                const Font* font, HistorySaver* saver = nullptr);
+  ~WindowContext();
+
+  ProgramState& State() { return state_; }
+  WindowSystem& System() { return system_; }
+  HistorySaver* Saver() { return saver_; }
+  const Font* ViewFont() const { return font_; }
+
+  // Builds the main window (AppState 0) and creates it on the screen.
+  LotteryWindow& CreateMainWindow(std::unique_ptr<Bitmap> logo);
+  LotteryWindow* MainWindow();
+  // The open window that receives every command: the last one opened.
+  LotteryWindow* Topmost();
+  // Builds the window of `app_state` with the factory and creates it over the topmost.
+  LotteryWindow* OpenWindow(int app_state, LotteryWindow* parent, std::string title);
+  // Destroys `window` (and, for the main window, every open window and the program).
+  void CloseWindow(LotteryWindow& window);
+
+  // Delivers a button click or a command to `window` through the shared command table.
+  void Dispatch(LotteryWindow& window, CommandKind kind, int id);
+  // Sends an internal or menu command to the main window, synchronously; routing runs it on
+  // the topmost window.
+  void SendToMainWindow(int command);
+
+ private:
+  ProgramState& state_;
+  WindowSystem& system_;
+  WindowFactory factory_;
+  const Font* font_;
+  HistorySaver* saver_;
+  std::vector<std::unique_ptr<LotteryWindow>> windows_;  // [0] the main window
+};
+
+}  // namespace lk
+
+#endif  // LK_UI_LOTTERY_WINDOW_H_

@@ -1,0 +1,37 @@
+// The program-wide variables every window reads and the handlers change.
+#ifndef LK_UI_PROGRAM_STATE_H_
+#define LK_UI_PROGRAM_STATE_H_
+
+#include <array>
+#include <string>
+
+#include "core/date_cursor.h"
+#include "core/draw_store.h"
+
+namespace lk {
+
+struct ProgramState {
+  explicit ProgramState(DrawStore s) : store(std::move(s)), RecentDraws(store.BuildRecentDraws()) {}
+
+  DrawStore store;
+  RecentDrawTable RecentDraws;
+
+  int AppState = 0;      // which program window is open, 0..13
+  int TestedNumber = 1;  // 1..39
+  int DrawsToTest = 0;   // 1..6, set by each window that uses it
+
+  DateCursor cursor;          // SelectedDraw, DrawLimit, RingCursor and the entry window's count
+  std::string DateText;       // texts of the selected draw, left by the calendar redraw
+  std::string DateCountText;
+
+  std::array<int, 5> RandomNumbers{};  // positions 0..4, distinct 1..39
+  int ConjunctionClickX = 1000;        // 1000: no click to apply
+  int PickX = 0;                       // entry window press; 1000: nothing to apply
+  int PickY = -1;                      // Patterns / entry press; Patterns: -1 = none pending
+  std::array<int, 6> EntryNumbers{};   // boxes 1..5 (0 unused), 0 = empty
+  int EntryInvalid = 1;
+};
+
+}  // namespace lk
+
+#endif  // LK_UI_PROGRAM_STATE_H_
