@@ -1,0 +1,26 @@
+#include "core/random_numbers.h"
+
+#include <chrono>
+#include <random>
+
+namespace lk {
+
+void DrawRandomSet(std::array<int, 5>& numbers, std::uint64_t seed) {
+  std::mt19937_64 generator(seed);
+  std::uniform_int_distribution<int> pick(0, 38);
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    bool repeated = true;
+    while (repeated) {
+      numbers[i] = pick(generator) + 1;
+      repeated = false;
+      for (std::size_t k = 0; k < i; ++k) repeated = repeated || numbers[k] == numbers[i];
+    }
+  }
+}
+
+std::uint64_t TimeOfDaySeed() {
+  return static_cast<std::uint64_t>(
+      std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+}  // namespace lk

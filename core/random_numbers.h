@@ -1,0 +1,18 @@
+// Drawing a set of five distinct random numbers 1..39 for a ticket.
+#ifndef LK_CORE_RANDOM_NUMBERS_H_
+#define LK_CORE_RANDOM_NUMBERS_H_
+
+#include <array>
+#include <cstdint>
+
+namespace lk {
+
+// Fills positions 0..4 in turn with a uniform 1..39, drawing again on a repeat (never
+// shifting), from a generator seeded with `seed`. The set stays in the order drawn.
+void DrawRandomSet(std::array<int, 5>& numbers, std::uint64_t seed);
+// A seed from the current time of day.
+std::uint64_t TimeOfDaySeed();
+
+}  // namespace lk
+
+#endif  // LK_CORE_RANDOM_NUMBERS_H_
