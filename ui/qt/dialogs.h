@@ -1,0 +1,24 @@
+// Modal dialogs built from the dialog templates in resources/ (help texts and About).
+#ifndef LK_UI_QT_DIALOGS_H_
+#define LK_UI_QT_DIALOGS_H_
+
+#include <memory>
+
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+namespace lk {
+
+// Builds template `name` ("DIALOG_1", "DIALOG_5A", "ABOUT" ...) positioned relative to
+// `owner_client`, the owner window's client area; null when there is no such template.
+std::unique_ptr<QDialog> BuildDialog(const QString& name, QWidget* owner_client);
+// Builds and runs it modally; returns when it is closed (OK, Escape or the close box).
+void RunDialogTemplate(const QString& name, QWidget* owner_client);
+// A modal message with one OK button, for failures the user must know about.
+void ShowMessageBox(QWidget* owner, const QString& title, const QString& text);
+
+}  // namespace lk
+
+#endif  // LK_UI_QT_DIALOGS_H_

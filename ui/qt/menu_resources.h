@@ -1,0 +1,40 @@
+// Menu bars built from the menu resources in resources/, with "Help" at the right end.
+#ifndef LK_UI_QT_MENU_RESOURCES_H_
+#define LK_UI_QT_MENU_RESOURCES_H_
+
+#include <functional>
+#include <memory>
+
+#include <QString>
+
+class QAction;
+class QMenuBar;
+class QWidget;
+
+namespace lk {
+
+class MenuBar {
+ public:
+  // Builds menu resource `name` (case-insensitive: "MENUM", "menu1", "MENU_2" ...); each item
+  // calls `on_command` with its command id. Null when there is no such resource.
+  static std::unique_ptr<MenuBar> Build(const QString& name, QWidget* parent,
+                                        std::function<void(int command)> on_command);
+  ~MenuBar();
+
+  // The bar to show at the top of the window; the "Help" pop-up sits at its right end.
+  QMenuBar* Bar() const;
+  void SetEnabled(int command, bool enabled);
+  // False for a command the menu does not hold.
+  bool IsEnabled(int command) const;
+  // The item of `command`, null when the menu does not hold it.
+  QAction* Action(int command) const;
+
+ private:
+  MenuBar();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace lk
+
+#endif  // LK_UI_QT_MENU_RESOURCES_H_
