@@ -1,17 +1,49 @@
-// ConjunctionWindow: the program window of AppState 3.
+// ConjunctionWindow (AppState 3): how often each number was drawn together with the tested
+// number in one of the five recent draws windows; a click on a number's strip tests it.
 #ifndef LK_VIEWS_CONJUNCTION_WINDOW_H_
 #define LK_VIEWS_CONJUNCTION_WINDOW_H_
 
+#include <array>
 #include <string>
 
+#include "core/draw_store.h"
+#include "ui/canvas.h"
 #include "ui/lottery_window.h"
 
 namespace lk {
 
+struct ConjunctionResult {
+  int tested_number = 0;
+  int draws_to_test = 0;
+  std::array<int, 40> PartnerCounts{};  // [1..39]; the tested number's own entry is 0
+  int drawn = 0;                        // draws of the window holding the tested number
+  int max = 1;
+  int min = 32000;
+  int scale = 1;
+  int label_step = 1;
+};
+
+// Counts the partners of `tested_number` over RecentDraws rows WindowStarts[draws_to_test]..208;
+// a selector outside 1..5 counts no draw. Entries outside 1..39 are not counted.
+ConjunctionResult ComputeConjunction(const RecentDrawTable& recent, int tested_number,
+                                     int draws_to_test);
+
+// The number whose strip holds a stored click x, or 0 when the click selects nothing.
+int ConjunctionSelection(int click_x);
+
+// True when a left press at (x, y) falls in the selection area.
+bool InConjunctionArea(int x, int y);
+
+// Draws the whole view for `r`.
+void PaintConjunction(Canvas& dc, const ConjunctionResult& r);
+
 class ConjunctionWindow : public LotteryWindow {
  public:
   ConjunctionWindow(WindowContext& context, LotteryWindow* parent, std::string title);
+  // Applies a stored click to TestedNumber, then recounts and draws the chart.
   void Paint(Canvas& dc) override;
+  // Stores the click's x and repaints when it falls in the selection area.
+  void OnLeftButtonDown(int x, int y) override;
 };
 
 }  // namespace lk

@@ -1,16 +1,45 @@
-// FrequencyWindow: the program window of AppState 1.
+// FrequencyWindow (AppState 1): how often each number was drawn in one of the five recent
+// draws windows, as bars standing on the lowest count.
 #ifndef LK_VIEWS_FREQUENCY_WINDOW_H_
 #define LK_VIEWS_FREQUENCY_WINDOW_H_
 
+#include <array>
 #include <string>
 
+#include "core/draw_store.h"
+#include "ui/canvas.h"
 #include "ui/lottery_window.h"
 
 namespace lk {
 
+// The counts of one draws window and the chart's vertical scale.
+struct FrequencyResult {
+  int draws_to_test = 0;
+  std::array<int, 40> count{};  // [1..39]; [0] unused
+  int CountMax = 1;
+  int CountMin = 32000;
+  int scale = 1;       // pixels per count, at least 1
+  int label_step = 1;  // a tick is labelled when its count is a multiple of this
+};
+
+// The title of a draws window, "Past 208 Draws" .. "Past 13 Draws"; empty outside 1..5.
+std::string PastDrawsTitle(int draws_to_test);
+
+// Number n (1..39) under its bar at x = 15n + 35: tens digit at y 363, units digit at y 376,
+// in the current text colour.
+void DrawNumberLabel(Canvas& dc, int n);
+
+// Counts the numbers of RecentDraws rows WindowStarts[draws_to_test]..208; a selector outside
+// 1..5 counts no draw. Entries outside 1..39 are not counted.
+FrequencyResult ComputeFrequency(const RecentDrawTable& recent, int draws_to_test);
+
+// Draws the whole view (frame, axes, labels, title, scale, bars) for `r`.
+void PaintFrequency(Canvas& dc, const FrequencyResult& r);
+
 class FrequencyWindow : public LotteryWindow {
  public:
   FrequencyWindow(WindowContext& context, LotteryWindow* parent, std::string title);
+  // Recounts the chosen window of RecentDraws and draws the chart.
   void Paint(Canvas& dc) override;
 };
 

@@ -1,16 +1,37 @@
-// OverdueWindow: the program window of AppState 4.
+// OverdueWindow (AppState 4): every number rated 0 ('HOT') to 10 ('COLD') by how far its
+// drawing frequency in five age blocks of the last 208 draws falls short, newer blocks
+// weighing more.
 #ifndef LK_VIEWS_OVERDUE_WINDOW_H_
 #define LK_VIEWS_OVERDUE_WINDOW_H_
 
+#include <array>
 #include <string>
 
+#include "core/draw_store.h"
+#include "ui/canvas.h"
 #include "ui/lottery_window.h"
 
 namespace lk {
 
+struct OverdueResult {
+  std::array<double, 40> OverdueRatings{};  // [1..39], after the shift: the hottest rates 0
+  double min = 0;
+  double max = -200;
+  int scale = 1;  // pixels per rating unit, at least 1
+  double bar_factor = 0.25;
+  std::array<int, 40> height{};  // [1..39] bar heights in pixels, multiples of 4
+};
+
+// Rates the numbers of RecentDraws rows 1..208. Entries outside 1..39 are not counted.
+OverdueResult ComputeOverdue(const RecentDrawTable& recent);
+
+// Draws the whole view for `r`.
+void PaintOverdue(Canvas& dc, const OverdueResult& r);
+
 class OverdueWindow : public LotteryWindow {
  public:
   OverdueWindow(WindowContext& context, LotteryWindow* parent, std::string title);
+  // Rates RecentDraws again and draws the chart.
   void Paint(Canvas& dc) override;
 };
 
