@@ -55,7 +55,8 @@ struct StoreError {
 
 class DrawStore {
  public:
-  // Reads and validates a stored block. Never reads outside `block`.
+  // Reads and validates a stored block; a StoreError names the failed check and the record.
+  // Never reads outside `block`.
   static std::variant<DrawStore, StoreError> Load(std::span<const std::uint8_t> block);
   // The block compiled into the program.
   static DrawStore Builtin();
@@ -85,8 +86,9 @@ class DrawStore {
   // that slot and the archive record. Refuses an invalid draw, or one beyond kMaxTotalDraws.
   std::optional<StoreError> AppendDraw(const DrawRecord& draw);
   // Rewrites archive record `index`, one of the last 208, and the ring slot that holds it.
+  // Refuses an invalid draw or an index outside the last 208.
   std::optional<StoreError> CorrectDraw(int index, const DrawRecord& draw);
-  // The ring slot that holds archive record `index` (one of the last 208 draws).
+  // The ring slot that holds archive record `index`; 0 when it is not one of the last 208.
   int RingSlotOfArchive(int index) const;
 
  private:
