@@ -47,6 +47,7 @@ class LotteryWindow {
   const std::vector<ButtonSpec>& Buttons() const { return buttons_; }
   LotteryWindow* Parent() const { return parent_; }
   Canvas& WindowCanvas() { return canvas_; }
+  const Canvas& WindowCanvas() const { return canvas_; }
   // The picture the main window shows; only the main window holds one.
   const Bitmap* Logo() const { return logo_.get(); }
   void SetLogo(std::unique_ptr<Bitmap> logo) { logo_ = std::move(logo); }
@@ -81,6 +82,8 @@ class LotteryWindow {
   void SetMenu(std::string name) { menu_name_ = std::move(name); }
 
  private:
+  friend class WindowContext;  // builds the main window's buttons and menu
+
   WindowContext& context_;
   LotteryWindow* parent_;
   std::string title_;
@@ -107,6 +110,8 @@ class WindowContext {
   LotteryWindow* MainWindow();
   // The open window that receives every command: the last one opened.
   LotteryWindow* Topmost();
+  // How many windows are open, the main window included.
+  int OpenWindowCount() const { return static_cast<int>(windows_.size()); }
   // Builds the window of `app_state` with the factory and creates it over the topmost.
   LotteryWindow* OpenWindow(int app_state, LotteryWindow* parent, std::string title);
   // Destroys `window` (and, for the main window, every open window and the program).
@@ -125,6 +130,9 @@ class WindowContext {
   const Font* font_;
   HistorySaver* saver_;
   std::vector<std::unique_ptr<LotteryWindow>> windows_;  // [0] the main window
+  // Closed while a handler may still run on them; freed when the outermost dispatch ends.
+  std::vector<std::unique_ptr<LotteryWindow>> retired_;
+  int dispatch_depth_ = 0;
 };
 
 }  // namespace lk

@@ -1,1 +1,348 @@
+#include "ui/qt/host_window.h"
+
+#include <utility>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QImage>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QPushButton>
+#include <QRegion>
+#include <QStackedLayout>
+#include <QStyleFactory>
+#include <QVBoxLayout>
+
 #include "ui/lottery_window.h"
+#include "ui/qt/dialogs.h"
+#include "ui/qt/menu_resources.h"
+
+namespace lk {
+
+namespace {
+
+const QColor kLightGrey(192, 192, 192);
+
+QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+Rect FromQRect(const QRect& r) { return {r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
+
+}  // namespace
+
+// A program window's client area: shows its canvas, runs its Paint for invalidated parts and
+// passes left presses on. Nothing is erased before a paint.
+class ClientWidget : public QWidget {
+ public:
+  ClientWidget(LotteryWindow* window, QWidget* parent) : QWidget(parent), window_(window) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFixedSize(HostWindow::kClientWidth, HostWindow::kClientHeight);
+  }
+
+  // The window is gone; the widget only waits to be deleted.
+  void Detach() { window_ = nullptr; }
+
+  void MarkInvalid(const QRect& rect) {
+    pending_ += rect;
+    update(rect);
+  }
+  void CountInvalidate() { ++invalidate_count_; }
+
+  void MarkPresented() {
+    presented_ += rect();
+    ++present_count_;
+    update();
+  }
+
+  int paint_count() const { return paint_count_; }
+  int invalidate_count() const { return invalidate_count_; }
+  int present_count() const { return present_count_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (window_ == nullptr) return;
+    // What was only presented is already on the canvas; everything else (invalidated or
+    // exposed by the system) is painted by the window.
+    QRegion to_paint = event->region() - (presented_ - pending_);
+    pending_ = QRegion();
+    presented_ = QRegion();
+    Canvas& canvas = window_->WindowCanvas();
+    if (!to_paint.isEmpty()) {
+      canvas.SetClip(FromQRect(to_paint.boundingRect()));
+      ++paint_count_;
+      window_->Paint(canvas);
+      canvas.ClearClip();
+    }
+    const QImage image(reinterpret_cast<const uchar*>(canvas.Bits()), Canvas::kWidth,
+                       Canvas::kHeight, Canvas::kWidth * 4, QImage::Format_RGB32);
+    QPainter painter(this);
+    painter.drawImage(event->rect(), image, event->rect());
+  }
+
+  void mousePressEvent(QMouseEvent* event) override {
+    if (window_ != nullptr && event->button() == Qt::LeftButton) {
+      const QPoint at = event->position().toPoint();
+      window_->OnLeftButtonDown(at.x(), at.y());
+    }
+  }
+
+ private:
+  LotteryWindow* window_;
+  QRegion pending_;
+  QRegion presented_;
+  int paint_count_ = 0;
+  int invalidate_count_ = 0;
+  int present_count_ = 0;
+};
+
+struct HostWindow::Page {
+  LotteryWindow* window = nullptr;
+  QWidget* widget = nullptr;  // menu bar over the client area
+  std::unique_ptr<MenuBar> menu;
+  ClientWidget* client = nullptr;
+  std::map<int, QPushButton*> buttons;
+};
+
+void ApplyClassicLook(QApplication& app) {
+  if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) app.setStyle(style);
+  QPalette palette(kLightGrey, kLightGrey);
+  palette.setColor(QPalette::Button, kLightGrey);
+  palette.setColor(QPalette::Window, kLightGrey);
+  app.setPalette(palette);
+  QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
+  QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
+  QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
+  QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, false);
+  QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);
+}
+
+std::unique_ptr<Bitmap> LoadBitmapResource(const QString& path) {
+  QImage image(path);
+  if (image.isNull()) return nullptr;
+  image = image.convertToFormat(QImage::Format_RGB32);
+  auto bitmap = std::make_unique<Bitmap>();
+  bitmap->width = image.width();
+  bitmap->height = image.height();
+  bitmap->pixels.reserve(static_cast<std::size_t>(image.width()) * image.height());
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) bitmap->pixels.push_back(line[x] | 0xFF000000u);
+  }
+  return bitmap;
+}
+
+HostWindow::HostWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint) {
+  setAttribute(Qt::WA_QuitOnClose, false);  // the main window's end decides, not Qt
+  setWindowIcon(QIcon(QStringLiteral(":/resources/lk_icon.png")));
+  setAutoFillBackground(true);
+  QPalette grey = palette();
+  grey.setColor(QPalette::Window, kLightGrey);
+  setPalette(grey);
+  stack_ = new QStackedLayout(this);
+  stack_->setContentsMargins(0, 0, 0, 0);
+  setFixedSize(kClientWidth, kClientHeight);
+}
+
+HostWindow::~HostWindow() {
+  for (auto& page : pages_) page->client->Detach();
+}
+
+HostWindow::Page* HostWindow::PageOf(const LotteryWindow& window) const {
+  for (const auto& page : pages_) {
+    if (page->window == &window) return page.get();
+  }
+  return nullptr;
+}
+
+void HostWindow::CreateWindow(LotteryWindow& window) {
+  auto page = std::make_unique<Page>();
+  page->window = &window;
+  page->widget = new QWidget(this);
+  auto* layout = new QVBoxLayout(page->widget);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  LotteryWindow* target = &window;
+  page->menu = MenuBar::Build(QString::fromStdString(window.MenuName()), page->widget,
+                              [this, target](int command) {
+                                // A menu of a window that has gone delivers nothing.
+                                if (PageOf(*target) == nullptr) return;
+                                target->Context().Dispatch(*target, CommandKind::kCommand,
+                                                           command);
+                              });
+  if (page->menu) layout->setMenuBar(page->menu->Bar());
+  page->client = new ClientWidget(&window, page->widget);
+  layout->addWidget(page->client);
+  for (const ButtonSpec& spec : window.Buttons()) {
+    auto* button = new QPushButton(QString::fromStdString(spec.text), page->client);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setGeometry(spec.x, spec.y, spec.width, spec.height);
+    const int id = spec.id;
+    connect(button, &QPushButton::clicked, this, [this, target, id] {
+      if (PageOf(*target) == nullptr) return;
+      target->Context().Dispatch(*target, CommandKind::kChild, id);
+    });
+    page->buttons.emplace(id, button);
+  }
+  stack_->addWidget(page->widget);
+  pages_.push_back(std::move(page));
+  ShowTop();
+  if (!isVisible()) show();
+}
+
+void HostWindow::DestroyWindow(LotteryWindow& window) {
+  for (auto it = pages_.begin(); it != pages_.end(); ++it) {
+    if ((*it)->window != &window) continue;
+    Page& page = **it;
+    page.client->Detach();
+    for (auto& [id, button] : page.buttons) button->disconnect(this);
+    stack_->removeWidget(page.widget);
+    page.widget->hide();
+    // The click that closes a window is still being delivered by one of its buttons, so
+    // its widgets go once control is back in the event loop; the menu before its widget.
+    QMetaObject::invokeMethod(
+        this,
+        [menu = page.menu.release(), widget = page.widget] {
+          delete menu;
+          delete widget;
+        },
+        Qt::QueuedConnection);
+    pages_.erase(it);
+    ShowTop();
+    return;
+  }
+}
+
+void HostWindow::ShowTop() {
+  if (pages_.empty()) return;
+  Page& top = *pages_.back();
+  stack_->setCurrentWidget(top.widget);
+  setWindowTitle(QString::fromStdString(top.window->Title()));
+  setFixedSize(kClientWidth, top.widget->sizeHint().height());
+  // A window that shows again is painted again, as when an overlapping window goes.
+  top.client->MarkInvalid(top.client->rect());
+}
+
+void HostWindow::SetMenuItemEnabled(LotteryWindow& window, int command, bool enabled) {
+  if (Page* page = PageOf(window); page != nullptr && page->menu) {
+    page->menu->SetEnabled(command, enabled);
+  }
+}
+
+bool HostWindow::IsMenuItemEnabled(const LotteryWindow& window, int command) const {
+  const Page* page = PageOf(window);
+  return page != nullptr && page->menu && page->menu->IsEnabled(command);
+}
+
+void HostWindow::Invalidate(LotteryWindow& window, const Rect& rect) {
+  if (Page* page = PageOf(window)) {
+    page->client->CountInvalidate();
+    page->client->MarkInvalid(ToQRect(rect));
+  }
+}
+
+void HostWindow::Present(LotteryWindow& window) {
+  if (Page* page = PageOf(window)) page->client->MarkPresented();
+}
+
+void HostWindow::RunDialog(LotteryWindow& owner, const std::string& template_name) {
+  if (dialog_runner_) {
+    dialog_runner_(owner, template_name);
+    return;
+  }
+  Page* page = PageOf(owner);
+  RunDialogTemplate(QString::fromStdString(template_name),
+                    page != nullptr ? static_cast<QWidget*>(page->client) : this);
+}
+
+void HostWindow::ShowMessage(LotteryWindow& owner, const std::string& title,
+                             const std::string& text) {
+  if (message_runner_) {
+    message_runner_(owner, title, text);
+    return;
+  }
+  ShowMessageBox(this, QString::fromStdString(title), QString::fromStdString(text));
+}
+
+void HostWindow::QuitProgram() {
+  hide();
+  if (quit_handler_) {
+    quit_handler_();
+    return;
+  }
+  // Queued, so that a quit asked for before the event loop runs is not lost.
+  QMetaObject::invokeMethod(qApp, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+}
+
+void HostWindow::SetDialogRunner(std::function<void(LotteryWindow&, const std::string&)> runner) {
+  dialog_runner_ = std::move(runner);
+}
+
+void HostWindow::SetMessageRunner(
+    std::function<void(LotteryWindow&, const std::string&, const std::string&)> runner) {
+  message_runner_ = std::move(runner);
+}
+
+void HostWindow::SetQuitHandler(std::function<void()> handler) {
+  quit_handler_ = std::move(handler);
+}
+
+LotteryWindow* HostWindow::Shown() const {
+  return pages_.empty() ? nullptr : pages_.back()->window;
+}
+
+QWidget* HostWindow::ClientOf(const LotteryWindow& window) const {
+  const Page* page = PageOf(window);
+  return page != nullptr ? page->client : nullptr;
+}
+
+QPushButton* HostWindow::ButtonOf(const LotteryWindow& window, int id) const {
+  const Page* page = PageOf(window);
+  if (page == nullptr) return nullptr;
+  auto it = page->buttons.find(id);
+  return it == page->buttons.end() ? nullptr : it->second;
+}
+
+QMenuBar* HostWindow::MenuBarOf(const LotteryWindow& window) const {
+  const Page* page = PageOf(window);
+  return page != nullptr && page->menu ? page->menu->Bar() : nullptr;
+}
+
+QAction* HostWindow::MenuActionOf(const LotteryWindow& window, int command) const {
+  const Page* page = PageOf(window);
+  return page != nullptr && page->menu ? page->menu->Action(command) : nullptr;
+}
+
+int HostWindow::PaintCount(const LotteryWindow& window) const {
+  const Page* page = PageOf(window);
+  return page != nullptr ? page->client->paint_count() : 0;
+}
+
+int HostWindow::InvalidateCount(const LotteryWindow& window) const {
+  const Page* page = PageOf(window);
+  return page != nullptr ? page->client->invalidate_count() : 0;
+}
+
+int HostWindow::PresentCount(const LotteryWindow& window) const {
+  const Page* page = PageOf(window);
+  return page != nullptr ? page->client->present_count() : 0;
+}
+
+void HostWindow::closeEvent(QCloseEvent* event) {
+  // The close box ends the program: the main window goes, and every window over it.
+  if (!pages_.empty()) {
+    LotteryWindow& main = *pages_.front()->window;
+    main.Context().CloseWindow(main);
+  }
+  event->accept();
+}
+
+}  // namespace lk

@@ -1,0 +1,253 @@
+// A test bed for the real windows: the program state, the Qt host (offscreen), the window
+// context with the real factory and font, and the main window, driven by clicks and menus.
+#ifndef LK_TESTS_WINDOW_HARNESS_H_
+#define LK_TESTS_WINDOW_HARNESS_H_
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "core/draw_store.h"
+#include "ui/canvas.h"
+#include "ui/history_saver.h"
+#include "ui/lottery_window.h"
+#include "ui/program_state.h"
+#include "ui/qt/bundled_font.h"
+#include "ui/qt/host_window.h"
+#include "ui/window_system.h"
+#include "views/window_factory.h"
+
+namespace lk {
+
+// A window system that only records what the window family asks of it, for tests of the
+// family without Qt. Menu items start enabled; every id counts as present.
+class RecordingWindowSystem : public WindowSystem {
+ public:
+  struct Invalidation {
+    const LotteryWindow* window;
+    Rect rect;
+  };
+
+  void CreateWindow(LotteryWindow& window) override { created.push_back(&window); }
+  void DestroyWindow(LotteryWindow& window) override { destroyed.push_back(&window); }
+  void SetMenuItemEnabled(LotteryWindow& window, int command, bool enabled) override {
+    disabled[&window][command] = !enabled;
+  }
+  bool IsMenuItemEnabled(const LotteryWindow& window, int command) const override {
+    auto w = disabled.find(&window);
+    if (w == disabled.end()) return true;
+    auto item = w->second.find(command);
+    return item == w->second.end() || !item->second;
+  }
+  void Invalidate(LotteryWindow& window, const Rect& rect) override {
+    invalidations.push_back({&window, rect});
+  }
+  void Present(LotteryWindow& window) override { presented.push_back(&window); }
+  void RunDialog(LotteryWindow& owner, const std::string& template_name) override {
+    dialogs.push_back({&owner, template_name});
+  }
+  void ShowMessage(LotteryWindow& owner, const std::string& title,
+                   const std::string& text) override {
+    messages.push_back({&owner, title + ": " + text});
+  }
+  void QuitProgram() override { ++quits; }
+
+  std::vector<const LotteryWindow*> created;
+  std::vector<const LotteryWindow*> destroyed;
+  std::map<const LotteryWindow*, std::map<int, bool>> disabled;
+  std::vector<Invalidation> invalidations;
+  std::vector<const LotteryWindow*> presented;
+  std::vector<std::pair<const LotteryWindow*, std::string>> dialogs;
+  std::vector<std::pair<const LotteryWindow*, std::string>> messages;
+  int quits = 0;
+};
+
+// A program window that records what reaches it: a stand-in for the view classes when a test
+// is about the family itself. Its constructor sets AppState like a real window's.
+class ProbeWindow : public LotteryWindow {
+ public:
+  ProbeWindow(WindowContext& context, LotteryWindow* parent, std::string title, int app_state)
+      : LotteryWindow(context, parent, std::move(title)) {
+    State().AppState = app_state;
+    AddButton({1013, "Exit", 527, 395, 105, 40});
+    AddButton({1017, "Back", 10, 395, 105, 40});
+    SetMenu("MENU1");
+  }
+  void Paint(Canvas& dc) override {
+    ++paints;
+    last_clip = dc.Clip();
+  }
+  void OnLeftButtonDown(int x, int y) override { presses.push_back({x, y}); }
+  void InternalRedraw(int command) override { redraws.push_back(command); }
+  bool OverrideCommand(CommandKind kind, int id) override {
+    if (kind != CommandKind::kChild || id != overridden_child) return false;
+    ++override_runs;
+    return true;
+  }
+
+  int paints = 0;
+  Rect last_clip;
+  std::vector<Point> presses;
+  std::vector<int> redraws;
+  int overridden_child = -1;  // a child id this window takes over, -1 none
+  int override_runs = 0;
+};
+
+// Builds ProbeWindows for every AppState.
+inline std::unique_ptr<LotteryWindow> MakeProbeWindow(WindowContext& context, int app_state,
+                                                      LotteryWindow* parent, std::string title) {
+  if (app_state < 1 || app_state > 13) return nullptr;
+  return std::make_unique<ProbeWindow>(context, parent, std::move(title), app_state);
+}
+
+// Derive tests from it (TEST_F), or hold one. Dialogs and message boxes do not block: they
+// are recorded. The end of the program is recorded too.
+class WindowHarness : public ::testing::Test {
+ public:
+  struct DialogRun {
+    std::string owner_title;
+    std::string template_name;
+  };
+  struct MessageRun {
+    std::string title;
+    std::string text;
+  };
+
+  WindowHarness() { Build(DrawStore::Builtin(), nullptr, MakeProgramWindow); }
+  ~WindowHarness() override { TearDownWindows(); }
+
+  // Starts again from start-up with `store` (and `saver` for the entry window's saves), and
+  // optionally other window classes than the program's.
+  void Rebuild(DrawStore store, HistorySaver* saver = nullptr,
+               WindowFactory factory = MakeProgramWindow) {
+    TearDownWindows();
+    Build(std::move(store), saver, std::move(factory));
+  }
+
+  ProgramState& State() { return *state_; }
+  WindowContext& Context() { return *context_; }
+  HostWindow& Host() { return *host_; }
+  // Null once the program has ended.
+  LotteryWindow* MainWindow() { return context_->MainWindow(); }
+  LotteryWindow* Topmost() { return context_->Topmost(); }
+  // The canvas of the topmost window, up to date with every pending paint.
+  Canvas& TopCanvas() {
+    ProcessPaints();
+    return Topmost()->WindowCanvas();
+  }
+
+  // Clicks a main window button (1000..1009) and runs the paints of the window it opens.
+  bool OpenFromMain(int button_id) {
+    if (MainWindow() == nullptr || Topmost() != MainWindow()) return false;
+    const bool clicked = ClickButton(button_id);
+    ProcessPaints();
+    return clicked;
+  }
+  // Clicks button `id` of the topmost window with the mouse; false when it has none.
+  bool ClickButton(int id) {
+    LotteryWindow* top = Topmost();
+    QPushButton* button = top != nullptr ? host_->ButtonOf(*top, id) : nullptr;
+    if (button == nullptr || !button->isVisible()) return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+  }
+  // Chooses item `id` of the topmost window's menu; false when it holds no such item or the
+  // item is grayed (nothing happens then, as on the screen).
+  bool MenuCommand(int id) {
+    LotteryWindow* top = Topmost();
+    QAction* action = top != nullptr ? host_->MenuActionOf(*top, id) : nullptr;
+    if (action == nullptr || !action->isEnabled()) return false;
+    action->trigger();
+    return true;
+  }
+  // Sends a command or click straight to `window` through the command table, bypassing the
+  // screen (for checking what a handler does in a state the screen cannot reach).
+  void Dispatch(LotteryWindow& window, CommandKind kind, int id) {
+    context_->Dispatch(window, kind, id);
+  }
+  // A left button press at client (x, y) of the topmost window.
+  void LeftPress(int x, int y) {
+    QWidget* client = Topmost() != nullptr ? host_->ClientOf(*Topmost()) : nullptr;
+    if (client == nullptr) return;
+    QTest::mousePress(client, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+  }
+  // Runs every pending paint and deferred deletion.
+  void ProcessPaints() {
+    for (int i = 0; i < 3; ++i) {
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QCoreApplication::processEvents();
+    }
+  }
+
+  bool IsMenuItemEnabled(const LotteryWindow& window, int id) const {
+    return window.IsMenuItemEnabled(id);
+  }
+  bool HasMenuItem(const LotteryWindow& window, int id) const {
+    return host_->MenuActionOf(window, id) != nullptr;
+  }
+  // How often Paint ran on the window / how often it was invalidated / presented.
+  int PaintCount(const LotteryWindow& window) const { return host_->PaintCount(window); }
+  int InvalidateCount(const LotteryWindow& window) const {
+    return host_->InvalidateCount(window);
+  }
+  int PresentCount(const LotteryWindow& window) const { return host_->PresentCount(window); }
+
+  // The title the host shows, which is the topmost window's title.
+  std::string ShownTitle() const { return host_->windowTitle().toStdString(); }
+  const std::vector<DialogRun>& Dialogs() const { return dialogs_; }
+  const std::vector<MessageRun>& Messages() const { return messages_; }
+  bool ProgramEnded() const { return program_ended_; }
+
+ private:
+  void Build(DrawStore store, HistorySaver* saver, WindowFactory factory) {
+    dialogs_.clear();
+    messages_.clear();
+    program_ended_ = false;
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+      ApplyClassicLook(*app);
+    }
+    state_ = std::make_unique<ProgramState>(std::move(store));
+    host_ = std::make_unique<HostWindow>();
+    host_->SetDialogRunner([this](LotteryWindow& owner, const std::string& name) {
+      dialogs_.push_back({owner.Title(), name});
+    });
+    host_->SetMessageRunner(
+        [this](LotteryWindow&, const std::string& title, const std::string& text) {
+          messages_.push_back({title, text});
+        });
+    host_->SetQuitHandler([this] { program_ended_ = true; });
+    context_ = std::make_unique<WindowContext>(*state_, *host_, std::move(factory),
+                                               &BundledFont(), saver);
+    context_->CreateMainWindow(LoadBitmapResource(QStringLiteral(":/resources/logo.bmp")));
+    ProcessPaints();
+  }
+
+  void TearDownWindows() {
+    context_.reset();
+    ProcessPaints();
+    host_.reset();
+    state_.reset();
+  }
+
+  std::unique_ptr<ProgramState> state_;
+  std::unique_ptr<HostWindow> host_;
+  std::unique_ptr<WindowContext> context_;
+  std::vector<DialogRun> dialogs_;
+  std::vector<MessageRun> messages_;
+  bool program_ended_ = false;
+};
+
+}  // namespace lk
+
+#endif  // LK_TESTS_WINDOW_HARNESS_H_

@@ -1,0 +1,48 @@
+#include "ui/parameters.h"
+
+#include "ui/command_ids.h"
+#include "ui/lottery_window.h"
+
+namespace lk {
+
+namespace {
+
+inline constexpr int kSkipTableState = 9;
+
+// The Skipping Habit Table redraws its table in place; every other window repaints its view.
+void ShowParameterChange(WindowContext& context, LotteryWindow& window) {
+  if (context.State().AppState == kSkipTableState) {
+    context.SendToMainWindow(cm_SkipTableUpdate);
+  } else {
+    window.InvalidateView();
+  }
+}
+
+}  // namespace
+
+int TestedNumberDown(int number) { return number <= 1 ? 39 : number - 1; }
+
+int TestedNumberUp(int number) { return number >= 39 ? 1 : number + 1; }
+
+void OnChooseTestedNumber(WindowContext& context, LotteryWindow& window, int id) {
+  context.State().TestedNumber = id - 600;
+  ShowParameterChange(context, window);
+}
+
+void OnChooseDrawsToTest(WindowContext& context, LotteryWindow& window, int id) {
+  context.State().DrawsToTest = id - 100;
+  ShowParameterChange(context, window);
+}
+
+void OnStepTestedNumber(WindowContext& context, LotteryWindow& window, int id) {
+  int& number = context.State().TestedNumber;
+  number = id == kIdNumberDown ? TestedNumberDown(number) : TestedNumberUp(number);
+  ShowParameterChange(context, window);
+}
+
+void OnDrawsButton(WindowContext& context, LotteryWindow& window, int id) {
+  context.State().DrawsToTest = id - 716;
+  window.InvalidateView();
+}
+
+}  // namespace lk

@@ -1,0 +1,93 @@
+// The Qt host: one fixed-size top-level widget that shows the topmost program window (its
+// title, menu bar, buttons and canvas) and implements the window system for the family.
+#ifndef LK_UI_QT_HOST_WINDOW_H_
+#define LK_UI_QT_HOST_WINDOW_H_
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QString>
+#include <QWidget>
+
+#include "ui/canvas.h"
+#include "ui/window_system.h"
+
+class QAction;
+class QApplication;
+class QMenuBar;
+class QPushButton;
+class QStackedLayout;
+
+namespace lk {
+
+class ClientWidget;
+class MenuBar;
+
+// Sets the classic look every window is laid out for: the "Windows" style, a light grey
+// palette, no animated menus or tooltips.
+void ApplyClassicLook(QApplication& app);
+
+// The picture of a resource (":/resources/logo.bmp") as a Bitmap; null when it cannot be read.
+std::unique_ptr<Bitmap> LoadBitmapResource(const QString& path);
+
+class HostWindow : public QWidget, public WindowSystem {
+ public:
+  // The client area of every program window, under its menu bar.
+  static constexpr int kClientWidth = 638;
+  static constexpr int kClientHeight = 440;
+
+  explicit HostWindow(QWidget* parent = nullptr);
+  ~HostWindow() override;
+
+  void CreateWindow(LotteryWindow& window) override;
+  void DestroyWindow(LotteryWindow& window) override;
+  void SetMenuItemEnabled(LotteryWindow& window, int command, bool enabled) override;
+  bool IsMenuItemEnabled(const LotteryWindow& window, int command) const override;
+  void Invalidate(LotteryWindow& window, const Rect& rect) override;
+  void Present(LotteryWindow& window) override;
+  void RunDialog(LotteryWindow& owner, const std::string& template_name) override;
+  void ShowMessage(LotteryWindow& owner, const std::string& title,
+                   const std::string& text) override;
+  void QuitProgram() override;
+
+  // Replaces the modal dialog with `runner` (tests record the template instead of blocking).
+  void SetDialogRunner(std::function<void(LotteryWindow&, const std::string&)> runner);
+  // Replaces the modal message box with `runner`.
+  void SetMessageRunner(
+      std::function<void(LotteryWindow&, const std::string&, const std::string&)> runner);
+  // Replaces quitting the application's event loop when the main window is gone.
+  void SetQuitHandler(std::function<void()> handler);
+
+  // The program window on show (the topmost), null when none is open.
+  LotteryWindow* Shown() const;
+  // The widgets of an open window, null when it is not open or has no such part.
+  QWidget* ClientOf(const LotteryWindow& window) const;
+  QPushButton* ButtonOf(const LotteryWindow& window, int id) const;
+  QMenuBar* MenuBarOf(const LotteryWindow& window) const;
+  QAction* MenuActionOf(const LotteryWindow& window, int command) const;
+  // How often the window's Paint ran, and how often it was invalidated or presented.
+  int PaintCount(const LotteryWindow& window) const;
+  int InvalidateCount(const LotteryWindow& window) const;
+  int PresentCount(const LotteryWindow& window) const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  struct Page;
+  Page* PageOf(const LotteryWindow& window) const;
+  void ShowTop();
+
+  QStackedLayout* stack_;
+  std::vector<std::unique_ptr<Page>> pages_;  // bottom to top
+  std::function<void(LotteryWindow&, const std::string&)> dialog_runner_;
+  std::function<void(LotteryWindow&, const std::string&, const std::string&)> message_runner_;
+  std::function<void()> quit_handler_;
+};
+
+}  // namespace lk
+
+#endif  // LK_UI_QT_HOST_WINDOW_H_
