@@ -1,0 +1,740 @@
+// Pixel tests of the canvas primitives, the number texts and the bundled view font.
+#include "ui/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/font.h"
+#include "ui/geometry.h"
+#include "ui/qt/bundled_font.h"
+
+namespace lk {
+
+void PrintTo(const Color& c, std::ostream* os) {
+  *os << "(" << int{c.r} << ", " << int{c.g} << ", " << int{c.b} << ")";
+}
+
+namespace {
+
+using colors::kBlue;
+using colors::kLightGrey;
+using colors::kRed;
+
+constexpr Color kOldInk{10, 20, 30};
+
+// Pixels that differ from `background`, in row order.
+std::vector<Point> PaintedPixels(const Canvas& dc, Color background) {
+  std::vector<Point> painted;
+  for (int y = 0; y < Canvas::kHeight; ++y) {
+    for (int x = 0; x < Canvas::kWidth; ++x) {
+      if (dc.PixelColor(x, y) != background) painted.push_back({x, y});
+    }
+  }
+  return painted;
+}
+
+std::set<std::pair<int, int>> AsSet(const std::vector<Point>& points) {
+  std::set<std::pair<int, int>> set;
+  for (const Point& p : points) set.insert({p.x, p.y});
+  return set;
+}
+
+// Every pixel of `r` is `c`.
+::testing::AssertionResult RectIs(const Canvas& dc, const Rect& r, Color c) {
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) {
+      if (dc.PixelColor(x, y) != c) {
+        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is "
+                                             << ::testing::PrintToString(dc.PixelColor(x, y))
+                                             << ", expected " << ::testing::PrintToString(c);
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// A small font with hand-made glyphs: 'A' is 3 wide with a diagonal, 'B' is 2 wide and
+// solid, everything else is a blank 2-wide space.
+class TinyFont final : public Font {
+ public:
+  TinyFont() {
+    a_.advance = 3;
+    a_.mask = {1, 0, 0,  //
+               0, 1, 0,  //
+               0, 0, 1,  //
+               0, 0, 0};
+    b_.advance = 2;
+    b_.mask.assign(8, 1);
+    space_.advance = 2;
+    space_.mask.assign(8, 0);
+  }
+  int Height() const override { return 4; }
+  const Glyph& GlyphOf(char c) const override {
+    if (c == 'A') return a_;
+    if (c == 'B') return b_;
+    return space_;
+  }
+
+ private:
+  Glyph a_;
+  Glyph b_;
+  Glyph space_;
+};
+
+// --- lines -----------------------------------------------------------------------------------
+
+struct LineCase {
+  int x1, y1, x2, y2;
+};
+
+class LineGeometryTest : public ::testing::TestWithParam<LineCase> {};
+
+// A thin line has one pixel per step of its longer axis, from the start up to but not
+// including the end, each within half a pixel of the true line.
+TEST_P(LineGeometryTest, ThinLineStepsToButNotOntoTheEnd) {
+  const LineCase c = GetParam();
+  Canvas dc;
+  DrawLine(dc, c.x1, c.y1, c.x2, c.y2, PenStyle::kSolid, 1, kRed);
+  const std::vector<Point> painted = PaintedPixels(dc, kLightGrey);
+
+  const int dx = c.x2 - c.x1;
+  const int dy = c.y2 - c.y1;
+  const bool x_major = std::abs(dx) >= std::abs(dy);
+  const int steps = std::max(std::abs(dx), std::abs(dy));
+  ASSERT_EQ(static_cast<int>(painted.size()), steps);
+  EXPECT_EQ(dc.PixelColor(c.x1, c.y1), kRed);
+  EXPECT_EQ(dc.PixelColor(c.x2, c.y2), kLightGrey);
+
+  std::set<int> majors;
+  for (const Point& p : painted) {
+    const int major = x_major ? p.x - c.x1 : p.y - c.y1;
+    const int minor = x_major ? p.y - c.y1 : p.x - c.x1;
+    const int major_span = x_major ? dx : dy;
+    const int minor_span = x_major ? dy : dx;
+    // The walk goes from the start towards the end, never reaching it.
+    EXPECT_GE(major * (major_span > 0 ? 1 : -1), 0) << p.x << "," << p.y;
+    EXPECT_LT(std::abs(major), std::abs(major_span)) << p.x << "," << p.y;
+    const double ideal = static_cast<double>(major) * minor_span / major_span;
+    EXPECT_LE(std::fabs(minor - ideal), 0.5 + 1e-9) << p.x << "," << p.y;
+    majors.insert(major);
+  }
+  EXPECT_EQ(static_cast<int>(majors.size()), steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, LineGeometryTest,
+                         ::testing::Values(LineCase{10, 10, 30, 10}, LineCase{30, 10, 10, 10},
+                                           LineCase{40, 5, 40, 356}, LineCase{40, 356, 40, 5},
+                                           LineCase{10, 10, 30, 30}, LineCase{30, 30, 10, 10},
+                                           LineCase{10, 10, 40, 17}, LineCase{40, 17, 10, 10},
+                                           LineCase{10, 10, 17, 40}, LineCase{17, 40, 10, 10},
+                                           LineCase{100, 50, 60, 61}, LineCase{5, 400, 600, 3}));
+
+TEST(LineTest, PointToItselfDrawsNothing) {
+  Canvas dc;
+  DrawLine(dc, 50, 50, 50, 50, PenStyle::kSolid, 5, kRed);
+  EXPECT_TRUE(PaintedPixels(dc, kLightGrey).empty());
+}
+
+// Offsets of the pen square around each line pixel, per width.
+struct PenCase {
+  int width;
+  int low;   // first offset
+  int high;  // last offset
+};
+
+class PenFootprintTest : public ::testing::TestWithParam<PenCase> {};
+
+TEST_P(PenFootprintTest, HorizontalAndVerticalLinesCoverTheCentredSquare) {
+  const PenCase c = GetParam();
+  struct Segment {
+    int x1, y1, x2, y2;
+    Rect covered;  // line pixels x1..x2-1 (or y1..y2-1) widened by the pen square
+  };
+  const std::array<Segment, 3> segments = {{
+      {100, 50, 110, 50, {100 + c.low, 50 + c.low, 109 + c.high + 1, 50 + c.high + 1}},
+      {40, 5, 40, 356, {40 + c.low, 5 + c.low, 40 + c.high + 1, 355 + c.high + 1}},
+      {300, 200, 290, 200, {291 + c.low, 200 + c.low, 300 + c.high + 1, 200 + c.high + 1}},
+  }};
+  for (const Segment& s : segments) {
+    SCOPED_TRACE(::testing::Message() << "line " << s.x1 << "," << s.y1 << " -> " << s.x2 << ","
+                                      << s.y2 << " width " << c.width);
+    Canvas dc;
+    DrawLine(dc, s.x1, s.y1, s.x2, s.y2, PenStyle::kSolid, c.width, kBlue);
+    EXPECT_TRUE(RectIs(dc, s.covered, kBlue));
+    EXPECT_EQ(static_cast<int>(PaintedPixels(dc, kLightGrey).size()),
+              s.covered.Width() * s.covered.Height());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, PenFootprintTest,
+                         ::testing::Values(PenCase{1, 0, 0}, PenCase{2, -1, 0}, PenCase{3, -1, 1},
+                                           PenCase{4, -2, 1}, PenCase{5, -2, 2},
+                                           // A pen without width still draws one pixel.
+                                           PenCase{0, 0, 0}));
+
+TEST(LineTest, WidthThreeVerticalLineIsThreePixelsWideAndCentred) {
+  Canvas dc;
+  DrawLine(dc, 40, 5, 40, 356, PenStyle::kSolid, 3, kRed);
+  for (int y : {5, 100, 355}) {
+    EXPECT_EQ(dc.PixelColor(38, y), kLightGrey) << y;
+    EXPECT_EQ(dc.PixelColor(39, y), kRed) << y;
+    EXPECT_EQ(dc.PixelColor(40, y), kRed) << y;
+    EXPECT_EQ(dc.PixelColor(41, y), kRed) << y;
+    EXPECT_EQ(dc.PixelColor(42, y), kLightGrey) << y;
+  }
+  // The square of the last drawn pixel (y = 355) reaches y = 356, no further.
+  EXPECT_EQ(dc.PixelColor(40, 356), kRed);
+  EXPECT_EQ(dc.PixelColor(40, 357), kLightGrey);
+  EXPECT_EQ(dc.PixelColor(40, 4), kRed);
+  EXPECT_EQ(dc.PixelColor(40, 3), kLightGrey);
+}
+
+class DottedLineTest : public ::testing::TestWithParam<LineCase> {};
+
+// Every other pixel of the solid line's walk, starting with the first.
+TEST_P(DottedLineTest, PaintsAlternatePixelsOfTheSolidLine) {
+  const LineCase c = GetParam();
+  Canvas solid;
+  DrawLine(solid, c.x1, c.y1, c.x2, c.y2, PenStyle::kSolid, 1, kRed);
+  Canvas dotted;
+  DrawLine(dotted, c.x1, c.y1, c.x2, c.y2, PenStyle::kDotted, 1, kRed);
+
+  // Order the solid pixels along the walk, from the start.
+  std::vector<Point> walk = PaintedPixels(solid, kLightGrey);
+  std::sort(walk.begin(), walk.end(), [&](const Point& a, const Point& b) {
+    return std::max(std::abs(a.x - c.x1), std::abs(a.y - c.y1)) <
+           std::max(std::abs(b.x - c.x1), std::abs(b.y - c.y1));
+  });
+  ASSERT_FALSE(walk.empty());
+  for (std::size_t i = 0; i < walk.size(); ++i) {
+    EXPECT_EQ(dotted.PixelColor(walk[i].x, walk[i].y), i % 2 == 0 ? kRed : kLightGrey)
+        << "step " << i;
+  }
+  EXPECT_EQ(PaintedPixels(dotted, kLightGrey).size(), (walk.size() + 1) / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, DottedLineTest,
+                         ::testing::Values(LineCase{10, 10, 31, 10}, LineCase{31, 10, 10, 10},
+                                           LineCase{40, 5, 40, 356}, LineCase{10, 10, 30, 30},
+                                           LineCase{10, 10, 17, 40}));
+
+TEST(LineTest, WideDottedPenDrawsSolid) {
+  for (int width : {2, 3, 5}) {
+    Canvas solid;
+    DrawLine(solid, 20, 20, 200, 90, PenStyle::kSolid, width, kRed);
+    Canvas dotted;
+    DrawLine(dotted, 20, 20, 200, 90, PenStyle::kDotted, width, kRed);
+    EXPECT_EQ(AsSet(PaintedPixels(dotted, kLightGrey)), AsSet(PaintedPixels(solid, kLightGrey)))
+        << "width " << width;
+  }
+}
+
+// --- the selected pen --------------------------------------------------------------------------
+
+TEST(PenTest, DrawLineLeavesTheSelectedPenAndPositionAsTheyWere) {
+  Canvas dc;
+  const Pen mine{PenStyle::kDotted, 1, colors::kGreen};
+  dc.SelectPen(mine);
+  dc.MoveTo(7, 9);
+  DrawLine(dc, 40, 5, 40, 356, PenStyle::kSolid, 3, kRed);
+  EXPECT_EQ(dc.SelectedPen().style, mine.style);
+  EXPECT_EQ(dc.SelectedPen().width, mine.width);
+  EXPECT_EQ(dc.SelectedPen().color, mine.color);
+  EXPECT_EQ(dc.PenPosition(), (Point{7, 9}));
+  // The next LineTo still draws with our own pen from our own position.
+  dc.LineTo(17, 9);
+  EXPECT_EQ(dc.PixelColor(7, 9), colors::kGreen);
+  EXPECT_EQ(dc.PixelColor(8, 9), kLightGrey);
+  EXPECT_EQ(dc.PixelColor(9, 9), colors::kGreen);
+}
+
+TEST(PenTest, SelectPenReturnsThePreviousPen) {
+  Canvas dc;
+  const Pen first{PenStyle::kSolid, 4, colors::kOrange};
+  dc.SelectPen(first);
+  const Pen previous = dc.SelectPen(Pen{PenStyle::kDotted, 1, kBlue});
+  EXPECT_EQ(previous.style, first.style);
+  EXPECT_EQ(previous.width, first.width);
+  EXPECT_EQ(previous.color, first.color);
+  EXPECT_EQ(dc.SelectedPen().color, kBlue);
+}
+
+TEST(PenTest, LineToJoinsSegmentsIntoAPolyline) {
+  Canvas dc;
+  dc.SelectPen({PenStyle::kSolid, 1, kRed});
+  dc.MoveTo(10, 10);
+  dc.LineTo(20, 10);
+  EXPECT_EQ(dc.PenPosition(), (Point{20, 10}));
+  dc.LineTo(20, 20);
+  dc.LineTo(10, 20);
+  EXPECT_EQ(dc.PenPosition(), (Point{10, 20}));
+  // Each segment's start is the previous one's end, so the corners are drawn; only the
+  // polyline's very last point is left out.
+  EXPECT_EQ(dc.PixelColor(10, 10), kRed);
+  EXPECT_EQ(dc.PixelColor(20, 10), kRed);
+  EXPECT_EQ(dc.PixelColor(20, 20), kRed);
+  EXPECT_EQ(dc.PixelColor(11, 20), kRed);
+  EXPECT_EQ(dc.PixelColor(10, 20), kLightGrey);
+  EXPECT_EQ(PaintedPixels(dc, kLightGrey).size(), 30u);
+}
+
+TEST(PenTest, WideWalkHasNoGapAtItsJoints) {
+  // The Trend Graph walk: a width-4 polyline up and down.
+  Canvas dc;
+  dc.SelectPen({PenStyle::kSolid, 4, kBlue});
+  dc.MoveTo(50, 200);
+  dc.LineTo(60, 150);
+  dc.LineTo(70, 210);
+  dc.LineTo(80, 100);
+  // Around each joint the pen square of the joint pixel itself is painted.
+  for (const Point& joint : {Point{60, 150}, Point{70, 210}}) {
+    EXPECT_TRUE(RectIs(dc, {joint.x - 2, joint.y - 2, joint.x + 2, joint.y + 2}, kBlue))
+        << joint.x << "," << joint.y;
+  }
+}
+
+// --- boxes and frames --------------------------------------------------------------------------
+
+// A canvas covered with old drawing, so that what a primitive leaves alone shows.
+Canvas ScribbledCanvas() {
+  Canvas dc;
+  dc.FillRect({0, 0, Canvas::kWidth, Canvas::kHeight}, kOldInk);
+  for (int x = 0; x < Canvas::kWidth; x += 7) {
+    DrawLine(dc, x, 0, x, Canvas::kHeight, PenStyle::kSolid, 2, colors::kCyan);
+  }
+  return dc;
+}
+
+struct BoxCase {
+  int left, top, right, bottom, width;
+};
+
+class DrawBoxTest : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(DrawBoxTest, WipesTheInsideAndOutlinesThroughTheEdgePixels) {
+  const BoxCase c = GetParam();
+  const Canvas before = ScribbledCanvas();
+  Canvas dc = before;
+  DrawBox(dc, c.left, c.top, c.right, c.bottom, c.width, kRed);
+
+  const int low = c.width / 2;
+  const int high = c.width - 1 - low;
+  const int r = c.right - 1;
+  const int b = c.bottom - 1;
+  // The outline: pen squares along x = left, x = right - 1, y = top, y = bottom - 1.
+  const Rect outer{c.left - low, c.top - low, r + high + 1, b + high + 1};
+  const Rect inner{c.left + high + 1, c.top + high + 1, r - low, b - low};
+  for (int y = 0; y < Canvas::kHeight; ++y) {
+    for (int x = 0; x < Canvas::kWidth; ++x) {
+      Color want = before.PixelColor(x, y);
+      if (outer.Contains(x, y)) want = inner.Contains(x, y) ? kLightGrey : kRed;
+      ASSERT_EQ(dc.PixelColor(x, y), want) << "pixel " << x << "," << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, DrawBoxTest,
+    ::testing::Values(BoxCase{10, 10, 30, 20, 1}, BoxCase{100, 50, 160, 120, 3},
+                      BoxCase{355, 244, 630, 332, 5}, BoxCase{52, 67, 90, 103, 3},
+                      BoxCase{147, 73, 172, 83, 1}, BoxCase{1, 1, 637, 439, 3},
+                      BoxCase{200, 200, 230, 260, 2}, BoxCase{200, 200, 230, 260, 4}));
+
+// The Patterns marks: corners (3i + 5, 8n + 28) and (3i + 6, 8n + 34) give a solid bar one
+// pixel wide and six high.
+TEST(DrawBoxMarkTest, OnePixelWideBarBetweenItsCorners) {
+  const Canvas before = ScribbledCanvas();
+  for (int i : {1, 2, 100, 208}) {
+    for (int n : {1, 20, 39}) {
+      Canvas dc = before;
+      const int x = 3 * i + 5;
+      const int y = 8 * n + 28;
+      DrawBox(dc, x, y, x + 1, y + 6, 1, colors::kYellow);
+      SCOPED_TRACE(::testing::Message() << "i " << i << " n " << n);
+      EXPECT_TRUE(RectIs(dc, {x, y, x + 1, y + 6}, colors::kYellow));
+      for (const Point& p : {Point{x - 1, y}, Point{x + 1, y + 3}, Point{x, y - 1}, Point{x, y + 6},
+                             Point{x + 1, y + 5}}) {
+        EXPECT_EQ(dc.PixelColor(p.x, p.y), before.PixelColor(p.x, p.y)) << p.x << "," << p.y;
+      }
+    }
+  }
+}
+
+TEST(DrawBoxEdgeTest, CornersGivenBackwardsMakeTheSameBox) {
+  Canvas forwards = ScribbledCanvas();
+  DrawBox(forwards, 40, 60, 90, 80, 3, kRed);
+  Canvas backwards = ScribbledCanvas();
+  DrawBox(backwards, 90, 80, 40, 60, 3, kRed);
+  EXPECT_EQ(AsSet(PaintedPixels(forwards, kOldInk)), AsSet(PaintedPixels(backwards, kOldInk)));
+  EXPECT_EQ(forwards.PixelColor(60, 70), kLightGrey);
+}
+
+TEST(DrawBoxEdgeTest, EmptyBoxDrawsNothing) {
+  const Canvas before = ScribbledCanvas();
+  Canvas dc = before;
+  DrawBox(dc, 40, 60, 40, 80, 3, kRed);
+  DrawBox(dc, 40, 60, 90, 60, 3, kRed);
+  EXPECT_EQ(AsSet(PaintedPixels(dc, kOldInk)), AsSet(PaintedPixels(before, kOldInk)));
+}
+
+struct FrameCase {
+  int x1, y1, x2, y2, width;
+};
+
+class DrawFrameTest : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(DrawFrameTest, ClosedOutlineWithTheInsideUntouched) {
+  const FrameCase c = GetParam();
+  const Canvas before = ScribbledCanvas();
+  Canvas dc = before;
+  DrawFrame(dc, c.x1, c.y1, c.x2, c.y2, c.width, colors::kViolet);
+
+  const int low = c.width / 2;
+  const int high = c.width - 1 - low;
+  const int left = std::min(c.x1, c.x2);
+  const int right = std::max(c.x1, c.x2);
+  const int top = std::min(c.y1, c.y2);
+  const int bottom = std::max(c.y1, c.y2);
+  const Rect outer{left - low, top - low, right + high + 1, bottom + high + 1};
+  const Rect inner{left + high + 1, top + high + 1, right - low, bottom - low};
+  for (int y = 0; y < Canvas::kHeight; ++y) {
+    for (int x = 0; x < Canvas::kWidth; ++x) {
+      Color want = before.PixelColor(x, y);
+      if (outer.Contains(x, y) && !inner.Contains(x, y)) want = colors::kViolet;
+      ASSERT_EQ(dc.PixelColor(x, y), want) << "pixel " << x << "," << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, DrawFrameTest,
+                         ::testing::Values(FrameCase{1, 1, 636, 438, 3},
+                                           FrameCase{10, 10, 20, 15, 1},
+                                           FrameCase{300, 200, 250, 100, 1},
+                                           FrameCase{50, 60, 150, 90, 2},
+                                           FrameCase{50, 60, 150, 90, 5}));
+
+// --- text --------------------------------------------------------------------------------------
+
+TEST(TextTest, CellIsOpaqueAndInkUsesTheTextColour) {
+  const TinyFont font;
+  Canvas dc = ScribbledCanvas();
+  dc.SetFont(&font);
+  dc.SetBkColor(kLightGrey);
+  dc.SetTextColor(colors::kDarkRed);
+  dc.TextOut(20, 30, "AB A", 4);
+  // Cell: 3 + 2 + 2 + 3 = 10 wide, 4 high, from (20, 30).
+  const std::vector<std::string> expected = {
+      "#..##..#..",
+      ".#.##...#.",
+      "..###....#",
+      "...##.....",
+  };
+  for (int row = 0; row < 4; ++row) {
+    for (int col = 0; col < 10; ++col) {
+      const Color want =
+          expected[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] == '#'
+              ? colors::kDarkRed
+              : kLightGrey;
+      EXPECT_EQ(dc.PixelColor(20 + col, 30 + row), want) << col << "," << row;
+    }
+  }
+  // Nothing outside the cell changes.
+  const Canvas before = ScribbledCanvas();
+  for (const Point& p : {Point{19, 30}, Point{30, 30}, Point{25, 29}, Point{25, 34}}) {
+    EXPECT_EQ(dc.PixelColor(p.x, p.y), before.PixelColor(p.x, p.y)) << p.x << "," << p.y;
+  }
+  EXPECT_EQ(dc.TextWidth("AB A", 4), 10);
+}
+
+TEST(TextTest, HidesABarUnderItsCell) {
+  Canvas dc;
+  dc.SetFont(&BundledFont());
+  DrawLine(dc, 60, 10, 60, 300, PenStyle::kSolid, 5, kBlue);
+  dc.SetTextColor(colors::kBlack);
+  dc.TextOut(50, 100, NumText(39, 3), 3);
+  const int width = dc.TextWidth(" 39", 3);
+  EXPECT_FALSE(RectIs(dc, {50, 100, 50 + width, 116}, kLightGrey));  // there is ink
+  for (int y = 100; y < 116; ++y) {
+    for (int x = 50; x < 50 + width; ++x) {
+      const Color c = dc.PixelColor(x, y);
+      EXPECT_TRUE(c == kLightGrey || c == colors::kBlack) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(dc.PixelColor(60, 99), kBlue);
+  EXPECT_EQ(dc.PixelColor(60, 116), kBlue);
+}
+
+struct CountCase {
+  std::string text;
+  int count;
+  int drawn;  // characters expected on the canvas
+};
+
+class TextCountTest : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(TextCountTest, DrawsTheFirstCountCharacters) {
+  const CountCase c = GetParam();
+  const TinyFont font;
+  Canvas dc;
+  dc.SetFont(&font);
+  dc.SetBkColor(kBlue);  // so that the cell shows
+  dc.TextOut(100, 100, c.text, c.count);
+  // Every character of TinyFont used here ('B') is 2 wide.
+  EXPECT_EQ(static_cast<int>(PaintedPixels(dc, kLightGrey).size()), c.drawn * 2 * 4);
+  EXPECT_EQ(dc.TextWidth(c.text, c.count), c.drawn * 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, TextCountTest,
+                         ::testing::Values(CountCase{"BBBB", 4, 4}, CountCase{"BBBB", 2, 2},
+                                           CountCase{"BBBB", 9, 4}, CountCase{"BBBB", 0, 0},
+                                           CountCase{"BBBB", -3, 0}, CountCase{"", 5, 0}));
+
+TEST(TextTest, WithoutAFontNothingIsDrawn) {
+  Canvas dc;
+  dc.SetBkColor(kBlue);
+  dc.TextOut(10, 10, "Exit", 4);
+  EXPECT_TRUE(PaintedPixels(dc, kLightGrey).empty());
+  EXPECT_EQ(dc.TextWidth("Exit", 4), 0);
+}
+
+// --- numbers as text ------------------------------------------------------------------------
+
+struct NumCase {
+  int value;
+  int width;
+  std::string text;
+};
+
+class NumTextTest : public ::testing::TestWithParam<NumCase> {};
+
+TEST_P(NumTextTest, RightAlignedAndNeverCut) {
+  const NumCase c = GetParam();
+  EXPECT_EQ(NumText(c.value, c.width), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, NumTextTest,
+                         ::testing::Values(NumCase{7, 2, " 7"}, NumCase{39, 3, " 39"},
+                                           NumCase{1234, 3, "1234"}, NumCase{0, 3, "  0"},
+                                           NumCase{0, 0, "0"}, NumCase{208, 3, "208"},
+                                           NumCase{-5, 3, " -5"}, NumCase{-123, 2, "-123"},
+                                           NumCase{32767, 7, "  32767"},
+                                           NumCase{-32768, 1, "-32768"}, NumCase{12, -4, "12"}));
+
+// --- clipping ----------------------------------------------------------------------------------
+
+struct ClipCase {
+  const char* name;
+  std::function<void(Canvas&)> draw;
+};
+
+class ClipTest : public ::testing::TestWithParam<ClipCase> {};
+
+// Inside the clip the result is what the unclipped drawing gives; outside nothing changes.
+TEST_P(ClipTest, OnlyPixelsInsideTheClipChange) {
+  const Rect clip{100, 80, 300, 200};
+  const Canvas before = ScribbledCanvas();
+  Canvas full = before;
+  full.SetFont(&BundledFont());
+  GetParam().draw(full);
+  Canvas clipped = before;
+  clipped.SetFont(&BundledFont());
+  clipped.SetClip(clip);
+  GetParam().draw(clipped);
+
+  int changed_inside = 0;
+  for (int y = 0; y < Canvas::kHeight; ++y) {
+    for (int x = 0; x < Canvas::kWidth; ++x) {
+      const Color want = clip.Contains(x, y) ? full.PixelColor(x, y) : before.PixelColor(x, y);
+      ASSERT_EQ(clipped.PixelColor(x, y), want) << "pixel " << x << "," << y;
+      if (clip.Contains(x, y) && want != before.PixelColor(x, y)) ++changed_inside;
+    }
+  }
+  // The drawing did reach into the clip, and out of it, so the test shows something.
+  EXPECT_GT(changed_inside, 0);
+  EXPECT_NE(AsSet(PaintedPixels(full, kOldInk)), AsSet(PaintedPixels(clipped, kOldInk)));
+}
+
+Bitmap Checkerboard(int width, int height) {
+  Bitmap bitmap{width, height, {}};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      bitmap.pixels.push_back(((x / 4 + y / 4) % 2 == 0 ? kRed : colors::kNavy).Argb());
+    }
+  }
+  return bitmap;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Primitives, ClipTest,
+    ::testing::Values(
+        ClipCase{"ThinLine",
+                 [](Canvas& dc) { DrawLine(dc, 20, 20, 400, 300, PenStyle::kSolid, 1, kRed); }},
+        ClipCase{"WideLine",
+                 [](Canvas& dc) { DrawLine(dc, 50, 150, 500, 150, PenStyle::kSolid, 5, kRed); }},
+        ClipCase{"DottedLine",
+                 [](Canvas& dc) { DrawLine(dc, 200, 0, 200, 439, PenStyle::kDotted, 1, kRed); }},
+        ClipCase{"Polyline",
+                 [](Canvas& dc) {
+                   dc.SelectPen({PenStyle::kSolid, 4, kBlue});
+                   dc.MoveTo(50, 50);
+                   dc.LineTo(250, 250);
+                   dc.LineTo(400, 100);
+                 }},
+        ClipCase{"Box", [](Canvas& dc) { DrawBox(dc, 1, 1, 637, 439, 3, kRed); }},
+        ClipCase{"BoxAcrossTheEdge", [](Canvas& dc) { DrawBox(dc, 250, 150, 350, 250, 5, kRed); }},
+        ClipCase{"Frame", [](Canvas& dc) { DrawFrame(dc, 90, 70, 250, 190, 3, kRed); }},
+        ClipCase{"Text",
+                 [](Canvas& dc) {
+                   dc.SetTextColor(colors::kBlack);
+                   dc.TextOut(60, 90, "Frequency Analyzer 0123456789 over the edge", 43);
+                 }},
+        ClipCase{"Bitmap", [](Canvas& dc) { dc.DrawBitmap(250, 150, Checkerboard(186, 180)); }},
+        ClipCase{"FillRect",
+                 [](Canvas& dc) {
+                   dc.FillRect({0, 0, 200, 150}, kBlue);
+                 }}),
+    [](const ::testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
+
+TEST(ClipRectTest, SetClipIntersectsWithTheSurfaceAndClearClipLiftsIt) {
+  Canvas dc;
+  const Rect surface{0, 0, Canvas::kWidth, Canvas::kHeight};
+  EXPECT_EQ(dc.Clip(), surface);
+  dc.SetClip({-20, 400, 700, 900});
+  EXPECT_EQ(dc.Clip(), (Rect{0, 400, Canvas::kWidth, Canvas::kHeight}));
+  dc.ClearClip();
+  EXPECT_EQ(dc.Clip(), surface);
+}
+
+TEST(ClipRectTest, NothingIsDrawnOffTheSurface) {
+  // Drawing that runs off every edge must stay within the buffer and paint what is on it.
+  Canvas dc;
+  DrawLine(dc, -50, -50, 700, 700, PenStyle::kSolid, 5, kRed);
+  DrawBox(dc, -10, 200, 10, 230, 3, kBlue);
+  dc.DrawBitmap(600, 400, Checkerboard(100, 100));
+  dc.DrawBitmap(-90, -90, Checkerboard(100, 100));
+  EXPECT_EQ(dc.PixelColor(100, 100), kRed);
+  EXPECT_EQ(dc.PixelColor(9, 210), kBlue);
+  EXPECT_EQ(dc.PixelColor(11, 210), kLightGrey);
+  EXPECT_EQ(dc.PixelColor(637, 439), Color::FromArgb(Checkerboard(100, 100).pixels[39 * 100 + 37]));
+  EXPECT_EQ(dc.PixelColor(0, 0), Color::FromArgb(Checkerboard(100, 100).pixels[90 * 100 + 90]));
+}
+
+// --- pictures --------------------------------------------------------------------------------
+
+TEST(BitmapTest, CopiedWholeAtItsTopLeft) {
+  Canvas dc;
+  const Bitmap logo = Checkerboard(186, 180);
+  dc.DrawBitmap(30, 20, logo);
+  for (int y = 0; y < logo.height; ++y) {
+    for (int x = 0; x < logo.width; ++x) {
+      ASSERT_EQ(dc.Pixel(30 + x, 20 + y), logo.pixels[static_cast<std::size_t>(y * 186 + x)])
+          << x << "," << y;
+    }
+  }
+  EXPECT_EQ(PaintedPixels(dc, kLightGrey).size(), 186u * 180u);
+}
+
+TEST(BitmapTest, PixelArrayShorterThanItsSizeIsNotDrawn) {
+  Canvas dc;
+  Bitmap bad = Checkerboard(50, 50);
+  bad.height = 60;
+  dc.DrawBitmap(10, 10, bad);
+  EXPECT_TRUE(PaintedPixels(dc, kLightGrey).empty());
+}
+
+// --- the bundled font ---------------------------------------------------------------------------
+
+TEST(BundledFontTest, DigitsAreEightPixelsWideInSixteenPixelCells) {
+  const Font& font = BundledFont();
+  EXPECT_EQ(font.Height(), 16);
+  for (char d = '0'; d <= '9'; ++d) EXPECT_EQ(font.GlyphOf(d).advance, 8) << d;
+  Canvas dc;
+  dc.SetFont(&font);
+  EXPECT_EQ(dc.TextWidth("1234567890", 10), 80);
+}
+
+TEST(BundledFontTest, EveryPrintableGlyphIsACompleteMask) {
+  const Font& font = BundledFont();
+  for (char c = ' '; c <= '~'; ++c) {
+    const Glyph& glyph = font.GlyphOf(c);
+    EXPECT_GT(glyph.advance, 0) << c;
+    EXPECT_EQ(glyph.mask.size(), static_cast<std::size_t>(glyph.advance) * 16) << c;
+    const bool has_ink =
+        std::any_of(glyph.mask.begin(), glyph.mask.end(), [](auto v) { return v != 0; });
+    EXPECT_EQ(has_ink, c != ' ') << c;
+    EXPECT_TRUE(std::all_of(glyph.mask.begin(), glyph.mask.end(), [](auto v) { return v <= 1; }))
+        << c;
+  }
+}
+
+// Lowest and highest inked rows of a glyph.
+std::pair<int, int> InkRows(const Glyph& glyph) {
+  int top = 16;
+  int bottom = -1;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < glyph.advance; ++x) {
+      if (glyph.mask[static_cast<std::size_t>(y * glyph.advance + x)] != 0) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  }
+  return {top, bottom};
+}
+
+TEST(BundledFontTest, TextStandsOnOneBaselineAndFitsTheCell) {
+  const Font& font = BundledFont();
+  const int baseline = InkRows(font.GlyphOf('0')).second;
+  for (char c : std::string("0123456789ABEHXZabcdehx")) {
+    EXPECT_EQ(InkRows(font.GlyphOf(c)).second, baseline) << c;
+  }
+  // Capitals keep room above, descenders reach below the baseline but stay in the cell, so
+  // neither was cut off.
+  for (char c : std::string("ABEHTZ0123456789")) EXPECT_GT(InkRows(font.GlyphOf(c)).first, 0) << c;
+  for (char c : std::string("gjpqy")) {
+    const int bottom = InkRows(font.GlyphOf(c)).second;
+    EXPECT_GT(bottom, baseline + 1) << c;
+    EXPECT_LT(bottom, 16) << c;
+  }
+  EXPECT_LE(baseline, 13);
+}
+
+TEST(BundledFontTest, CharactersOutsidePrintableAsciiDrawAsSpaces) {
+  const Font& font = BundledFont();
+  const Glyph& space = font.GlyphOf(' ');
+  for (char c : {'\t', '\n', '\x7f', static_cast<char>(0xE9)}) {
+    EXPECT_EQ(&font.GlyphOf(c), &space) << int{static_cast<unsigned char>(c)};
+  }
+}
+
+TEST(CanvasImageTest, ImageHoldsTheCanvasPixels) {
+  Canvas dc;
+  DrawBox(dc, 1, 1, 637, 439, 3, kRed);
+  DrawLine(dc, 40, 5, 40, 356, PenStyle::kSolid, 3, kBlue);
+  const QImage image = CanvasImage(dc);
+  ASSERT_EQ(image.width(), Canvas::kWidth);
+  ASSERT_EQ(image.height(), Canvas::kHeight);
+  for (const Point& p : {Point{0, 0}, Point{40, 100}, Point{300, 200}, Point{637, 439}}) {
+    const QRgb rgb = image.pixel(p.x, p.y);
+    EXPECT_EQ((Color{static_cast<std::uint8_t>(qRed(rgb)), static_cast<std::uint8_t>(qGreen(rgb)),
+                     static_cast<std::uint8_t>(qBlue(rgb))}),
+              dc.PixelColor(p.x, p.y))
+        << p.x << "," << p.y;
+  }
+  // The image is a copy: later drawing does not reach it.
+  DrawLine(dc, 300, 200, 310, 200, PenStyle::kSolid, 1, colors::kGreen);
+  EXPECT_EQ(qGreen(image.pixel(300, 200)), 192);
+}
+
+}  // namespace
+}  // namespace lk
