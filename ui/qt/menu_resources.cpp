@@ -1,0 +1,265 @@
+#include "ui/qt/menu_resources.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStringList>
+#include <QtDebug>
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace lk {
+namespace {
+
+constexpr char kMenuFile[] = ":/resources/menus.txt";
+
+// A pop-up (with children) or an item (with a command) of a menu resource.
+struct MenuNode {
+  QString text;
+  int command = 0;
+  bool is_popup = false;
+  bool right = false;
+  std::vector<MenuNode> children;
+};
+
+MenuNode Popup(const QString& text, bool right) {
+  MenuNode node;
+  node.text = text;
+  node.is_popup = true;
+  node.right = right;
+  return node;
+}
+
+MenuNode Item(const QString& text, int command) {
+  MenuNode node;
+  node.text = text;
+  node.command = command;
+  return node;
+}
+
+using MenuTable = std::map<QString, std::vector<MenuNode>>;
+
+// One line split into its keyword, its quoted text (if any) and the words after it.
+struct Line {
+  QString keyword;
+  std::optional<QString> text;
+  QStringList rest;
+};
+
+std::optional<Line> SplitLine(const QString& raw) {
+  Line line;
+  QString s = raw.trimmed();
+  const qsizetype space = s.indexOf(' ');
+  line.keyword = space < 0 ? s : s.left(space);
+  s = space < 0 ? QString() : s.mid(space + 1).trimmed();
+  if (s.startsWith('"')) {
+    const qsizetype close = s.indexOf('"', 1);
+    if (close < 0) return std::nullopt;
+    line.text = s.mid(1, close - 1);
+    s = s.mid(close + 1).trimmed();
+    if (s.startsWith(',')) s = s.mid(1).trimmed();
+  }
+  line.rest = s.split(' ', Qt::SkipEmptyParts);
+  return line;
+}
+
+// Reads the menu file; on a malformed line says where and yields no menus at all, so that
+// a broken resource shows at once rather than as a menu with missing items.
+class MenuParser {
+ public:
+  MenuTable Parse(const QString& source) {
+    const QStringList lines = source.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      line_number_ = static_cast<int>(i + 1);
+      const QString trimmed = lines[i].trimmed();
+      if (trimmed.isEmpty() || trimmed.startsWith('#')) continue;
+      const std::optional<Line> line = SplitLine(trimmed);
+      if (!line || !Apply(*line)) {
+        qWarning("menus.txt line %d: cannot read \"%s\"", line_number_, qPrintable(trimmed));
+        return {};
+      }
+    }
+    if (!stack_.empty()) {
+      qWarning("menus.txt: block \"%s\" has no END", qPrintable(block_name_));
+      return {};
+    }
+    return std::move(menus_);
+  }
+
+ private:
+  bool Apply(const Line& line) {
+    if (stack_.empty()) return OpenBlock(line);
+    if (line.keyword == "END") return CloseBlock();
+    if (line.keyword == "POPUP") {
+      const bool right = line.rest == QStringList{"RIGHT"};
+      if (!line.text || (!right && !line.rest.isEmpty())) return false;
+      // Only a pop-up of the bar itself can stand at its right end.
+      if (right && stack_.size() != 1) return false;
+      stack_.push_back(Popup(*line.text, right));
+      return true;
+    }
+    if (line.keyword == "MENUITEM") {
+      if (!line.text || line.rest.size() != 1 || stack_.size() < 2) return false;
+      bool ok = false;
+      const int command = line.rest[0].toInt(&ok);
+      if (!ok || command <= 0 || command > 0xFFFF) return false;
+      stack_.back().children.push_back(Item(*line.text, command));
+      return true;
+    }
+    if (line.keyword == "USE") {
+      if (line.text || line.rest.size() != 1 || stack_.size() != 1) return false;
+      const auto shared = shared_.find(line.rest[0]);
+      if (shared == shared_.end()) return false;
+      for (const MenuNode& popup : shared->second) stack_.back().children.push_back(popup);
+      return true;
+    }
+    return false;
+  }
+
+  bool OpenBlock(const Line& line) {
+    if (line.text || line.rest.size() != 1) return false;
+    if (line.keyword != "MENU" && line.keyword != "SHARED") return false;
+    block_name_ = line.rest[0].toUpper();
+    block_is_shared_ = line.keyword == "SHARED";
+    if (block_is_shared_ ? shared_.contains(block_name_) : menus_.contains(block_name_)) {
+      return false;
+    }
+    stack_.push_back(Popup(QString(), false));
+    return true;
+  }
+
+  bool CloseBlock() {
+    MenuNode done = std::move(stack_.back());
+    stack_.pop_back();
+    if (!stack_.empty()) {
+      stack_.back().children.push_back(std::move(done));
+      return true;
+    }
+    if (block_is_shared_) {
+      shared_[block_name_] = std::move(done.children);
+      return true;
+    }
+    // A bar holds pop-ups only, and every command once, so that an id names one item.
+    std::vector<int> commands;
+    if (!CollectCommands(done.children, /*top=*/true, commands)) return false;
+    std::sort(commands.begin(), commands.end());
+    if (std::adjacent_find(commands.begin(), commands.end()) != commands.end()) return false;
+    menus_[block_name_] = std::move(done.children);
+    return true;
+  }
+
+  static bool CollectCommands(const std::vector<MenuNode>& nodes, bool top,
+                              std::vector<int>& commands) {
+    for (const MenuNode& node : nodes) {
+      if (top && !node.is_popup) return false;
+      if (!node.is_popup) commands.push_back(node.command);
+      if (!CollectCommands(node.children, false, commands)) return false;
+    }
+    return true;
+  }
+
+  MenuTable menus_;
+  MenuTable shared_;
+  std::vector<MenuNode> stack_;
+  QString block_name_;
+  bool block_is_shared_ = false;
+  int line_number_ = 0;
+};
+
+const MenuTable& Menus() {
+  static const MenuTable table = [] {
+    QFile file(kMenuFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+      qWarning("cannot open %s", kMenuFile);
+      return MenuTable{};
+    }
+    return MenuParser().Parse(QString::fromUtf8(file.readAll()));
+  }();
+  return table;
+}
+
+// Qt takes '&' as a mnemonic marker; doubling it shows the text as written.
+QString ShownText(const QString& text) {
+  QString shown = text;
+  return shown.replace('&', "&&");
+}
+
+}  // namespace
+
+struct MenuBar::Impl {
+  QPointer<QMenuBar> bar;
+  std::map<int, QPointer<QAction>> actions;
+  std::function<void(int)> on_command;
+
+  void AddChildren(QMenu* menu, const std::vector<MenuNode>& nodes) {
+    for (const MenuNode& node : nodes) {
+      if (node.is_popup) {
+        QMenu* sub = menu->addMenu(ShownText(node.text));
+        sub->menuAction()->setMenuRole(QAction::NoRole);
+        AddChildren(sub, node.children);
+        continue;
+      }
+      QAction* action = menu->addAction(ShownText(node.text));
+      // Keeps "About ..." where it is instead of in a platform's application menu.
+      action->setMenuRole(QAction::NoRole);
+      const int command = node.command;
+      QObject::connect(action, &QAction::triggered, action, [this, command] {
+        if (on_command) on_command(command);
+      });
+      actions[command] = action;
+    }
+  }
+};
+
+MenuBar::MenuBar() : impl_(std::make_unique<Impl>()) {}
+
+MenuBar::~MenuBar() { delete impl_->bar.data(); }
+
+std::unique_ptr<MenuBar> MenuBar::Build(const QString& name, QWidget* parent,
+                                        std::function<void(int command)> on_command) {
+  const MenuTable& menus = Menus();
+  const auto found = menus.find(name.toUpper());
+  if (found == menus.end()) return nullptr;
+
+  std::unique_ptr<MenuBar> result(new MenuBar);
+  Impl& impl = *result->impl_;
+  impl.on_command = std::move(on_command);
+  impl.bar = new QMenuBar(parent);
+  // A native (global) menu bar would drop the corner bar and with it "Help".
+  impl.bar->setNativeMenuBar(false);
+  auto* corner = new QMenuBar(impl.bar);
+  corner->setNativeMenuBar(false);
+  for (const MenuNode& popup : found->second) {
+    QMenu* menu = (popup.right ? corner : impl.bar.data())->addMenu(ShownText(popup.text));
+    menu->menuAction()->setMenuRole(QAction::NoRole);
+    impl.AddChildren(menu, popup.children);
+  }
+  if (corner->actions().isEmpty()) {
+    delete corner;
+  } else {
+    impl.bar->setCornerWidget(corner, Qt::TopRightCorner);
+  }
+  return result;
+}
+
+QMenuBar* MenuBar::Bar() const { return impl_->bar.data(); }
+
+void MenuBar::SetEnabled(int command, bool enabled) {
+  if (QAction* action = Action(command)) action->setEnabled(enabled);
+}
+
+bool MenuBar::IsEnabled(int command) const {
+  const QAction* action = Action(command);
+  return action != nullptr && action->isEnabled();
+}
+
+QAction* MenuBar::Action(int command) const {
+  const auto found = impl_->actions.find(command);
+  return found == impl_->actions.end() ? nullptr : found->second.data();
+}
+
+}  // namespace lk
