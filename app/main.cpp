@@ -1,1 +1,18 @@
-int main() { return 0; }
+// Program entry: the Qt application and the Lottery Analyzer on it.
+#include <QApplication>
+#include <QIcon>
+
+#include "app/lottery_app.h"
+
+int main(int /*argc*/, char** argv) {
+  // The program reads no arguments: Qt gets only the program name.
+  int qt_argc = 1;
+  char* qt_argv[] = {argv[0], nullptr};
+  QApplication app(qt_argc, qt_argv);
+  QCoreApplication::setOrganizationName(QStringLiteral("Larkstead"));
+  QCoreApplication::setApplicationName(QStringLiteral("LotteryAnalyzer"));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/lk_icon.png")));
+  lk::LotteryApp lottery("LK");
+  lottery.Run();
+  return 0;
+}

@@ -1,0 +1,41 @@
+// The application object: refuses a second instance, loads the draw history, builds the
+// program state and the main window, and runs the event loop.
+#ifndef LK_APP_LOTTERY_APP_H_
+#define LK_APP_LOTTERY_APP_H_
+
+#include <memory>
+#include <string>
+
+#include <QString>
+
+class QLockFile;
+
+namespace lk {
+
+class LotteryApp {
+ public:
+  // `name` is the application object's name; a QApplication must exist.
+  explicit LotteryApp(std::string name);
+  ~LotteryApp();
+  LotteryApp(const LotteryApp&) = delete;
+  LotteryApp& operator=(const LotteryApp&) = delete;
+
+  const std::string& Name() const { return name_; }
+  // Runs the program until the main window is gone; 0 in every case, also when another
+  // instance already runs (then at once, with no window).
+  int Run();
+
+ private:
+  // True when this process holds the single-instance lock.
+  bool AcquireInstanceLock();
+
+  std::string name_;
+  std::unique_ptr<QLockFile> lock_;
+};
+
+// The lock file that marks a running instance, in the user's runtime directory.
+QString InstanceLockPath();
+
+}  // namespace lk
+
+#endif  // LK_APP_LOTTERY_APP_H_
