@@ -2,7 +2,59 @@
 
 #include <utility>
 
+#include "ui/command_ids.h"
+
 namespace lk {
+
+int PatternsRowNumber(int y) { return (y - kPatternsPickTop) / 8 + 1; }
+
+void ApplyPatternsPick(int& tested_number, int& pick_y) {
+  // A stale value outside the band would give a number beyond 39; it is never applied.
+  if (pick_y < kPatternsPickTop || pick_y > kPatternsPickBottom) return;
+  tested_number = PatternsRowNumber(pick_y);
+  pick_y = -1;
+}
+
+PatternsResult ComputePatterns(const RecentDrawTable& recent, int tested_number) {
+  PatternsResult r;
+  r.tested_number = tested_number;
+  // Three characters whatever the width, so the trailing space covers a former second digit.
+  r.number_text = tested_number < 10 ? " " + std::to_string(tested_number) + " "
+                                     : std::to_string(tested_number) + " ";
+  r.marks.reserve(kRingSlots * 5);
+  for (int i = 1; i <= kRingSlots; ++i) {
+    for (int j = 1; j <= 5; ++j) {
+      const int n = recent[static_cast<std::size_t>(i)].At(j);
+      r.marks.push_back({i, n, n == tested_number});
+    }
+  }
+  return r;
+}
+
+void PaintPatternsStatic(Canvas& dc) {
+  dc.SetBkColor(colors::kLightGrey);
+  DrawFrame(dc, 1, 1, 636, 438, 3, colors::kViolet);
+  for (int i = 1; i <= kRingSlots; ++i)
+    DrawLine(dc, 3 * i + 5, 353, 3 * i + 5, 359, PenStyle::kSolid, 1, colors::kDarkRed);
+  dc.SetTextColor(colors::kNavy);
+  dc.TextOut(7, 368, "<-208 Draws Back", 16);
+  dc.TextOut(569, 368, "Present->", 9);
+  dc.SetTextColor(colors::kBlue);
+  dc.TextOut(270, 368, "Past 208 Draws", 14);
+  dc.SetTextColor(colors::kDarkRed);
+  dc.TextOut(480, 10, "Indicated Number:", 17);
+}
+
+void PaintPatterns(Canvas& dc, const PatternsResult& r) {
+  dc.SetBkColor(colors::kLightGrey);
+  dc.SetTextColor(colors::kYellow);
+  dc.TextOut(604, 10, r.number_text, 3);
+  // Every mark is drawn again, so the former tested number's marks turn purple.
+  for (const PatternMark& m : r.marks) {
+    DrawBox(dc, 3 * m.column + 5, 8 * m.number + 28, 3 * m.column + 6, 8 * m.number + 34, 1,
+            m.tested ? colors::kYellow : colors::kPurple);
+  }
+}
 
 PatternsWindow::PatternsWindow(WindowContext& context, LotteryWindow* parent, std::string title)
     : LotteryWindow(context, parent, std::move(title)) {
@@ -14,8 +66,27 @@ PatternsWindow::PatternsWindow(WindowContext& context, LotteryWindow* parent, st
 }
 
 void PatternsWindow::Paint(Canvas& dc) {
-  dc.SetBkColor(colors::kLightGrey);
-  DrawFrame(dc, 1, 1, 636, 438, 3, colors::kViolet);
+  PaintPatternsStatic(dc);
+  PatternsRedraw(dc);
+}
+
+void PatternsWindow::OnLeftButtonDown(int /*x*/, int y) {
+  if (y < kPatternsPickTop || y > kPatternsPickBottom) return;
+  State().PickY = y;
+  Context().SendToMainWindow(cm_PatternsUpdate);
+}
+
+void PatternsWindow::InternalRedraw(int command) {
+  if (command != cm_PatternsUpdate) return;
+  Canvas& dc = BeginRedraw();
+  PatternsRedraw(dc);
+  EndRedraw();
+}
+
+void PatternsWindow::PatternsRedraw(Canvas& dc) {
+  ProgramState& state = State();
+  ApplyPatternsPick(state.TestedNumber, state.PickY);
+  PaintPatterns(dc, ComputePatterns(state.RecentDraws, state.TestedNumber));
 }
 
 }  // namespace lk

@@ -1,17 +1,63 @@
-// PatternsWindow: the program window of AppState 6.
+// PatternsWindow: the program window of AppState 6, a dot grid of the last 208 draws with the
+// tested number's marks in yellow; a press on a row makes that row's number the tested one.
 #ifndef LK_VIEWS_PATTERNS_WINDOW_H_
 #define LK_VIEWS_PATTERNS_WINDOW_H_
 
 #include <string>
+#include <vector>
 
+#include "core/draw_store.h"
+#include "ui/canvas.h"
 #include "ui/lottery_window.h"
 
 namespace lk {
 
+// The band of y a press must fall in to pick a row: 34..345, eight pixels per number.
+inline constexpr int kPatternsPickTop = 34;
+inline constexpr int kPatternsPickBottom = 345;
+
+// The number whose row holds client y (kPatternsPickTop..kPatternsPickBottom): 1..39.
+int PatternsRowNumber(int y);
+
+// Applies a pending press (pick_y in the band) to `tested_number` and clears it to -1; no
+// pending press leaves both as they are.
+void ApplyPatternsPick(int& tested_number, int& pick_y);
+
+// One mark of the grid: a draw column (1..208) and a number row (1..39).
+struct PatternMark {
+  int column = 0;
+  int number = 0;
+  bool tested = false;  // drawn yellow, not purple
+};
+
+// Everything the dynamic part draws: the three-character number text and every mark.
+struct PatternsResult {
+  int tested_number = 1;
+  std::string number_text;         // " 7 ", "17 "
+  std::vector<PatternMark> marks;  // columns 1..208, five each, in draw order
+};
+
+// The marks of rows 1..208 of `recent` (oldest first) with `tested_number` highlighted.
+PatternsResult ComputePatterns(const RecentDrawTable& recent, int tested_number);
+
+// Frame, time ticks and the texts under the grid.
+void PaintPatternsStatic(Canvas& dc);
+// The dynamic part: the tested number at (604, 10) and every mark of the grid.
+void PaintPatterns(Canvas& dc, const PatternsResult& r);
+
 class PatternsWindow : public LotteryWindow {
  public:
   PatternsWindow(WindowContext& context, LotteryWindow* parent, std::string title);
+  // Static part, then PatternsRedraw on the same context.
   void Paint(Canvas& dc) override;
+  // A press in the grid band records its y and asks for cm_PatternsUpdate; others do nothing.
+  void OnLeftButtonDown(int x, int y) override;
+  // cm_PatternsUpdate: apply the pending press and redraw the grid outside a paint.
+  void InternalRedraw(int command) override;
+
+ private:
+  // Applies a pending press, then draws the dynamic part on `dc`.
+  void PatternsRedraw(Canvas& dc);
 };
 
 }  // namespace lk

@@ -1,17 +1,61 @@
-// SkipTableWindow: the program window of AppState 9.
+// SkipTableWindow: the program window of AppState 9, which tables the lengths of the runs of
+// draws in which the tested number was not drawn.
 #ifndef LK_VIEWS_SKIP_TABLE_WINDOW_H_
 #define LK_VIEWS_SKIP_TABLE_WINDOW_H_
 
+#include <array>
+#include <span>
 #include <string>
 
+#include "core/draw_store.h"
+#include "ui/canvas.h"
 #include "ui/lottery_window.h"
 
 namespace lk {
 
+// Cells 0..98 hold runs of exactly that length; cell 99 pools every run of 99 or more.
+inline constexpr int kSkipCells = 100;
+using SkipCountTable = std::array<int, kSkipCells>;
+
+// The draws a stretch choice covers: 208, 104, 52, 26, 13 for 1..5, every stored draw for 6.
+// Any other value falls back to 208.
+int SkipStretch(int draws_to_test, int total_draws);
+
+// Counts, by length, the runs without `tested_number` that end among the last `n` draws of
+// `archive` (oldest first), each at its full length, plus the open run up to the newest draw.
+SkipCountTable CountSkips(std::span<const DrawRecord> archive, int tested_number, int n);
+
+// What one redraw shows: the number, the stretch, the counts.
+struct SkipTableResult {
+  int tested_number = 1;
+  int draws_to_test = 1;
+  int total_draws = 0;  // stored draws, shown in yellow for "Since May 24, 1991"
+  SkipCountTable SkipCounts{};
+};
+
+// The table of `tested_number` over the stretch `draws_to_test` (1..6) of `archive`.
+SkipTableResult ComputeSkipTable(std::span<const DrawRecord> archive, int tested_number,
+                                 int draws_to_test);
+
+// The blue padded stretch title drawn at (240, 7); the last one is for "Since May 24, 1991".
+std::string SkipTableTitle(int draws_to_test);
+
+// Frame, headings, grid and "Tested Number:"; the table itself is PaintSkipTable's.
+void PaintSkipTableStatic(Canvas& dc);
+// The dynamic part: tested number, every cell wiped then its count, the stretch title.
+void PaintSkipTable(Canvas& dc, const SkipTableResult& r);
+
 class SkipTableWindow : public LotteryWindow {
  public:
   SkipTableWindow(WindowContext& context, LotteryWindow* parent, std::string title);
+  // Static part, then SkipTableRedraw on the same context.
   void Paint(Canvas& dc) override;
+  // cm_SkipTableUpdate: recompute and redraw the table outside a paint.
+  void InternalRedraw(int command) override;
+
+ private:
+  // Recomputes from the program state and draws the dynamic part on `dc`.
+  void SkipTableRedraw(Canvas& dc);
 };
 
 }  // namespace lk

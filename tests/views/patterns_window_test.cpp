@@ -1,0 +1,175 @@
+// Tests of the Patterns grid: picking a row by its y, the marks of the last 208 draws, their
+// pixels, and the press on the real window.
+#include "views/patterns_window.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/draw_store.h"
+#include "ui/canvas.h"
+#include "ui/qt/bundled_font.h"
+
+namespace lk {
+namespace {
+
+// --- picking a row ----------------------------------------------------------------------------
+
+struct PickCase {
+  int pick_y;
+  int tested_after;  // the tested number starts at 20
+  int pick_after;
+};
+
+class PatternsPick : public ::testing::TestWithParam<PickCase> {};
+
+TEST_P(PatternsPick, AppliesOnlyPressesInTheBand) {
+  const PickCase& c = GetParam();
+  int tested = 20;
+  int pick = c.pick_y;
+  ApplyPatternsPick(tested, pick);
+  EXPECT_EQ(tested, c.tested_after);
+  EXPECT_EQ(pick, c.pick_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, PatternsPick,
+                         ::testing::Values(PickCase{-1, 20, -1},  // nothing pending
+                                           PickCase{33, 20, 33},  // above the band
+                                           PickCase{34, 1, -1}, PickCase{41, 1, -1},
+                                           PickCase{42, 2, -1}, PickCase{186, 20, -1},
+                                           PickCase{337, 38, -1}, PickCase{338, 39, -1},
+                                           PickCase{345, 39, -1},
+                                           PickCase{346, 20, 346}));  // below: never a 40th row
+
+TEST(PatternsRowNumber, EightPixelsPerNumber) {
+  for (int n = 1; n <= 39; ++n) {
+    EXPECT_EQ(PatternsRowNumber(8 * n + 26), n);
+    EXPECT_EQ(PatternsRowNumber(8 * n + 33), n);
+  }
+}
+
+// --- the marks ----------------------------------------------------------------------------------
+
+class PatternsMarks : public ::testing::Test {
+ protected:
+  DrawStore store_ = DrawStore::Builtin();
+  RecentDrawTable recent_ = store_.BuildRecentDraws();
+};
+
+TEST_F(PatternsMarks, EachColumnHoldsFiveMarksInFiveRows) {
+  const PatternsResult r = ComputePatterns(recent_, 5);
+  ASSERT_EQ(r.marks.size(), 208u * 5);
+  std::vector<std::set<int>> rows(209);
+  for (const PatternMark& m : r.marks) {
+    ASSERT_GE(m.column, 1);
+    ASSERT_LE(m.column, 208);
+    EXPECT_GE(m.number, 1);
+    EXPECT_LE(m.number, 39);
+    EXPECT_EQ(m.tested, m.number == 5);
+    rows[static_cast<std::size_t>(m.column)].insert(m.number);
+    EXPECT_TRUE(recent_[static_cast<std::size_t>(m.column)].Contains(m.number));
+  }
+  for (int i = 1; i <= 208; ++i) EXPECT_EQ(rows[static_cast<std::size_t>(i)].size(), 5u) << i;
+}
+
+TEST_F(PatternsMarks, NumberTextIsThreeCharacters) {
+  const std::vector<std::pair<int, std::string>> cases = {{1, " 1 "},  {7, " 7 "},  {9, " 9 "},
+                                                          {10, "10 "}, {17, "17 "}, {39, "39 "}};
+  for (const auto& [n, text] : cases) EXPECT_EQ(ComputePatterns(recent_, n).number_text, text);
+}
+
+// A number missing from the last 208 draws has no mark, and none of the others is yellow.
+TEST(PatternsMarksMissingNumber, EveryMarkPurple) {
+  RecentDrawTable recent{};
+  for (int i = 1; i <= 208; ++i)
+    recent[static_cast<std::size_t>(i)] =
+        DrawRecord{{1, 2, 3, 4, static_cast<std::uint8_t>(5 + i % 30)}};
+  const PatternsResult r = ComputePatterns(recent, 39);
+  for (const PatternMark& m : r.marks) EXPECT_FALSE(m.tested);
+  EXPECT_EQ(r.number_text, "39 ");
+}
+
+// --- pixels -------------------------------------------------------------------------------------
+
+class PatternsPaint : public PatternsMarks {
+ protected:
+  void SetUp() override { dc_.SetFont(&BundledFont()); }
+  // The colour of the column of draw i on the row of number n, top to bottom: six pixels.
+  std::vector<Color> Mark(int i, int n) const {
+    std::vector<Color> pixels;
+    for (int y = 8 * n + 28; y <= 8 * n + 33; ++y) pixels.push_back(dc_.PixelColor(3 * i + 5, y));
+    return pixels;
+  }
+  Canvas dc_;
+};
+
+TEST_F(PatternsPaint, TestedNumberMarksYellowOthersPurple) {
+  const int tested = recent_[208].At(1);  // drawn in the newest draw, so it has a mark
+  PaintPatternsStatic(dc_);
+  PaintPatterns(dc_, ComputePatterns(recent_, tested));
+  const std::vector<Color> yellow(6, colors::kYellow);
+  const std::vector<Color> purple(6, colors::kPurple);
+  for (int i = 1; i <= 208; ++i) {
+    for (int n = 1; n <= 39; ++n) {
+      const bool drawn = recent_[static_cast<std::size_t>(i)].Contains(n);
+      if (drawn) {
+        EXPECT_EQ(Mark(i, n), n == tested ? yellow : purple) << i << "," << n;
+      } else {
+        EXPECT_EQ(Mark(i, n), std::vector<Color>(6, colors::kLightGrey)) << i << "," << n;
+      }
+      // One pixel wide, two free pixels between rows.
+      EXPECT_EQ(dc_.PixelColor(3 * i + 6, 8 * n + 30), colors::kLightGrey);
+      EXPECT_EQ(dc_.PixelColor(3 * i + 5, 8 * n + 34), colors::kLightGrey);
+      EXPECT_EQ(dc_.PixelColor(3 * i + 5, 8 * n + 35), colors::kLightGrey);
+    }
+  }
+}
+
+TEST_F(PatternsPaint, FormerTestedNumberTurnsPurple) {
+  const int first = recent_[208].At(1);
+  const int second = recent_[208].At(2);
+  PaintPatternsStatic(dc_);
+  PaintPatterns(dc_, ComputePatterns(recent_, first));
+  ASSERT_EQ(Mark(208, first), std::vector<Color>(6, colors::kYellow));
+  PaintPatterns(dc_, ComputePatterns(recent_, second));
+  EXPECT_EQ(Mark(208, first), std::vector<Color>(6, colors::kPurple));
+  EXPECT_EQ(Mark(208, second), std::vector<Color>(6, colors::kYellow));
+}
+
+TEST_F(PatternsPaint, StaticPartTicksAndTexts) {
+  PaintPatternsStatic(dc_);
+  for (int i = 1; i <= 208; ++i) {
+    for (int y = 353; y <= 358; ++y) EXPECT_EQ(dc_.PixelColor(3 * i + 5, y), colors::kDarkRed);
+    EXPECT_EQ(dc_.PixelColor(3 * i + 5, 359), colors::kLightGrey);  // end point left out
+  }
+  EXPECT_EQ(dc_.PixelColor(1, 200), colors::kViolet);
+  EXPECT_EQ(dc_.PixelColor(636, 200), colors::kViolet);
+  const auto has = [this](const Rect& r, Color c) {
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        if (dc_.PixelColor(x, y) == c) return true;
+    return false;
+  };
+  EXPECT_TRUE(has({7, 368, 100, 384}, colors::kNavy));
+  EXPECT_TRUE(has({569, 368, 630, 384}, colors::kNavy));
+  EXPECT_TRUE(has({270, 368, 370, 384}, colors::kBlue));
+  EXPECT_TRUE(has({480, 10, 600, 26}, colors::kDarkRed));
+}
+
+// The trailing space of the number text covers the second digit of a former value.
+TEST_F(PatternsPaint, OneDigitNumberCoversTwoDigitOne) {
+  PaintPatternsStatic(dc_);
+  PaintPatterns(dc_, ComputePatterns(recent_, 38));
+  PaintPatterns(dc_, ComputePatterns(recent_, 7));
+  Canvas fresh;
+  fresh.SetFont(&BundledFont());
+  PaintPatternsStatic(fresh);
+  PaintPatterns(fresh, ComputePatterns(recent_, 7));
+  for (int y = 10; y < 26; ++y)
+    for (int x = 604; x < 636; ++x) EXPECT_EQ(dc_.Pixel(x, y), fresh.Pixel(x, y)) << x << "," << y;
+}
+
+}  // namespace
+}  // namespace lk
