@@ -2,11 +2,12 @@
 #ifndef LK_UI_QT_DIALOGS_H_
 #define LK_UI_QT_DIALOGS_H_
 
+#include <QSize>
+#include <QString>
 #include <memory>
 
-#include <QString>
-
 class QDialog;
+class QFont;
 class QWidget;
 
 namespace lk {
@@ -16,6 +17,10 @@ namespace lk {
 std::unique_ptr<QDialog> BuildDialog(const QString& name, QWidget* owner_client);
 // Builds and runs it modally; returns when it is closed (OK, Escape or the close box).
 void RunDialogTemplate(const QString& name, QWidget* owner_client);
+// Pixels per four horizontal and per eight vertical dialog units of template `name` in
+// `font`: its average character width and height, the width raised just enough for every
+// text to show whole. Empty when there is no such template.
+QSize DialogBaseUnits(const QString& name, const QFont& font);
 // A modal message with one OK button, for failures the user must know about.
 void ShowMessageBox(QWidget* owner, const QString& title, const QString& text);
 
