@@ -1,0 +1,203 @@
+// Tests of the Frequency Analyzer: counts and scale on the built-in history and on small
+// tables, the painted chart's pixels, and the window's draws-window buttons.
+#include "views/frequency_window.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "ui/qt/bundled_font.h"
+
+namespace lk {
+namespace {
+
+DrawRecord Draw(int a, int b, int c, int d, int e) {
+  return DrawRecord{{static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b),
+                     static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(d),
+                     static_cast<std::uint8_t>(e)}};
+}
+
+// Rows 1..208 cycling through the given draws.
+RecentDrawTable Cycle(const std::vector<DrawRecord>& draws) {
+  RecentDrawTable t{};
+  for (int k = 1; k <= 208; ++k) t[k] = draws[static_cast<std::size_t>(k - 1) % draws.size()];
+  return t;
+}
+
+const RecentDrawTable& BuiltinRecent() {
+  static const RecentDrawTable table = DrawStore::Builtin().BuildRecentDraws();
+  return table;
+}
+
+struct WindowFigures {
+  int draws_to_test;
+  int count_max;
+  int count_min;
+  int scale;
+  int label_step;
+};
+
+class FrequencyFiguresTest : public ::testing::TestWithParam<WindowFigures> {};
+
+TEST_P(FrequencyFiguresTest, BuiltinHistoryGivesStatedScale) {
+  const WindowFigures& f = GetParam();
+  const FrequencyResult r = ComputeFrequency(BuiltinRecent(), f.draws_to_test);
+  EXPECT_EQ(r.CountMax, f.count_max);
+  EXPECT_EQ(r.CountMin, f.count_min);
+  EXPECT_EQ(r.scale, f.scale);
+  EXPECT_EQ(r.label_step, f.label_step);
+  const int total = std::accumulate(r.count.begin() + 1, r.count.end(), 0);
+  EXPECT_EQ(total, 5 * WindowSizes[f.draws_to_test]);
+  // The tallest bar never climbs above y = 24.
+  EXPECT_GE(355 - (r.CountMax - r.CountMin) * r.scale, 24);
+}
+
+INSTANTIATE_TEST_SUITE_P(FiveWindows, FrequencyFiguresTest,
+                         ::testing::Values(WindowFigures{1, 41, 17, 13, 2},
+                                           WindowFigures{2, 23, 7, 20, 1},
+                                           WindowFigures{3, 14, 2, 27, 1},
+                                           WindowFigures{4, 7, 1, 55, 1},
+                                           WindowFigures{5, 5, 0, 66, 1}),
+                         [](const auto& info) {
+                           return "Past" + std::to_string(WindowSizes[info.param.draws_to_test]);
+                         });
+
+TEST(FrequencyCompute, BuiltinExtremesAreTheStatedNumbers) {
+  const FrequencyResult r208 = ComputeFrequency(BuiltinRecent(), 1);
+  EXPECT_EQ(r208.count[21], 41);
+  EXPECT_EQ(r208.count[19], 17);
+
+  const FrequencyResult r13 = ComputeFrequency(BuiltinRecent(), 5);
+  std::vector<int> never;
+  for (int n = 1; n <= 39; ++n)
+    if (r13.count[n] == 0) never.push_back(n);
+  EXPECT_EQ(never, (std::vector<int>{2, 4, 13, 23, 24, 26}));
+}
+
+TEST(FrequencyCompute, CountsOnlyTheChosenWindowRows) {
+  // Row 1..104 hold one draw, rows 105..208 another: window 2 must see only the second.
+  RecentDrawTable t{};
+  for (int k = 1; k <= 104; ++k) t[k] = Draw(1, 2, 3, 4, 5);
+  for (int k = 105; k <= 208; ++k) t[k] = Draw(6, 7, 8, 9, 10);
+  const FrequencyResult r = ComputeFrequency(t, 2);
+  EXPECT_EQ(r.count[1], 0);
+  EXPECT_EQ(r.count[6], 104);
+  EXPECT_EQ(r.CountMax, 104);
+  EXPECT_EQ(r.CountMin, 0);
+  EXPECT_EQ(r.scale, 331 / 104);
+  EXPECT_EQ(r.label_step, 16 / (331 / 104) + 1);
+}
+
+TEST(FrequencyCompute, LowestCountOfNumberOneIsTheBase) {
+  // Number 1 is the only number never drawn: it alone sets CountMin.
+  std::vector<DrawRecord> draws;
+  for (int first = 2; first <= 35; ++first) draws.push_back(Draw(first, first + 1, first + 2,
+                                                                 first + 3, first + 4));
+  const FrequencyResult r = ComputeFrequency(Cycle(draws), 1);
+  EXPECT_EQ(r.count[1], 0);
+  EXPECT_EQ(r.CountMin, 0);
+  for (int n = 2; n <= 39; ++n) EXPECT_GT(r.count[n], 0) << n;
+}
+
+TEST(FrequencyCompute, NoDrawsAndEqualCountsKeepAUsableScale) {
+  struct Case {
+    const char* name;
+    RecentDrawTable table;
+    int draws_to_test;
+    int count_max, count_min, scale;
+  };
+  // Each of 1..39 once, padded with blank entries: all counts equal, a spread of 0.
+  RecentDrawTable equal{};
+  for (int k = 1; k <= 39; ++k) equal[k] = Draw(k, 0, 0, 0, 0);
+  const RecentDrawTable full = Cycle({Draw(1, 2, 3, 4, 5)});
+  const Case cases[] = {
+      {"selector 6 counts nothing", full, 6, 1, 0, 331},
+      {"selector 0 counts nothing", full, 0, 1, 0, 331},
+      {"equal counts", equal, 1, 1, 1, 331},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FrequencyResult r = ComputeFrequency(c.table, c.draws_to_test);
+    EXPECT_EQ(r.CountMax, c.count_max);
+    EXPECT_EQ(r.CountMin, c.count_min);
+    EXPECT_EQ(r.scale, c.scale);
+    EXPECT_EQ(r.label_step, 1);
+  }
+}
+
+// --- paint ------------------------------------------------------------------------------------
+
+class FrequencyPaintTest : public ::testing::Test {
+ protected:
+  void Paint(int draws_to_test) {
+    dc.SetFont(&BundledFont());
+    result = ComputeFrequency(BuiltinRecent(), draws_to_test);
+    PaintFrequency(dc, result);
+  }
+  // True when some pixel of [x0, x1) x [y0, y1) has colour c.
+  bool AnyIn(int x0, int y0, int x1, int y1, Color c) const {
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (dc.PixelColor(x, y) == c) return true;
+    return false;
+  }
+  Canvas dc;
+  FrequencyResult result;
+};
+
+TEST_F(FrequencyPaintTest, TallestBarGuideAndStubOn208Draws) {
+  Paint(1);
+  // Bar of 21 at x = 354 reaches y = 43 (pen 3 wide: x 353..355).
+  EXPECT_EQ(dc.PixelColor(354, 43), colors::kPurple);
+  EXPECT_EQ(dc.PixelColor(355, 100), colors::kPurple);
+  EXPECT_EQ(dc.PixelColor(354, 42), colors::kLightGrey);
+  // Its guide is dotted from x = 41 on, every other pixel.
+  for (int x = 43; x <= 51; x += 2) EXPECT_EQ(dc.PixelColor(x, 43), colors::kMagenta) << x;
+  for (int x = 42; x <= 50; x += 2) EXPECT_EQ(dc.PixelColor(x, 43), colors::kLightGrey) << x;
+  // 19 has the lowest count: a stub over y 354..356 and no guide.
+  const int x19 = 15 * 19 + 39;
+  EXPECT_EQ(dc.PixelColor(x19, 355), colors::kPurple);
+  EXPECT_EQ(dc.PixelColor(x19, 356), colors::kPurple);
+  EXPECT_EQ(dc.PixelColor(x19, 353), colors::kLightGrey);
+  EXPECT_FALSE(AnyIn(x19 - 1, 24, x19 + 2, 353, colors::kMagenta));
+}
+
+TEST_F(FrequencyPaintTest, ScaleLabelsAndTicksStopAt335) {
+  Paint(1);
+  // Label 42 at (8, 22) in navy with its long tick at y = 30, x 35..38.
+  EXPECT_TRUE(AnyIn(8, 22, 32, 38, colors::kNavy));
+  for (int x = 35; x <= 38; ++x) EXPECT_EQ(dc.PixelColor(x, 30), colors::kPurple) << x;
+  // Count 41 (odd) has only the short tick, x 37..38.
+  EXPECT_EQ(dc.PixelColor(36, 43), colors::kLightGrey);
+  EXPECT_EQ(dc.PixelColor(37, 43), colors::kPurple);
+  // No tick at the next step (h = 338 >= 335) and no label above the 42 label.
+  EXPECT_EQ(dc.PixelColor(37, 17), colors::kLightGrey);
+  EXPECT_FALSE(AnyIn(8, 5, 32, 22, colors::kNavy));
+  // The base line label: CountMin at (8, 350).
+  EXPECT_TRUE(AnyIn(8, 350, 32, 357, colors::kNavy));
+}
+
+TEST_F(FrequencyPaintTest, LabelsTitleAndAxes) {
+  Paint(5);
+  // "21": tens digit in the upper cell, units digit in the lower one, yellow.
+  EXPECT_TRUE(AnyIn(350, 363, 358, 376, colors::kYellow));
+  EXPECT_TRUE(AnyIn(350, 376, 358, 392, colors::kYellow));
+  // " 7" has only the units digit.
+  EXPECT_FALSE(AnyIn(140, 363, 148, 376, colors::kYellow));
+  EXPECT_TRUE(AnyIn(140, 376, 148, 392, colors::kYellow));
+  EXPECT_TRUE(AnyIn(500, 5, 600, 21, colors::kDarkRed));
+  EXPECT_EQ(dc.PixelColor(40, 200), colors::kDarkGreen);
+  EXPECT_EQ(dc.PixelColor(600, 357), colors::kDarkGreen);
+  EXPECT_EQ(dc.PixelColor(1, 200), colors::kRed);
+  // The six numbers never drawn in 13 draws: stubs, no guides.
+  for (int n : {2, 4, 13, 23, 24, 26}) {
+    const int x = 15 * n + 39;
+    EXPECT_EQ(dc.PixelColor(x, 355), colors::kPurple) << n;
+    EXPECT_EQ(dc.PixelColor(x, 353), colors::kLightGrey) << n;
+  }
+}
+
+}  // namespace
+}  // namespace lk

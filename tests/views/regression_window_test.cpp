@@ -1,0 +1,324 @@
+// Tests of the Regression Analyzer: RealText and the fixed-width fields, the five fits on the
+// built-in history and on small tables, the painted rows and lines, and the window's buttons.
+#include "views/regression_window.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "ui/qt/bundled_font.h"
+
+namespace lk {
+namespace {
+
+DrawRecord Draw(int a, int b, int c, int d, int e) {
+  return DrawRecord{{static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b),
+                     static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(d),
+                     static_cast<std::uint8_t>(e)}};
+}
+
+const RecentDrawTable& BuiltinRecent() {
+  static const RecentDrawTable table = DrawStore::Builtin().BuildRecentDraws();
+  return table;
+}
+
+// A table where number 1 is drawn exactly in the rows `drawn` and never otherwise.
+RecentDrawTable WithNumberOneIn(const std::vector<int>& drawn) {
+  RecentDrawTable t{};
+  for (int k = 1; k <= 208; ++k) t[k] = Draw(2, 3, 4, 5, 6);
+  for (int k : drawn) t[k] = Draw(1, 3, 4, 5, 6);
+  return t;
+}
+
+// --- RealText and fields ----------------------------------------------------------------------
+
+struct RealTextCase {
+  double x;
+  int d;
+  const char* text;
+};
+
+class RealTextTest : public ::testing::TestWithParam<RealTextCase> {};
+
+TEST_P(RealTextTest, FixedPointText) {
+  const RealTextCase& c = GetParam();
+  EXPECT_EQ(RealText(c.x, c.d), c.text) << "x = " << c.x << ", d = " << c.d;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RealTextTest,
+    ::testing::Values(
+        // Plain values, integer digits without leading zeros.
+        RealTextCase{12.5, 2, "12.50"}, RealTextCase{0, 2, "0.00"},
+        RealTextCase{100, 2, "100.00"}, RealTextCase{0.174, 3, "0.174"},
+        RealTextCase{-0.04166, 4, "-0.0417"}, RealTextCase{7, 4, "7.0000"},
+        // Exact halves go away from zero, on both sides.
+        RealTextCase{0.125, 2, "0.13"}, RealTextCase{-0.125, 2, "-0.13"},
+        RealTextCase{0.375, 2, "0.38"}, RealTextCase{2.5, 0, "3"}, RealTextCase{-1.5, 0, "-2"},
+        RealTextCase{0.0625, 3, "0.063"},
+        // Just above and just below the half.
+        RealTextCase{0.005, 2, "0.01"}, RealTextCase{0.0049, 2, "0.00"},
+        RealTextCase{0.0005, 3, "0.001"}, RealTextCase{0.00049, 3, "0.000"},
+        // Carries through nines into a new integer digit.
+        RealTextCase{9.9999, 2, "10.00"}, RealTextCase{-99.996, 2, "-100.00"},
+        // A negative value rounding to zero keeps its sign; zero itself has none.
+        RealTextCase{-0.00004, 4, "-0.0000"}, RealTextCase{-1e-320, 4, "-0.0000"},
+        RealTextCase{-0.0, 4, "0.0000"}, RealTextCase{1e-320, 2, "0.00"},
+        // Huge values keep every digit; values that are not numbers do not crash.
+        RealTextCase{1e20, 2, "100000000000000000000.00"},
+        RealTextCase{std::numeric_limits<double>::quiet_NaN(), 2, "--.---"},
+        RealTextCase{-std::numeric_limits<double>::infinity(), 4, "--.---"}));
+
+TEST(RealTextLimits, LargestDoubleHasAllItsDigits) {
+  const std::string text = RealText(-std::numeric_limits<double>::max(), 4);
+  ASSERT_EQ(text.size(), 1u + 309u + 1u + 4u);
+  EXPECT_EQ(text.substr(0, 4), "-179");
+  EXPECT_EQ(text.substr(text.size() - 5), ".0000");
+}
+
+TEST(FixedFieldTest, WidensWithLeadingBlanksThenCuts) {
+  struct Case {
+    const char* text;
+    int min_length, count;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"-0.25", 7, 7, "  -0.25"},   {"-0.0417", 8, 8, " -0.0417"}, {"--.---", 8, 8, "  --.---"},
+      {"10.99", 7, 7, "  10.99"},   {"123456789", 7, 7, "1234567"}, {"", 3, 3, "   "},
+      {"100.00%", 0, 6, "100.00"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FixedField(c.text, c.min_length, c.count), c.field);
+}
+
+// --- fits -------------------------------------------------------------------------------------
+
+struct RowFigures {
+  int w;
+  int drawn;
+  const char* factor_text;
+  const char* correlation_text;
+  const char* percent_text;
+  const char* frequency_text;
+  const char* factor_field;
+  const char* correlation_field;
+  const char* percent_field;
+  const char* frequency_field;
+  Point from, to;
+};
+
+class RegressionBuiltinTest : public ::testing::TestWithParam<RowFigures> {};
+
+TEST_P(RegressionBuiltinTest, NumberOneRow) {
+  const RowFigures& f = GetParam();
+  const RegressionResult r = ComputeRegression(BuiltinRecent(), 1);
+  const WindowFit& fit = r.fits[f.w];
+  EXPECT_EQ(fit.n, WindowSizes[f.w]);
+  EXPECT_DOUBLE_EQ(fit.y_mean * fit.n, f.drawn);
+  EXPECT_EQ(fit.factor_text, f.factor_text);
+  EXPECT_EQ(fit.correlation_text, f.correlation_text);
+  EXPECT_EQ(fit.percent_text, f.percent_text);
+  EXPECT_EQ(fit.frequency_text, f.frequency_text);
+  EXPECT_EQ(fit.factor_field, f.factor_field);
+  EXPECT_EQ(fit.correlation_field, f.correlation_field);
+  EXPECT_EQ(fit.percent_field, f.percent_field);
+  EXPECT_EQ(fit.frequency_field, f.frequency_field);
+  EXPECT_EQ(fit.line_from, f.from);
+  EXPECT_EQ(fit.line_to, f.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RegressionBuiltinTest,
+    ::testing::Values(
+        RowFigures{1, 31, "-0.25", "-0.0417", "0.174", "14.90", "  -0.25", " -0.0417", "{ 0.174%}",
+                   "14.90%", {9, 283}, {629, 297}},
+        RowFigures{2, 13, "0.73", "0.0663", "0.440", "12.50", "   0.73", "  0.0663", "{ 0.440%}",
+                   "12.50%", {321, 283}, {629, 263}},
+        RowFigures{3, 8, "-0.17", "-0.0071", "0.005", "15.38", "  -0.17", " -0.0071", "{ 0.005%}",
+                   "15.38%", {477, 227}, {629, 229}},
+        RowFigures{4, 3, "4.44", "0.1043", "1.089", "11.54", "   4.44", "  0.1043", "{ 1.089%}",
+                   "11.54%", {555, 227}, {629, 195}},
+        RowFigures{5, 2, "10.99", "0.1140", "1.299", "15.38", "  10.99", "  0.1140", "{ 1.299%}",
+                   "15.38%", {594, 200}, {629, 161}}),
+    [](const auto& info) { return "Past" + std::to_string(WindowSizes[info.param.w]); });
+
+TEST(RegressionCompute, NeverDrawnGivesUndefinedRowsAndFlatLines) {
+  const RegressionResult r = ComputeRegression(WithNumberOneIn({}), 1);
+  for (int i = 1; i <= 208; ++i) ASSERT_EQ(r.DrawnFlags[i], 0);
+  for (int w = 1; w <= 5; ++w) {
+    SCOPED_TRACE(w);
+    const WindowFit& f = r.fits[w];
+    EXPECT_FALSE(f.r_defined);
+    EXPECT_EQ(f.correlation_field, "  --.---");
+    EXPECT_EQ(f.percent_field, "{--.---%}");
+    EXPECT_EQ(f.factor_field, "   0.00");
+    EXPECT_EQ(f.frequency_field, " 0.00%");
+    const int base = 365 - 34 * (w + 1);
+    EXPECT_EQ(f.line_from, (Point{3 * WindowStarts[w] + 6, base}));
+    EXPECT_EQ(f.line_to, (Point{629, base}));
+  }
+}
+
+TEST(RegressionCompute, DrawnEveryTimeShowsHundredWithoutPercent) {
+  std::vector<int> all;
+  for (int k = 1; k <= 208; ++k) all.push_back(k);
+  const RegressionResult r = ComputeRegression(WithNumberOneIn(all), 1);
+  for (int w = 1; w <= 5; ++w) {
+    SCOPED_TRACE(w);
+    EXPECT_EQ(r.fits[w].frequency_field, "100.00");
+    EXPECT_EQ(r.fits[w].correlation_field, "  --.---");
+    EXPECT_EQ(r.fits[w].factor_field, "   0.00");
+  }
+}
+
+TEST(RegressionCompute, OnlyOldDrawsGiveNegativeSignedFieldsAndAnEmptyNewestRow) {
+  // Drawn in rows 1..30 only: every window that sees them falls, the newest 13 see nothing.
+  std::vector<int> old;
+  for (int k = 1; k <= 30; ++k) old.push_back(k);
+  const RegressionResult r = ComputeRegression(WithNumberOneIn(old), 1);
+  const WindowFit& f1 = r.fits[1];
+  ASSERT_TRUE(f1.r_defined);
+  EXPECT_LT(f1.factor, 0);
+  EXPECT_LT(f1.r, 0);
+  ASSERT_EQ(f1.factor_field.size(), 7u);
+  EXPECT_EQ(f1.factor_field, FixedField(RealText(f1.factor, 2), 7, 7));
+  EXPECT_EQ(f1.factor_field.front(), ' ');
+  EXPECT_NE(f1.factor_field.find('-'), std::string::npos);
+  EXPECT_EQ(f1.correlation_field[0], ' ');
+  EXPECT_EQ(f1.correlation_field[1], '-');
+  // A falling trend lifts the left end of the line above the base.
+  EXPECT_LT(f1.line_from.y, f1.line_to.y);
+  for (int w = 2; w <= 5; ++w) {
+    EXPECT_FALSE(r.fits[w].r_defined) << w;
+    EXPECT_EQ(r.fits[w].frequency_field, " 0.00%") << w;
+  }
+}
+
+TEST(RegressionCompute, FitsAgreeWithClosedFormulas) {
+  // An irregular pattern; slope and correlation from the textbook sums must agree.
+  std::vector<int> drawn;
+  for (int k = 1; k <= 208; ++k)
+    if ((k * 7 + k / 13) % 5 == 0 || k % 11 == 3) drawn.push_back(k);
+  const RegressionResult r = ComputeRegression(WithNumberOneIn(drawn), 1);
+  for (int w = 1; w <= 5; ++w) {
+    SCOPED_TRACE(w);
+    const int s = WindowStarts[w];
+    const double n = WindowSizes[w];
+    double sk = 0, sy = 0, skk = 0, sky = 0, syy = 0;
+    for (int i = s; i <= 208; ++i) {
+      const double k = i - s + 1;
+      const double y = r.DrawnFlags[i];
+      sk += k, sy += y, skk += k * k, sky += k * y, syy += y * y;
+    }
+    const double slope = (n * sky - sk * sy) / (n * skk - sk * sk);
+    const double corr =
+        (n * sky - sk * sy) / std::sqrt((n * skk - sk * sk) * (n * syy - sy * sy));
+    const WindowFit& f = r.fits[w];
+    EXPECT_NEAR(f.b, slope, 1e-12);
+    EXPECT_NEAR(f.factor, slope * 1000, 1e-9);
+    ASSERT_TRUE(f.r_defined);
+    EXPECT_NEAR(f.r, corr, 1e-12);
+    EXPECT_NEAR(f.E, sy / n + slope * (n - (n + 1) / 2), 1e-12);
+    EXPECT_DOUBLE_EQ(f.frequency, sy / n * 100);
+  }
+}
+
+TEST(RegressionCompute, WindowsIgnoreFlagsBeforeTheirStart) {
+  const RegressionResult before = ComputeRegression(WithNumberOneIn({150, 190, 200}), 1);
+  const RegressionResult after = ComputeRegression(WithNumberOneIn({5, 104, 150, 190, 200}), 1);
+  EXPECT_NE(before.fits[1].factor_text + before.fits[1].frequency_text,
+            after.fits[1].factor_text + after.fits[1].frequency_text);
+  for (int w = 2; w <= 5; ++w) {
+    EXPECT_EQ(before.fits[w].b, after.fits[w].b) << w;
+    EXPECT_EQ(before.fits[w].correlation_field, after.fits[w].correlation_field) << w;
+    EXPECT_EQ(before.fits[w].line_from, after.fits[w].line_from) << w;
+  }
+}
+
+// --- paint ------------------------------------------------------------------------------------
+
+class RegressionPaintTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dc.SetFont(&BundledFont()); }
+  bool AnyIn(int x0, int y0, int x1, int y1, Color c) const {
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (dc.PixelColor(x, y) == c) return true;
+    return false;
+  }
+  // True when the cell of `text` at (x, y) on `dc` matches `text` drawn alone in `color`; the
+  // rows are 15 pixels apart, so a 16-pixel cell's last row belongs to the row below.
+  bool ShowsText(int x, int y, const std::string& text, Color color) const {
+    Canvas alone;
+    alone.SetFont(&BundledFont());
+    alone.SetTextColor(color);
+    alone.TextOut(x, y, text, static_cast<int>(text.size()));
+    const int width = alone.TextWidth(text, static_cast<int>(text.size()));
+    for (int yy = y; yy < y + 15; ++yy)
+      for (int xx = x; xx < x + width; ++xx)
+        if (dc.Pixel(xx, yy) != alone.Pixel(xx, yy)) return false;
+    return true;
+  }
+  Canvas dc;
+};
+
+TEST_F(RegressionPaintTest, FieldsShowExactlyTheirCharacters) {
+  const RegressionResult r = ComputeRegression(BuiltinRecent(), 1);
+  PaintRegression(dc, r);
+  for (int w = 1; w <= 5; ++w) {
+    SCOPED_TRACE(w);
+    const int y = 3 + 15 * w;
+    const WindowFit& f = r.fits[w];
+    const Color c = RegressionColor(w);
+    EXPECT_TRUE(ShowsText(205, y, f.factor_field, c));
+    EXPECT_TRUE(ShowsText(310, y, f.correlation_field, c));
+    EXPECT_TRUE(ShowsText(370, y, f.percent_field, c));
+    EXPECT_TRUE(ShowsText(510, y, f.frequency_field, c));
+    EXPECT_TRUE(ShowsText(570, y, "{12.82%}", c));
+  }
+  EXPECT_TRUE(ShowsText(610, 3, " 1", colors::kYellow));
+  EXPECT_TRUE(ShowsText(230, 375, "Frequency and Regression Chart", colors::kDarkRed));
+}
+
+TEST_F(RegressionPaintTest, DrawingLinesAndRegressionLineEnds) {
+  const RegressionResult r = ComputeRegression(BuiltinRecent(), 1);
+  PaintRegression(dc, r);
+  int lines = 0;
+  for (int i = 1; i <= 208; ++i) {
+    const int x = 3 * i + 6;
+    const bool drawn = r.DrawnFlags[i] == 1;
+    lines += drawn;
+    EXPECT_EQ(dc.PixelColor(x, 96) == colors::kPurple, drawn) << i;
+    EXPECT_EQ(dc.PixelColor(x, 94), colors::kLightGrey) << i;
+    // Position ticks below, width 2, navy.
+    EXPECT_EQ(dc.PixelColor(x - 1, 369), colors::kNavy) << i;
+  }
+  EXPECT_EQ(lines, 31);
+  // Row 1's line starts at (9, 283) and runs to (629, 297), blue, 3 wide.
+  EXPECT_EQ(dc.PixelColor(9, 283), colors::kBlue);
+  EXPECT_EQ(dc.PixelColor(9, 280), colors::kLightGrey);
+  EXPECT_EQ(dc.PixelColor(628, 297), colors::kBlue);
+  EXPECT_EQ(dc.PixelColor(628, 294), colors::kLightGrey);
+  // Row 5's, magenta, from (594, 200) to (629, 161).
+  EXPECT_EQ(dc.PixelColor(594, 200), colors::kMagenta);
+  EXPECT_EQ(dc.PixelColor(628, 162), colors::kMagenta);
+  EXPECT_TRUE(AnyIn(10, 33, 120, 49, colors::kDarkGreen));
+}
+
+TEST_F(RegressionPaintTest, NeverDrawnPaintsFlatLinesAndNoDrawingLines) {
+  PaintRegression(dc, ComputeRegression(WithNumberOneIn({}), 1));
+  EXPECT_FALSE(AnyIn(8, 96, 631, 160, colors::kPurple));
+  for (int w = 1; w <= 5; ++w) {
+    const int base = 365 - 34 * (w + 1);
+    const Color c = RegressionColor(w);
+    EXPECT_EQ(dc.PixelColor(3 * WindowStarts[w] + 6, base), c) << w;
+    EXPECT_EQ(dc.PixelColor(400, base), w <= 2 ? c : colors::kLightGrey) << w;
+    EXPECT_EQ(dc.PixelColor(620, base), c) << w;
+    EXPECT_EQ(dc.PixelColor(620, base - 2), colors::kLightGrey) << w;
+  }
+}
+
+}  // namespace
+}  // namespace lk
