@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/qt/bundled_font.h"
+#include "window_harness.h"
 
 namespace lk {
 namespace {
@@ -237,6 +238,92 @@ TEST_F(ConjunctionPaintTest, HeaderWordFollowsTheDrawnCount) {
               word.back() == 's')
         << c.times;
   }
+}
+
+// --- window -----------------------------------------------------------------------------------
+
+// The view area (3, 3)-(637, 394) of `a` and `b` pixel for pixel.
+int DifferingViewPixels(const Canvas& a, const Canvas& b) {
+  int differing = 0;
+  for (int y = 3; y < 394; ++y)
+    for (int x = 3; x < 637; ++x)
+      if (a.Pixel(x, y) != b.Pixel(x, y)) ++differing;
+  return differing;
+}
+
+class ConjunctionWindowTest : public WindowHarness {
+ protected:
+  Canvas Expected(int tested, int draws_to_test) {
+    Canvas c;
+    c.SetFont(&BundledFont());
+    PaintConjunction(c, ComputeConjunction(State().RecentDraws, tested, draws_to_test));
+    return c;
+  }
+};
+
+TEST_F(ConjunctionWindowTest, PressesInsideTheAreaSelectOthersChangeNothing) {
+  struct Press {
+    int x, y;
+    int selects;  // 0: outside the area
+  };
+  const Press presses[] = {{50, 200, 1},  {64, 31, 1},  {620, 392, 39}, {634, 100, 39},
+                           {350, 300, 21}, {49, 200, 0}, {635, 200, 0},  {300, 30, 0},
+                           {300, 393, 0}};
+  ASSERT_TRUE(OpenFromMain(1002));
+  EXPECT_EQ(State().AppState, 3);
+  for (const Press& p : presses) {
+    SCOPED_TRACE(::testing::Message() << "press " << p.x << ", " << p.y);
+    State().TestedNumber = 7;
+    State().ConjunctionClickX = 1000;
+    const int invalidations = InvalidateCount(*Topmost());
+    LeftPress(p.x, p.y);
+    ProcessPaints();
+    if (p.selects != 0) {
+      EXPECT_EQ(InvalidateCount(*Topmost()), invalidations + 1);
+      EXPECT_EQ(State().TestedNumber, p.selects);
+      EXPECT_EQ(DifferingViewPixels(TopCanvas(), Expected(p.selects, 1)), 0);
+    } else {
+      EXPECT_EQ(InvalidateCount(*Topmost()), invalidations);
+      EXPECT_EQ(State().ConjunctionClickX, 1000);
+      // A later repaint does not apply the press either.
+      Topmost()->InvalidateView();
+      ProcessPaints();
+      EXPECT_EQ(State().TestedNumber, 7);
+    }
+  }
+}
+
+TEST_F(ConjunctionWindowTest, SelectionSurvivesDrawsButtonsAndReachesTheNextWindow) {
+  ASSERT_TRUE(OpenFromMain(1002));
+  LeftPress(15 * 29 + 40, 360);  // on the label of 29
+  ProcessPaints();
+  ASSERT_EQ(State().TestedNumber, 29);
+  ASSERT_TRUE(ClickButton(721));
+  ProcessPaints();
+  EXPECT_EQ(State().DrawsToTest, 5);
+  EXPECT_EQ(State().TestedNumber, 29);
+  EXPECT_EQ(DifferingViewPixels(TopCanvas(), Expected(29, 5)), 0);
+  ASSERT_TRUE(ClickButton(1013));
+  ProcessPaints();
+  ASSERT_TRUE(OpenFromMain(1001));
+  EXPECT_EQ(State().TestedNumber, 29);
+  // The Regression Analyzer shows 29 as its tested number.
+  Canvas number;
+  number.SetFont(&BundledFont());
+  number.SetTextColor(colors::kYellow);
+  number.TextOut(610, 3, "29", 2);
+  for (int y = 3; y < 3 + BundledFont().Height(); ++y)
+    for (int x = 610; x < 610 + number.TextWidth("29", 2); ++x)
+      ASSERT_EQ(TopCanvas().Pixel(x, y), number.Pixel(x, y)) << x << ", " << y;
+}
+
+TEST_F(ConjunctionWindowTest, OpensWithoutAPendingPressOnTheCurrentNumber) {
+  State().TestedNumber = 12;
+  State().ConjunctionClickX = 300;  // left over: the window forgets it when it opens
+  ASSERT_TRUE(OpenFromMain(1002));
+  EXPECT_EQ(State().ConjunctionClickX, 1000);
+  EXPECT_EQ(State().TestedNumber, 12);
+  EXPECT_EQ(DifferingViewPixels(TopCanvas(), Expected(12, 1)), 0);
 }
 
 }  // namespace

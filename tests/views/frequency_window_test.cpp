@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/qt/bundled_font.h"
+#include "window_harness.h"
 
 namespace lk {
 namespace {
@@ -197,6 +198,65 @@ TEST_F(FrequencyPaintTest, LabelsTitleAndAxes) {
     EXPECT_EQ(dc.PixelColor(x, 355), colors::kPurple) << n;
     EXPECT_EQ(dc.PixelColor(x, 353), colors::kLightGrey) << n;
   }
+}
+
+// --- window -----------------------------------------------------------------------------------
+
+// The view area (3, 3)-(637, 394) of `a` and `b` pixel for pixel.
+int DifferingViewPixels(const Canvas& a, const Canvas& b) {
+  int differing = 0;
+  for (int y = 3; y < 394; ++y)
+    for (int x = 3; x < 637; ++x)
+      if (a.Pixel(x, y) != b.Pixel(x, y)) ++differing;
+  return differing;
+}
+
+class FrequencyWindowTest : public WindowHarness {};
+
+TEST_F(FrequencyWindowTest, OpensOnPast208EvenAfterAnotherChoice) {
+  State().DrawsToTest = 5;
+  ASSERT_TRUE(OpenFromMain(1000));
+  EXPECT_EQ(State().AppState, 1);
+  EXPECT_EQ(ShownTitle(), "Frequency Analyzer");
+  EXPECT_EQ(State().DrawsToTest, 1);
+  Canvas expected;
+  expected.SetFont(&BundledFont());
+  PaintFrequency(expected, ComputeFrequency(State().RecentDraws, 1));
+  EXPECT_EQ(DifferingViewPixels(TopCanvas(), expected), 0);
+}
+
+TEST_F(FrequencyWindowTest, DrawsButtonsSwitchTheChartAndBack) {
+  ASSERT_TRUE(OpenFromMain(1000));
+  const Canvas first = TopCanvas();
+  for (int id = 717; id <= 721; ++id) {
+    SCOPED_TRACE(id);
+    const int invalidations = InvalidateCount(*Topmost());
+    ASSERT_TRUE(ClickButton(id));
+    ProcessPaints();
+    EXPECT_EQ(State().DrawsToTest, id - 716);
+    EXPECT_EQ(InvalidateCount(*Topmost()), invalidations + 1);
+    Canvas expected;
+    expected.SetFont(&BundledFont());
+    PaintFrequency(expected, ComputeFrequency(State().RecentDraws, id - 716));
+    EXPECT_EQ(DifferingViewPixels(TopCanvas(), expected), 0);
+    // Each window's chart differs from the 208-draw one.
+    if (id != 717) {
+      EXPECT_GT(DifferingViewPixels(TopCanvas(), first), 0);
+    }
+  }
+  // Back to 208 draws: exactly the first chart, with no trace of the 13-draw bars.
+  ASSERT_TRUE(ClickButton(717));
+  ProcessPaints();
+  EXPECT_EQ(DifferingViewPixels(TopCanvas(), first), 0);
+  // The same button twice repaints twice with the same result.
+  const int invalidations = InvalidateCount(*Topmost());
+  ASSERT_TRUE(ClickButton(720));
+  ProcessPaints();
+  const Canvas once = TopCanvas();
+  ASSERT_TRUE(ClickButton(720));
+  ProcessPaints();
+  EXPECT_EQ(InvalidateCount(*Topmost()), invalidations + 2);
+  EXPECT_EQ(DifferingViewPixels(TopCanvas(), once), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ui/qt/bundled_font.h"
+#include "window_harness.h"
 
 namespace lk {
 namespace {
@@ -157,6 +158,34 @@ TEST_F(OverduePaintTest, EqualRatingsPaintOnlyStubs) {
   EXPECT_FALSE(AnyIn(42, 5, 630, 354, colors::kDarkRed));
   EXPECT_FALSE(AnyIn(42, 5, 630, 354, colors::kMagenta));
   for (int n = 1; n <= 39; ++n) EXPECT_EQ(dc.PixelColor(15 * n + 39, 355), colors::kDarkRed) << n;
+}
+
+// --- window -----------------------------------------------------------------------------------
+
+// The view area (3, 3)-(637, 394) of `a` and `b` pixel for pixel.
+int DifferingViewPixels(const Canvas& a, const Canvas& b) {
+  int differing = 0;
+  for (int y = 3; y < 394; ++y)
+    for (int x = 3; x < 637; ++x)
+      if (a.Pixel(x, y) != b.Pixel(x, y)) ++differing;
+  return differing;
+}
+
+class OverdueWindowTest : public WindowHarness {};
+
+TEST_F(OverdueWindowTest, ChartIgnoresTheParameters) {
+  ASSERT_TRUE(OpenFromMain(1003));
+  EXPECT_EQ(State().AppState, 4);
+  EXPECT_EQ(ShownTitle(), "'OVERDUE' Chart");
+  Canvas expected;
+  expected.SetFont(&BundledFont());
+  PaintOverdue(expected, ComputeOverdue(State().RecentDraws));
+  EXPECT_EQ(DifferingViewPixels(TopCanvas(), expected), 0);
+  State().TestedNumber = 17;
+  State().DrawsToTest = 5;
+  Topmost()->InvalidateView();
+  ProcessPaints();
+  EXPECT_EQ(DifferingViewPixels(TopCanvas(), expected), 0);
 }
 
 }  // namespace

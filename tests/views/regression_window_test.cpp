@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/qt/bundled_font.h"
+#include "window_harness.h"
 
 namespace lk {
 namespace {
@@ -318,6 +319,63 @@ TEST_F(RegressionPaintTest, NeverDrawnPaintsFlatLinesAndNoDrawingLines) {
     EXPECT_EQ(dc.PixelColor(620, base), c) << w;
     EXPECT_EQ(dc.PixelColor(620, base - 2), colors::kLightGrey) << w;
   }
+}
+
+// --- window -----------------------------------------------------------------------------------
+
+// The view area (3, 3)-(637, 394) of `a` and `b` pixel for pixel.
+int DifferingViewPixels(const Canvas& a, const Canvas& b) {
+  int differing = 0;
+  for (int y = 3; y < 394; ++y)
+    for (int x = 3; x < 637; ++x)
+      if (a.Pixel(x, y) != b.Pixel(x, y)) ++differing;
+  return differing;
+}
+
+class RegressionWindowTest : public WindowHarness {
+ protected:
+  Canvas Expected(int tested) {
+    Canvas c;
+    c.SetFont(&BundledFont());
+    PaintRegression(c, ComputeRegression(State().RecentDraws, tested));
+    return c;
+  }
+};
+
+TEST_F(RegressionWindowTest, NumberButtonsWrapAndRepaint) {
+  ASSERT_TRUE(OpenFromMain(1001));
+  EXPECT_EQ(State().AppState, 2);
+  EXPECT_EQ(ShownTitle(), "Regression Analyzer");
+  EXPECT_EQ(DifferingViewPixels(TopCanvas(), Expected(1)), 0);
+  ASSERT_TRUE(MenuCommand(639));
+  ProcessPaints();
+  EXPECT_EQ(State().TestedNumber, 39);
+  EXPECT_EQ(DifferingViewPixels(TopCanvas(), Expected(39)), 0);
+
+  struct Step {
+    int button;
+    int tested;
+  };
+  for (const Step& step : {Step{1016, 1}, Step{1015, 39}, Step{1015, 38}, Step{1016, 39}}) {
+    SCOPED_TRACE(step.button);
+    const int invalidations = InvalidateCount(*Topmost());
+    ASSERT_TRUE(ClickButton(step.button));
+    ProcessPaints();
+    EXPECT_EQ(State().TestedNumber, step.tested);
+    EXPECT_EQ(InvalidateCount(*Topmost()), invalidations + 1);
+    EXPECT_EQ(DifferingViewPixels(TopCanvas(), Expected(step.tested)), 0);
+  }
+}
+
+TEST_F(RegressionWindowTest, ChosenNumberOutlivesTheWindow) {
+  ASSERT_TRUE(OpenFromMain(1001));
+  ASSERT_TRUE(MenuCommand(617));
+  ASSERT_TRUE(ClickButton(1013));
+  ProcessPaints();
+  EXPECT_EQ(State().AppState, 0);
+  ASSERT_TRUE(OpenFromMain(1001));
+  EXPECT_EQ(State().TestedNumber, 17);
+  EXPECT_EQ(DifferingViewPixels(TopCanvas(), Expected(17)), 0);
 }
 
 }  // namespace
