@@ -184,6 +184,8 @@ void HostWindow::CreateWindow(LotteryWindow& window) {
     auto* button = new QPushButton(QString::fromStdString(spec.text), page->client);
     button->setAutoDefault(false);
     button->setDefault(false);
+    // Opaque, so that pressing a button never repaints the view beneath it.
+    button->setAutoFillBackground(true);
     button->setGeometry(spec.x, spec.y, spec.width, spec.height);
     const int id = spec.id;
     connect(button, &QPushButton::clicked, this, [this, target, id] {
