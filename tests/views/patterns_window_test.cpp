@@ -11,6 +11,8 @@
 #include "core/draw_store.h"
 #include "ui/canvas.h"
 #include "ui/qt/bundled_font.h"
+#include "views/skip_table_window.h"
+#include "window_harness.h"
 
 namespace lk {
 namespace {
@@ -169,6 +171,104 @@ TEST_F(PatternsPaint, OneDigitNumberCoversTwoDigitOne) {
   PaintPatterns(fresh, ComputePatterns(recent_, 7));
   for (int y = 10; y < 26; ++y)
     for (int x = 604; x < 636; ++x) EXPECT_EQ(dc_.Pixel(x, y), fresh.Pixel(x, y)) << x << "," << y;
+}
+
+// --- the real window ----------------------------------------------------------------------------
+
+class PatternsWindowTest : public WindowHarness {
+ protected:
+  void SetUp() override {
+    State().TestedNumber = 20;
+    ASSERT_TRUE(OpenFromMain(1005));
+    ASSERT_EQ(State().AppState, 6);
+  }
+  // What a fresh paint of the grid for `tested` shows.
+  Canvas FreshPicture(int tested) {
+    Canvas fresh;
+    fresh.SetFont(&BundledFont());
+    PaintPatternsStatic(fresh);
+    PaintPatterns(fresh, ComputePatterns(State().RecentDraws, tested));
+    return fresh;
+  }
+  static int Differing(const Canvas& a, const Canvas& b) {
+    int n = 0;
+    for (int y = 0; y < Canvas::kHeight; ++y)
+      for (int x = 0; x < Canvas::kWidth; ++x) n += a.Pixel(x, y) != b.Pixel(x, y);
+    return n;
+  }
+};
+
+TEST_F(PatternsWindowTest, OpensOnTheCurrentNumber) {
+  EXPECT_EQ(State().TestedNumber, 20);
+  EXPECT_EQ(State().PickY, -1);
+  EXPECT_EQ(Differing(TopCanvas(), FreshPicture(20)), 0);
+}
+
+struct PressCase {
+  int x;
+  int y;
+  int tested_after;  // 20 before
+};
+
+class PatternsPress : public PatternsWindowTest, public ::testing::WithParamInterface<PressCase> {};
+
+// A press in the band selects its row at once, without a repaint; any other press changes
+// nothing, now or at a later repaint.
+TEST_P(PatternsPress, SelectsTheRowOfItsY) {
+  const PressCase& c = GetParam();
+  LotteryWindow& window = *Topmost();
+  const int paints = PaintCount(window);
+  const int invalidations = InvalidateCount(window);
+  LeftPress(c.x, c.y);
+  EXPECT_EQ(State().TestedNumber, c.tested_after);
+  EXPECT_EQ(State().PickY, -1);
+  EXPECT_EQ(InvalidateCount(window), invalidations);
+  EXPECT_EQ(Differing(TopCanvas(), FreshPicture(c.tested_after)), 0);
+  EXPECT_EQ(PaintCount(window), paints);
+
+  window.InvalidateView();
+  ProcessPaints();
+  EXPECT_GT(PaintCount(window), paints);
+  EXPECT_EQ(State().TestedNumber, c.tested_after);
+  EXPECT_EQ(Differing(TopCanvas(), FreshPicture(c.tested_after)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, PatternsPress,
+    ::testing::Values(PressCase{300, 33, 20}, PressCase{300, 34, 1}, PressCase{300, 41, 1},
+                      PressCase{300, 42, 2}, PressCase{300, 345, 39}, PressCase{300, 346, 20},
+                      PressCase{300, 380, 20}, PressCase{20, 200, 21},
+                      // x plays no part: beside the grid, on a mark's column, at the edges
+                      PressCase{0, 162, 17}, PressCase{3, 162, 17}, PressCase{8, 162, 17},
+                      PressCase{634, 162, 17}, PressCase{637, 162, 17},
+                      // the row of the current number: the same picture
+                      PressCase{300, 186, 20}));
+
+TEST_F(PatternsWindowTest, FormerNumberTurnsPurpleOnTheWindow) {
+  const int first = State().RecentDraws[208].At(1);
+  const int second = State().RecentDraws[208].At(2);
+  LeftPress(400, 8 * first + 30);
+  const Canvas& dc = TopCanvas();
+  EXPECT_EQ(dc.PixelColor(3 * 208 + 5, 8 * first + 30), colors::kYellow);
+  LeftPress(400, 8 * second + 30);
+  EXPECT_EQ(dc.PixelColor(3 * 208 + 5, 8 * first + 30), colors::kPurple);
+  EXPECT_EQ(dc.PixelColor(3 * 208 + 5, 8 * second + 30), colors::kYellow);
+}
+
+// The number chosen here is the tested number of the next window.
+TEST_F(PatternsWindowTest, ChoiceCarriesToTheNextWindow) {
+  LeftPress(100, 8 * 17 + 26);
+  ASSERT_EQ(State().TestedNumber, 17);
+  ASSERT_TRUE(ClickButton(1013));
+  ProcessPaints();
+  ASSERT_EQ(State().AppState, 0);
+  ASSERT_TRUE(OpenFromMain(1008));
+  EXPECT_EQ(State().TestedNumber, 17);
+  Canvas fresh;
+  fresh.SetFont(&BundledFont());
+  PaintSkipTableStatic(fresh);
+  PaintSkipTable(fresh, ComputeSkipTable(State().store.Archive(), 17, 1));
+  EXPECT_EQ(Differing(TopCanvas(), fresh), 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/random_numbers.h"
 #include "ui/canvas.h"
 #include "ui/qt/bundled_font.h"
+#include "window_harness.h"
 
 namespace lk {
 namespace {
@@ -241,6 +242,55 @@ TEST_F(RandomPaint, NewSetWipesTheOld) {
   for (int y = 0; y < Canvas::kHeight; ++y)
     for (int x = 0; x < Canvas::kWidth; ++x) differing += dc_.Pixel(x, y) != fresh.Pixel(x, y);
   EXPECT_EQ(differing, 0);
+}
+
+// --- the real window ----------------------------------------------------------------------------
+
+class RandomWindowTest : public WindowHarness {
+ protected:
+  Canvas FreshPicture(const std::array<int, 5>& sorted) {
+    Canvas fresh;
+    fresh.SetFont(&BundledFont());
+    PaintRandom(fresh, ComputeRandom(sorted));
+    return fresh;
+  }
+  static int Differing(const Canvas& a, const Canvas& b) {
+    int n = 0;
+    for (int y = 0; y < Canvas::kHeight; ++y)
+      for (int x = 0; x < Canvas::kWidth; ++x) n += a.Pixel(x, y) != b.Pixel(x, y);
+    return n;
+  }
+};
+
+// Opening shows the current set, ascending, and leaves it sorted; it survives the window.
+TEST_F(RandomWindowTest, ShowsTheCurrentSetSorted) {
+  State().RandomNumbers = {39, 7, 10, 23, 18};
+  const std::array<int, 5> sorted = {7, 10, 18, 23, 39};
+  ASSERT_TRUE(OpenFromMain(1009));
+  EXPECT_EQ(State().AppState, 10);
+  EXPECT_EQ(State().RandomNumbers, sorted);
+  EXPECT_EQ(Differing(TopCanvas(), FreshPicture(sorted)), 0);
+  ASSERT_TRUE(ClickButton(1013));
+  ProcessPaints();
+  ASSERT_TRUE(OpenFromMain(1009));
+  EXPECT_EQ(State().RandomNumbers, sorted);
+  EXPECT_EQ(Differing(TopCanvas(), FreshPicture(sorted)), 0);
+}
+
+// The button draws a new set and the repaint shows it sorted over the old one.
+TEST_F(RandomWindowTest, GenerateShowsTheNewSet) {
+  ASSERT_TRUE(OpenFromMain(1009));
+  LotteryWindow& window = *Topmost();
+  for (int press = 0; press < 5; ++press) {
+    const int invalidations = InvalidateCount(window);
+    ASSERT_TRUE(ClickButton(1019));
+    EXPECT_GT(InvalidateCount(window), invalidations);
+    const Canvas& dc = TopCanvas();
+    const std::array<int, 5> shown = State().RandomNumbers;
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_EQ(std::set<int>(shown.begin(), shown.end()).size(), 5u);
+    EXPECT_EQ(Differing(dc, FreshPicture(shown)), 0);
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/draw_store.h"
 #include "ui/canvas.h"
 #include "ui/qt/bundled_font.h"
+#include "window_harness.h"
 
 namespace lk {
 namespace {
@@ -280,6 +281,92 @@ TEST_F(SkipTablePaint, FourDigitCountKeepsAllDigits) {
       EXPECT_EQ(dc_.PixelColor(x, y) == colors::kPurple, fresh_.PixelColor(x, y) == colors::kPurple)
           << x << "," << y;
 }
+
+// --- the real window ----------------------------------------------------------------------------
+
+class SkipTableWindowTest : public WindowHarness {
+ protected:
+  void SetUp() override {
+    State().TestedNumber = 6;
+    State().DrawsToTest = 5;
+    ASSERT_TRUE(OpenFromMain(1008));
+    ASSERT_EQ(State().AppState, 9);
+  }
+  Canvas FreshPicture() {
+    Canvas fresh;
+    fresh.SetFont(&BundledFont());
+    PaintSkipTableStatic(fresh);
+    PaintSkipTable(fresh, ComputeSkipTable(State().store.Archive(), State().TestedNumber,
+                                           State().DrawsToTest));
+    return fresh;
+  }
+  static int Differing(const Canvas& a, const Canvas& b) {
+    int n = 0;
+    for (int y = 0; y < Canvas::kHeight; ++y)
+      for (int x = 0; x < Canvas::kWidth; ++x) n += a.Pixel(x, y) != b.Pixel(x, y);
+    return n;
+  }
+};
+
+TEST_F(SkipTableWindowTest, OpensOnPast208DrawsKeepingTheNumber) {
+  EXPECT_EQ(State().DrawsToTest, 1);
+  EXPECT_EQ(State().TestedNumber, 6);
+  EXPECT_EQ(Differing(TopCanvas(), FreshPicture()), 0);
+}
+
+struct Choice {
+  bool menu;  // a menu command, else a button
+  int id;
+  int tested_after;
+  int draws_after;
+};
+
+class SkipTableChoice : public SkipTableWindowTest,
+                        public ::testing::WithParamInterface<std::vector<Choice>> {};
+
+// Each choice redraws the table at once, through the window's own redraw: the canvas is up to
+// date before any paint has run, and nothing is invalidated. (A pressed button repaints its own
+// area, so only the menu choices are checked for no paint at all.)
+TEST_P(SkipTableChoice, RedrawsWithoutRepaint) {
+  LotteryWindow& window = *Topmost();
+  ProcessPaints();
+  const int invalidations = InvalidateCount(window);
+  for (const Choice& c : GetParam()) {
+    SCOPED_TRACE(c.id);
+    const int presents = PresentCount(window);
+    const int paints = PaintCount(window);
+    ASSERT_TRUE(c.menu ? MenuCommand(c.id) : ClickButton(c.id));
+    EXPECT_EQ(State().TestedNumber, c.tested_after);
+    EXPECT_EQ(State().DrawsToTest, c.draws_after);
+    EXPECT_GT(PresentCount(window), presents);
+    EXPECT_EQ(Differing(window.WindowCanvas(), FreshPicture()), 0);
+    ProcessPaints();
+    if (c.menu) {
+      EXPECT_EQ(PaintCount(window), paints);
+    }
+  }
+  EXPECT_EQ(InvalidateCount(window), invalidations);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, SkipTableChoice,
+    ::testing::Values(
+        std::vector<Choice>{{true, 617, 17, 1}, {true, 601, 1, 1}, {true, 639, 39, 1}},
+        std::vector<Choice>{{true, 106, 6, 6},
+                            {true, 101, 6, 1},
+                            {true, 106, 6, 6},
+                            {true, 105, 6, 5},
+                            {true, 102, 6, 2},
+                            {true, 103, 6, 3},
+                            {true, 104, 6, 4}},
+        std::vector<Choice>{
+            {true, 106, 6, 6}, {true, 607, 7, 6}, {true, 105, 7, 5}, {true, 617, 17, 5}},
+        std::vector<Choice>{{true, 601, 1, 1},
+                            {false, 1015, 39, 1},
+                            {false, 1016, 1, 1},
+                            {false, 1016, 2, 1},
+                            {true, 639, 39, 1},
+                            {false, 1016, 1, 1}}));
 
 }  // namespace
 }  // namespace lk
