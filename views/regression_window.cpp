@@ -71,7 +71,10 @@ WindowFit FitWindow(const std::array<int, 209>& flags, int w) {
 
   f.factor_field = FixedField(f.factor_text, 7, 7);
   f.correlation_field = FixedField(f.correlation_text, 8, 8);
-  f.percent_field = FixedField("{" + Widened(f.percent_text, 6) + "%}", 0, 9);
+  std::string braced = "{";
+  braced += Widened(f.percent_text, 6);
+  braced += "%}";
+  f.percent_field = FixedField(std::move(braced), 0, 9);
   f.frequency_field = FixedField(Widened(f.frequency_text, 5) + "%", 0, 6);
 
   const int y0 = TruncToInt(f.a * 270);
