@@ -250,21 +250,23 @@ TEST_F(SkipTablePaint, WipedCellLosesItsOldCount) {
 
 TEST_F(SkipTablePaint, StoredCountShownOnlySinceFirstDraw) {
   const Rect count_area{200, 7, 240, 23};
-  FullPaint(dc_, ComputeSkipTable(store_.Archive(), 6, 6));
-  EXPECT_TRUE(AnyPixel(dc_, count_area, colors::kYellow));
-  // The count is the stored one: it reads as the text of TotalDraws.
+  // One draw more than the built-in history: the count follows the store.
+  DrawStore grown = store_;
+  ASSERT_FALSE(grown.AppendDraw(DrawRecord{{2, 9, 17, 30, 33}}).has_value());
+  FullPaint(dc_, ComputeSkipTable(grown.Archive(), 6, 6));
   Canvas expected;
   expected.SetFont(&BundledFont());
   expected.SetTextColor(colors::kYellow);
-  const std::string digits = std::to_string(store_.TotalDraws());
+  const std::string digits = std::to_string(store_.TotalDraws() + 1);
   expected.TextOut(200, 7, digits);
   const int width = expected.TextWidth(digits, static_cast<int>(digits.size()));
+  ASSERT_TRUE(AnyPixel(expected, count_area, colors::kYellow));
   for (int y = 7; y < 23; ++y)
     for (int x = 200; x < 200 + width; ++x)
       EXPECT_EQ(dc_.PixelColor(x, y) == colors::kYellow,
                 expected.PixelColor(x, y) == colors::kYellow)
           << x << "," << y;
-  PaintSkipTable(dc_, ComputeSkipTable(store_.Archive(), 6, 3));
+  PaintSkipTable(dc_, ComputeSkipTable(grown.Archive(), 6, 3));
   EXPECT_FALSE(AnyPixel(dc_, count_area, colors::kYellow));
 }
 
