@@ -2,17 +2,56 @@
 #ifndef LK_VIEWS_DATE_SELECT_WINDOW_H_
 #define LK_VIEWS_DATE_SELECT_WINDOW_H_
 
+#include <array>
 #include <string>
 
 #include "core/date_cursor.h"
+#include "core/draw_calendar.h"
+#include "core/draw_store.h"
+#include "ui/canvas.h"
 #include "ui/lottery_window.h"
 
 namespace lk {
 
+// What one calendar redraw shows: the draw under the cursor, its texts, its month and numbers.
+struct CalendarResult {
+  DrawDay date;                  // date of the selected draw
+  std::string day_field;         // the day as a two-character field, as the grid cells hold it
+  std::string DateText;          // short form of the date
+  std::string DateCountText;     // short form padded to 29, then the count of draws
+  std::string panel_text;        // short form widened to at least 50 characters
+  std::string month_header;      // month name and year widened to at least 30 characters
+  MonthGridCells cells;          // the 6 x 7 month grid
+  std::array<int, 5> numbers{};  // the panel numbers; zeros for a draw not entered
+};
+
+// The calendar of the draw under `cursor`: the entry kind shows the `recent` row RingCursor,
+// the archive kind the archive record SelectedDraw; a position outside the data shows zeros.
+CalendarResult ComputeCalendar(const DrawStore& store, const RecentDrawTable& recent,
+                               const DateCursor& cursor, CursorKind kind);
+
+// A text and where its top-left corner goes.
+struct PlacedText {
+  std::string text;
+  int x = 0;
+  int y = 0;
+};
+
+// The prompt of the selection window whose AppState (or second-level state) is `app_state`;
+// an empty text for any other state.
+PlacedText CalendarPrompt(int app_state);
+
+// The static part: outlines, panels, the banner and prompt of `app_state`, grid, weekdays.
+void CalendarFrame(Canvas& dc, int app_state);
+// The dynamic part: panel date, month header, the 42 cells with the red box, the numbers.
+void CalendarRedraw(Canvas& dc, const CalendarResult& r);
+
 // What the three windows share: the buttons, the calendar paint, the cursor kind.
 class DateSelectWindow : public LotteryWindow {
  public:
+  // CalendarFrame, then the calendar redraw.
   void Paint(Canvas& dc) override;
+  // cm_CalendarUpdate: the calendar redraw on a canvas of its own, no invalidation.
   void InternalRedraw(int command) override;
   CursorKind Kind() const { return kind_; }
 
@@ -21,6 +60,9 @@ class DateSelectWindow : public LotteryWindow {
                    CursorKind kind, int app_state, const char* menu, const char* action_text);
 
  private:
+  // Recomputes the calendar from the state, stores the date texts there, and draws it.
+  void RunCalendarRedraw(Canvas& dc);
+
   CursorKind kind_;
 };
 

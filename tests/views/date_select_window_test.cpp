@@ -1,0 +1,437 @@
+// Tests of the date selection calendar: what it computes for the cursor and what it paints.
+#include "views/date_select_window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/date_cursor.h"
+#include "core/draw_calendar.h"
+#include "ui/qt/bundled_font.h"
+#include "window_harness.h"
+
+namespace lk {
+namespace {
+
+std::array<int, 5> Numbers(const DrawRecord& r) {
+  return {r.At(1), r.At(2), r.At(3), r.At(4), r.At(5)};
+}
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// What the calendar shows at the opening positions and at the next, not yet entered, draw.
+
+struct OpeningCase {
+  const char* name;
+  CursorKind kind;
+  DateCursor (*open)(int total_draws);
+  int draws_ahead;  // "1 Draw Ahead" presses after opening
+  int selected_draw;
+  const char* date_text;
+  int year, month;
+  const char* day_field;
+  std::array<int, 5> numbers;
+  const char* count_tail;
+};
+
+class CalendarOpeningTest : public ::testing::TestWithParam<OpeningCase> {};
+
+TEST_P(CalendarOpeningTest, ShowsTheDrawUnderTheCursor) {
+  const OpeningCase& c = GetParam();
+  const DrawStore store = DrawStore::Builtin();
+  const RecentDrawTable recent = store.BuildRecentDraws();
+  DateCursor cursor = c.open(store.TotalDraws());
+  for (int i = 0; i < c.draws_ahead; ++i) MoveDateCursor(cursor, c.kind, kDrawAhead);
+  ASSERT_EQ(cursor.SelectedDraw, c.selected_draw);
+
+  const CalendarResult r = ComputeCalendar(store, recent, cursor, c.kind);
+  EXPECT_EQ(r.DateText, c.date_text);
+  EXPECT_EQ(r.date.year, c.year);
+  EXPECT_EQ(r.date.month, c.month);
+  EXPECT_EQ(r.day_field, c.day_field);
+  EXPECT_EQ(r.numbers, c.numbers);
+  EXPECT_TRUE(EndsWith(r.DateCountText, c.count_tail)) << r.DateCountText;
+  EXPECT_EQ(r.DateCountText.rfind(r.DateText, 0), 0u) << "count text starts with the date";
+  EXPECT_EQ(r.month_header, MonthHeaderText(c.year, c.month));
+  EXPECT_EQ(r.cells, MonthGrid(c.year, c.month));
+  EXPECT_GE(r.panel_text.size(), 50u);
+  EXPECT_NE(r.panel_text.find(r.DateText), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Openings, CalendarOpeningTest,
+                         ::testing::Values(OpeningCase{"Chart",
+                                                       CursorKind::kArchive,
+                                                       OpenChartCursor,
+                                                       0,
+                                                       601,
+                                                       "Tuesday February 25, 1997",
+                                                       1997,
+                                                       2,
+                                                       "25",
+                                                       {5, 19, 22, 32, 38},
+                                                       " (602 Draws)"},
+                                           OpeningCase{"Graph",
+                                                       CursorKind::kArchive,
+                                                       OpenGraphCursor,
+                                                       0,
+                                                       0,
+                                                       "Friday May 24, 1991",
+                                                       1991,
+                                                       5,
+                                                       "24",
+                                                       {6, 10, 23, 24, 30},
+                                                       " (1 Draw)"},
+                                           OpeningCase{"Entry",
+                                                       CursorKind::kEntry,
+                                                       OpenEntryCursor,
+                                                       0,
+                                                       601,
+                                                       "Tuesday February 25, 1997",
+                                                       1997,
+                                                       2,
+                                                       "25",
+                                                       {5, 19, 22, 32, 38},
+                                                       " (602 Draws)"},
+                                           OpeningCase{"EntryNextDraw",
+                                                       CursorKind::kEntry,
+                                                       OpenEntryCursor,
+                                                       1,
+                                                       602,
+                                                       "Friday February 28, 1997",
+                                                       1997,
+                                                       2,
+                                                       "28",
+                                                       {0, 0, 0, 0, 0},
+                                                       " (603 Draws)"},
+                                           OpeningCase{"EntryPastNextDraw",
+                                                       CursorKind::kEntry,
+                                                       OpenEntryCursor,
+                                                       2,
+                                                       602,
+                                                       "Friday February 28, 1997",
+                                                       1997,
+                                                       2,
+                                                       "28",
+                                                       {0, 0, 0, 0, 0},
+                                                       " (603 Draws)"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Positions outside the data show five zeros instead of reading past the archive or the
+// working table.
+TEST(CalendarGuardTest, PositionsOutsideTheDataShowZeros) {
+  const DrawStore store = DrawStore::Builtin();
+  const RecentDrawTable recent = store.BuildRecentDraws();
+  const int total = store.TotalDraws();
+  struct Case {
+    CursorKind kind;
+    int selected_draw;
+    int ring_cursor;
+  };
+  for (const Case& c :
+       {Case{CursorKind::kArchive, total, 0}, Case{CursorKind::kArchive, total + 500, 0},
+        Case{CursorKind::kEntry, total, 210}, Case{CursorKind::kEntry, total, 0}}) {
+    DateCursor cursor;
+    cursor.SelectedDraw = c.selected_draw;
+    cursor.DrawLimit = total;
+    cursor.RingCursor = c.ring_cursor;
+    cursor.TotalDraws = total;
+    const CalendarResult r = ComputeCalendar(store, recent, cursor, c.kind);
+    EXPECT_EQ(r.numbers, (std::array<int, 5>{0, 0, 0, 0, 0})) << c.selected_draw;
+    EXPECT_EQ(r.DateText, DrawDateText(c.selected_draw));
+  }
+  // The entry window reads the working table, whose rows are the archive's last 208.
+  DateCursor cursor = OpenEntryCursor(total);
+  MoveDateCursor(cursor, CursorKind::kEntry, kEightBack);
+  EXPECT_EQ(ComputeCalendar(store, recent, cursor, CursorKind::kEntry).numbers,
+            Numbers(store.DrawArchive(cursor.SelectedDraw)));
+}
+
+TEST(CalendarPromptTest, EachSelectionStateHasItsPrompt) {
+  struct Case {
+    int app_state;
+    const char* text;
+    int x;
+  };
+  for (const Case& c : {Case{5, "Select End-Date for the Chart using Calendar", 330},
+                        Case{11, "Select End-Date for the Chart using Calendar", 330},
+                        Case{7, "Please use Calendar to Select the Date", 350},
+                        Case{13, "Please use Calendar to Select the Date", 350},
+                        Case{8, "Select Start-Date for the Graph using Calendar", 324},
+                        Case{12, "Select Start-Date for the Graph using Calendar", 324},
+                        Case{0, "", 0}, Case{9, "", 0}}) {
+    const PlacedText p = CalendarPrompt(c.app_state);
+    EXPECT_EQ(p.text, c.text) << c.app_state;
+    EXPECT_EQ(p.x, c.x) << c.app_state;
+    if (!p.text.empty()) {
+      EXPECT_EQ(p.y, 276);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// The calendar paint: the red box, the cells after a move, the panel numbers.
+
+constexpr Color kRed = colors::kRed;
+constexpr Color kGrey = colors::kLightGrey;
+
+// Pixel at the middle of the top edge of cell (row, col)'s outline.
+Color CellBoxPixel(const Canvas& dc, int row, int col) {
+  return dc.PixelColor(40 * col, 36 * row + 55);
+}
+
+// True when the two canvases agree on every pixel of the rectangle.
+bool SamePixels(const Canvas& a, const Canvas& b, const Rect& r) {
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
+  return true;
+}
+
+struct CalendarPaintCase {
+  const char* name;
+  CursorKind kind;
+  int app_state;
+  std::vector<int> commands;  // cursor commands, each followed by a redraw on the same canvas
+  int selected_draw;
+  int box_row, box_col;  // where the selected day stands in its month
+  bool next_draw;        // the not yet entered draw: five zeros
+};
+
+class CalendarPaintTest : public ::testing::TestWithParam<CalendarPaintCase> {
+ protected:
+  const DrawStore store_ = DrawStore::Builtin();
+  const RecentDrawTable recent_ = store_.BuildRecentDraws();
+
+  DateCursor Opening(const CalendarPaintCase& c) const {
+    switch (c.app_state) {
+      case 5:
+        return OpenChartCursor(store_.TotalDraws());
+      case 7:
+        return OpenEntryCursor(store_.TotalDraws());
+      default:
+        return OpenGraphCursor(store_.TotalDraws());
+    }
+  }
+  void PaintAt(Canvas& dc, const CalendarPaintCase& c, const DateCursor& cursor) const {
+    CalendarFrame(dc, c.app_state);
+    CalendarRedraw(dc, ComputeCalendar(store_, recent_, cursor, c.kind));
+  }
+};
+
+TEST_P(CalendarPaintTest, BoxCellsAndNumbersBelongToTheSelectedDraw) {
+  const CalendarPaintCase& c = GetParam();
+  Canvas moved;
+  moved.SetFont(&BundledFont());
+  DateCursor cursor = Opening(c);
+  PaintAt(moved, c, cursor);
+  for (int command : c.commands) {
+    MoveDateCursor(cursor, c.kind, command);
+    CalendarRedraw(moved, ComputeCalendar(store_, recent_, cursor, c.kind));
+  }
+  ASSERT_EQ(cursor.SelectedDraw, c.selected_draw);
+
+  // One red box, on the selected day; every other cell's outline is light grey.
+  for (int row = 1; row <= 6; ++row) {
+    for (int col = 1; col <= 7; ++col) {
+      const bool selected = row == c.box_row && col == c.box_col;
+      EXPECT_EQ(CellBoxPixel(moved, row, col), selected ? kRed : kGrey)
+          << "cell " << row << "," << col;
+    }
+  }
+  // The cells and the header band look exactly like a fresh paint of the same draw: no digit
+  // and no box of an earlier month survives the redraw.
+  Canvas fresh;
+  fresh.SetFont(&BundledFont());
+  PaintAt(fresh, c, cursor);
+  for (int row = 1; row <= 6; ++row) {
+    for (int col = 1; col <= 7; ++col) {
+      const Rect cell{40 * col - 17, 36 * row + 53, 40 * col + 17, 36 * row + 83};
+      EXPECT_TRUE(SamePixels(moved, fresh, cell)) << "cell " << row << "," << col;
+    }
+  }
+  EXPECT_TRUE(SamePixels(moved, fresh, Rect{22, 16, 299, 49})) << "month header band";
+
+  // The panel numbers, in blue, one " nn " field per box.
+  const std::array<int, 5> numbers =
+      c.next_draw ? std::array<int, 5>{} : Numbers(store_.DrawArchive(c.selected_draw));
+  Canvas expected;
+  expected.SetFont(&BundledFont());
+  expected.SetTextColor(colors::kBlue);
+  for (int n = 1; n <= 5; ++n) {
+    const std::string field =
+        std::string(" ").append(NumText(numbers[static_cast<std::size_t>(n - 1)], 2)).append(" ");
+    const int x = 55 * n + 296;
+    expected.TextOut(x, 168, field);
+    const Rect box{x, 168, x + expected.TextWidth(field, 4), 168 + BundledFont().Height()};
+    EXPECT_TRUE(SamePixels(moved, expected, box)) << "number box " << n;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, CalendarPaintTest,
+    ::testing::Values(
+        CalendarPaintCase{"ChartOpening", CursorKind::kArchive, 5, {}, 601, 5, 3, false},
+        CalendarPaintCase{"GraphOpening", CursorKind::kArchive, 8, {}, 0, 4, 6, false},
+        CalendarPaintCase{"EntryNextDraw", CursorKind::kEntry, 7, {kDrawAhead}, 602, 5, 6, true},
+        // Same month: only the box moves.
+        CalendarPaintCase{"EntryBackFromNextDraw",
+                          CursorKind::kEntry,
+                          7,
+                          {kDrawAhead, kDrawBack},
+                          601,
+                          5,
+                          3,
+                          false},
+        // May 1991 to June 1991.
+        CalendarPaintCase{
+            "GraphAcrossMonth", CursorKind::kArchive, 8, {kEightAhead}, 8, 4, 6, false},
+        // August 1992, whose 30 and 31 stand in row 6, to September 1992, whose row 6 is blank.
+        CalendarPaintCase{"GraphAugustToSeptember",
+                          CursorKind::kArchive,
+                          8,
+                          {401, kEightAhead, kEightAhead, kEightAhead, kEightAhead, kDrawAhead},
+                          133,
+                          1,
+                          3,
+                          false},
+        // February 1997 to March 1996.
+        CalendarPaintCase{"ChartGoBack", CursorKind::kArchive, 5, {301}, 501, 3, 3, false},
+        // Down to the oldest row of the working table, Friday March 3, 1995.
+        CalendarPaintCase{"EntryToOldestRow", CursorKind::kEntry, 7,
+                          std::vector<int>(26, kEightBack), 394, 1, 6, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------
+// The real windows: cursor commands redraw through cm_CalendarUpdate, not a repaint.
+
+// Number of pixels where the two canvases differ.
+int DifferingPixels(const Canvas& a, const Canvas& b) {
+  int n = 0;
+  for (int y = 0; y < Canvas::kHeight; ++y)
+    for (int x = 0; x < Canvas::kWidth; ++x) n += a.Pixel(x, y) != b.Pixel(x, y);
+  return n;
+}
+
+// A fresh paint of the calendar for the state's cursor, as the open window should show it.
+Canvas FreshCalendar(ProgramState& state, CursorKind kind) {
+  Canvas dc;
+  dc.SetFont(&BundledFont());
+  CalendarFrame(dc, state.AppState);
+  CalendarRedraw(dc, ComputeCalendar(state.store, state.RecentDraws, state.cursor, kind));
+  return dc;
+}
+
+struct CursorCommandCase {
+  const char* name;
+  int main_button;  // 1004 chart, 1006 entry, 1007 graph selection
+  CommandKind kind;
+  int id;
+  int selected_draw;
+};
+
+class CursorCommandTest : public WindowHarness,
+                          public ::testing::WithParamInterface<CursorCommandCase> {};
+
+TEST_P(CursorCommandTest, RedrawsTheCalendarWithoutARepaint) {
+  const CursorCommandCase& c = GetParam();
+  ASSERT_TRUE(OpenFromMain(c.main_button));
+  auto* window = dynamic_cast<DateSelectWindow*>(Topmost());
+  ASSERT_NE(window, nullptr);
+  const int invalidations = InvalidateCount(*window);
+  const int presents = PresentCount(*window);
+
+  ASSERT_TRUE(c.kind == CommandKind::kChild ? ClickButton(c.id) : MenuCommand(c.id));
+  ProcessPaints();
+  EXPECT_EQ(State().cursor.SelectedDraw, c.selected_draw);
+  // (A pressed button may have the area under it repainted; the view is not invalidated.)
+  EXPECT_EQ(InvalidateCount(*window), invalidations);
+  EXPECT_EQ(PresentCount(*window), presents + 1) << "redrawn even when the cursor stays";
+  EXPECT_EQ(State().DateText, DrawDateText(c.selected_draw));
+  EXPECT_EQ(State().DateCountText, DateCountText(c.selected_draw));
+  EXPECT_EQ(DifferingPixels(window->WindowCanvas(), FreshCalendar(State(), window->Kind())), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CursorCommandTest,
+    ::testing::Values(
+        CursorCommandCase{"GraphDrawAhead", 1007, CommandKind::kChild, kDrawAhead, 1},
+        CursorCommandCase{"GraphDrawBackAtFirst", 1007, CommandKind::kChild, kDrawBack, 0},
+        CursorCommandCase{"GraphForward1000", 1007, CommandKind::kCommand, 404, 601},
+        CursorCommandCase{"ChartBack500", 1004, CommandKind::kCommand, 303, 101},
+        CursorCommandCase{"ChartFirstEntered", 1004, CommandKind::kChild, kFirstEntered, 0},
+        CursorCommandCase{"ChartEightAheadAtLast", 1004, CommandKind::kChild, kEightAhead, 601},
+        CursorCommandCase{"EntryToNextDraw", 1006, CommandKind::kChild, kDrawAhead, 602},
+        CursorCommandCase{"EntryEightBack", 1006, CommandKind::kChild, kEightBack, 593}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using SelectWindowTest = WindowHarness;
+
+TEST_F(SelectWindowTest, CursorCommandsDoNothingWhileTheChartIsOpen) {
+  ASSERT_TRUE(OpenFromMain(1004));
+  LotteryWindow* selection = Topmost();
+  ASSERT_TRUE(ClickButton(kDrawBack));
+  ProcessPaints();
+  ASSERT_EQ(State().cursor.SelectedDraw, 600);
+  ASSERT_TRUE(ClickButton(1020));
+  ProcessPaints();
+  ASSERT_EQ(State().AppState, 11);
+  ASSERT_NE(Topmost(), selection);
+  EXPECT_FALSE(IsMenuItemEnabled(*selection, 301));
+  EXPECT_FALSE(IsMenuItemEnabled(*selection, 404));
+  EXPECT_FALSE(IsMenuItemEnabled(*selection, 1131));
+
+  const int presents = PresentCount(*selection);
+  const std::string date_count = State().DateCountText;
+  for (int id : {kDrawBack, kDrawAhead, kEightBack, kEightAhead, kFirstEntered, kLastEntered}) {
+    Dispatch(*selection, CommandKind::kChild, id);
+  }
+  for (int id : {301, 304, 401, 404}) Dispatch(*selection, CommandKind::kCommand, id);
+  Context().SendToMainWindow(cm_CalendarUpdate);
+  ProcessPaints();
+  EXPECT_EQ(State().cursor.SelectedDraw, 600);
+  EXPECT_EQ(State().AppState, 11);
+  EXPECT_EQ(PresentCount(*selection), presents);
+  EXPECT_EQ(State().DateCountText, date_count);
+
+  // Back on the selection window, the cursor where it was and the menu enabled again.
+  ASSERT_TRUE(ClickButton(1017));
+  ProcessPaints();
+  EXPECT_EQ(State().AppState, 5);
+  EXPECT_EQ(Topmost(), selection);
+  EXPECT_EQ(State().cursor.SelectedDraw, 600);
+  EXPECT_TRUE(IsMenuItemEnabled(*selection, 301));
+  EXPECT_TRUE(IsMenuItemEnabled(*selection, 1131));
+  EXPECT_EQ(DifferingPixels(TopCanvas(), FreshCalendar(State(), CursorKind::kArchive)), 0);
+}
+
+TEST_F(SelectWindowTest, OpeningPaintsShowTheOpeningDraw) {
+  struct Case {
+    int main_button;
+    const char* title;
+    int selected_draw;
+    int box_row, box_col;
+  };
+  for (const Case& c : {Case{1004, "Frequency Chart - Select Date", 601, 5, 3},
+                        Case{1006, "Enter New or Change Old Data - Select Date", 601, 5, 3},
+                        Case{1007, "Archives - Trend Graph Select Date", 0, 4, 6}}) {
+    ASSERT_TRUE(OpenFromMain(c.main_button));
+    EXPECT_EQ(ShownTitle(), c.title);
+    EXPECT_EQ(State().cursor.SelectedDraw, c.selected_draw);
+    EXPECT_EQ(State().DateText, DrawDateText(c.selected_draw));
+    const Canvas& shown = TopCanvas();
+    EXPECT_EQ(CellBoxPixel(shown, c.box_row, c.box_col), kRed) << c.title;
+    auto* window = dynamic_cast<DateSelectWindow*>(Topmost());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(DifferingPixels(shown, FreshCalendar(State(), window->Kind())), 0) << c.title;
+    ASSERT_TRUE(ClickButton(1013));
+    ProcessPaints();
+    ASSERT_EQ(State().AppState, 0);
+  }
+}
+
+}  // namespace
+}  // namespace lk
