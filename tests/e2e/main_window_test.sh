@@ -126,4 +126,27 @@ wait "$app_pid"
 rc=$?
 app_pid=""
 (( rc == 0 )) || fail "the program ended with $rc"
+
+# A damaged history file: the program starts on the built-in history and says so in a
+# message box over the main window; the file itself is left as it was.
+data_dir=$XDG_DATA_HOME/Larkstead/LotteryAnalyzer
+mkdir -p "$data_dir"
+printf 'not a draw history' >"$data_dir/draws.dat"
+"$bin" >"$work/app.log" 2>&1 &
+app_pid=$!
+timeout 20 xdotool search --sync --onlyvisible --name "^${main_title}\$" >/dev/null ||
+  fail "the main window did not appear over a damaged file"
+# The box has the main window's title: two windows of that name.
+shown=0
+for _ in $(seq 100); do
+  shown=$(xdotool search --onlyvisible --name "^${main_title}\$" | wc -l)
+  (( shown >= 2 )) && break
+  sleep 0.1
+done
+(( shown >= 2 )) || fail "no message about the damaged file"
+[[ -n ${LK_E2E_SHOTS:-} ]] && import -window root "$LK_E2E_SHOTS/damaged_file.png"
+[[ $(cat "$data_dir/draws.dat") == "not a draw history" ]] || fail "the damaged file was changed"
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null
+app_pid=""
 echo "PASS"

@@ -149,6 +149,7 @@ HostWindow::HostWindow(QWidget* parent)
   stack_ = new QStackedLayout(this);
   stack_->setContentsMargins(0, 0, 0, 0);
   setFixedSize(kClientWidth, kClientHeight);
+  move(0, 0);  // every program window lies exactly over the main window
 }
 
 HostWindow::~HostWindow() {
