@@ -162,7 +162,8 @@ TEST_F(FrequencyPaintTest, TallestBarGuideAndStubOn208Draws) {
   EXPECT_EQ(dc.PixelColor(x19, 355), colors::kPurple);
   EXPECT_EQ(dc.PixelColor(x19, 356), colors::kPurple);
   EXPECT_EQ(dc.PixelColor(x19, 353), colors::kLightGrey);
-  EXPECT_FALSE(AnyIn(x19 - 1, 24, x19 + 2, 353, colors::kMagenta));
+  // A guide for it would run along y = 356, over the axis.
+  EXPECT_FALSE(AnyIn(41, 356, x19, 357, colors::kMagenta));
 }
 
 TEST_F(FrequencyPaintTest, ScaleLabelsAndTicksStopAt335) {
@@ -198,6 +199,7 @@ TEST_F(FrequencyPaintTest, LabelsTitleAndAxes) {
     EXPECT_EQ(dc.PixelColor(x, 355), colors::kPurple) << n;
     EXPECT_EQ(dc.PixelColor(x, 353), colors::kLightGrey) << n;
   }
+  EXPECT_FALSE(AnyIn(41, 356, 630, 357, colors::kMagenta));
 }
 
 // --- window -----------------------------------------------------------------------------------

@@ -125,7 +125,8 @@ TEST_F(OverduePaintTest, BuiltinBarsGuidesAndStub) {
   const int x38 = 15 * 38 + 39;
   EXPECT_EQ(dc.PixelColor(x38, 355), colors::kDarkRed);
   EXPECT_EQ(dc.PixelColor(x38, 353), colors::kLightGrey);
-  EXPECT_FALSE(AnyIn(x38 - 1, 5, x38 + 2, 353, colors::kMagenta));
+  // A guide for it would run along y = 355.
+  EXPECT_FALSE(AnyIn(45, 355, x38, 356, colors::kMagenta));
   // Number 35's four pixels: bar top at 351, its guide at 350.
   const int x35 = 15 * 35 + 39;
   EXPECT_EQ(dc.PixelColor(x35, 351), colors::kDarkRed);
