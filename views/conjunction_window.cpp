@@ -114,8 +114,8 @@ void ConjunctionWindow::Paint(Canvas& dc) {
   ProgramState& state = State();
   const int selected = ConjunctionSelection(state.ConjunctionClickX);
   if (selected != 0) state.TestedNumber = selected;
-  PaintConjunction(dc, ComputeConjunction(state.RecentDraws, state.TestedNumber,
-                                          state.DrawsToTest));
+  PaintConjunction(dc,
+                   ComputeConjunction(state.RecentDraws, state.TestedNumber, state.DrawsToTest));
 }
 
 void ConjunctionWindow::OnLeftButtonDown(int x, int y) {

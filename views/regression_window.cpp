@@ -93,8 +93,8 @@ std::string RealText(double x, int d) {
   const bool negative = x < 0;
   // 309 integer digits at most, the point and the exact decimals.
   char buf[320 + kExactDecimals];
-  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::fixed,
-                                 kExactDecimals);
+  const auto res =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::fixed, kExactDecimals);
   const std::string_view exact(buf, static_cast<std::size_t>(res.ptr - buf));
   const std::size_t point = exact.find('.');
   std::string digits(exact.substr(0, point));

@@ -89,10 +89,10 @@ TEST(ConjunctionCompute, EdgeTablesKeepAUsableScale) {
       {"drawn once", Table({Draw({1, 2, 3, 4, 5})}), 1, 1, 1, 0, 317, 1},
       {"outside the window", Table({Draw({1, 2, 3, 4, 5})}), 2, 0, 1, 0, 317, 1},
       {"selector 6 counts nothing", Table(even), 6, 0, 1, 0, 317, 1},
-      {"spread 18, step 1", Table(std::vector<DrawRecord>(18, Draw({1, 2, 3, 4, 5}))), 1, 18,
-       18, 0, 17, 1},
-      {"spread 25, step 2", Table(std::vector<DrawRecord>(25, Draw({1, 2, 3, 4, 5}))), 1, 25,
-       25, 0, 12, 2},
+      {"spread 18, step 1", Table(std::vector<DrawRecord>(18, Draw({1, 2, 3, 4, 5}))), 1, 18, 18, 0,
+       17, 1},
+      {"spread 25, step 2", Table(std::vector<DrawRecord>(25, Draw({1, 2, 3, 4, 5}))), 1, 25, 25, 0,
+       12, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,9 +130,9 @@ TEST(ConjunctionClick, SelectionStripsAndArea) {
     int x;
     int selects;
   };
-  for (const Case& c : {Case{50, 1}, Case{64, 1}, Case{65, 2}, Case{349, 20}, Case{350, 21},
-                        Case{619, 38}, Case{620, 39}, Case{634, 39}, Case{49, 0}, Case{635, 0},
-                        Case{1000, 0}, Case{0, 0}}) {
+  for (const Case& c :
+       {Case{50, 1}, Case{64, 1}, Case{65, 2}, Case{349, 20}, Case{350, 21}, Case{619, 38},
+        Case{620, 39}, Case{634, 39}, Case{49, 0}, Case{635, 0}, Case{1000, 0}, Case{0, 0}}) {
     EXPECT_EQ(ConjunctionSelection(c.x), c.selects) << "x = " << c.x;
   }
   struct AreaCase {
@@ -228,14 +228,12 @@ TEST_F(ConjunctionPaintTest, HeaderWordFollowsTheDrawnCount) {
   };
   for (const Case& c : {Case{0, "Times"}, Case{1, "Time "}, Case{2, "Times"}}) {
     dc = Canvas();
-    Paint(Table(std::vector<DrawRecord>(static_cast<std::size_t>(c.times),
-                                        Draw({1, 2, 3, 4, 5}))),
+    Paint(Table(std::vector<DrawRecord>(static_cast<std::size_t>(c.times), Draw({1, 2, 3, 4, 5}))),
           1, 1);
     const std::string word = c.word;
     // "Time" leaves the place of the "s" untouched.
     EXPECT_TRUE(ShowsText(590, 5, word.substr(0, word.find(' ')), colors::kPurple)) << c.times;
-    EXPECT_EQ(AnyIn(590 + dc.TextWidth("Time", 4), 5, 637, 21, colors::kPurple),
-              word.back() == 's')
+    EXPECT_EQ(AnyIn(590 + dc.TextWidth("Time", 4), 5, 637, 21, colors::kPurple), word.back() == 's')
         << c.times;
   }
 }
@@ -266,9 +264,9 @@ TEST_F(ConjunctionWindowTest, PressesInsideTheAreaSelectOthersChangeNothing) {
     int x, y;
     int selects;  // 0: outside the area
   };
-  const Press presses[] = {{50, 200, 1},  {64, 31, 1},  {620, 392, 39}, {634, 100, 39},
-                           {350, 300, 21}, {49, 200, 0}, {635, 200, 0},  {300, 30, 0},
-                           {300, 393, 0}};
+  const Press presses[] = {{50, 200, 1},   {64, 31, 1},    {620, 392, 39},
+                           {634, 100, 39}, {350, 300, 21}, {49, 200, 0},
+                           {635, 200, 0},  {300, 30, 0},   {300, 393, 0}};
   ASSERT_TRUE(OpenFromMain(1002));
   EXPECT_EQ(State().AppState, 3);
   for (const Press& p : presses) {

@@ -94,8 +94,8 @@ TEST(FrequencyCompute, CountsOnlyTheChosenWindowRows) {
 TEST(FrequencyCompute, LowestCountOfNumberOneIsTheBase) {
   // Number 1 is the only number never drawn: it alone sets CountMin.
   std::vector<DrawRecord> draws;
-  for (int first = 2; first <= 35; ++first) draws.push_back(Draw(first, first + 1, first + 2,
-                                                                 first + 3, first + 4));
+  for (int first = 2; first <= 35; ++first)
+    draws.push_back(Draw(first, first + 1, first + 2, first + 3, first + 4));
   const FrequencyResult r = ComputeFrequency(Cycle(draws), 1);
   EXPECT_EQ(r.count[1], 0);
   EXPECT_EQ(r.CountMin, 0);

@@ -29,8 +29,8 @@ TEST(OverdueCompute, BuiltinScaleAndStatedBarHeights) {
   struct Bar {
     int n, height;
   };
-  for (const Bar& b : {Bar{38, 0}, Bar{35, 4}, Bar{31, 12}, Bar{1, 172}, Bar{13, 320},
-                       Bar{2, 328}}) {
+  for (const Bar& b :
+       {Bar{38, 0}, Bar{35, 4}, Bar{31, 12}, Bar{1, 172}, Bar{13, 320}, Bar{2, 328}}) {
     EXPECT_EQ(r.height[b.n], b.height) << "number " << b.n;
   }
   EXPECT_EQ(r.OverdueRatings[38], 0);
@@ -65,9 +65,9 @@ TEST(OverdueCompute, EqualRatingsFallBackToScaleOne) {
   RecentDrawTable equal{};
   for (int w = 1; w <= 5; ++w) {
     for (int r = 0; r < 13; ++r) {
-      equal[WindowStarts[w] + r] = DrawRecord{{static_cast<std::uint8_t>(3 * r + 1),
-                                              static_cast<std::uint8_t>(3 * r + 2),
-                                              static_cast<std::uint8_t>(3 * r + 3), 0, 0}};
+      equal[WindowStarts[w] + r] =
+          DrawRecord{{static_cast<std::uint8_t>(3 * r + 1), static_cast<std::uint8_t>(3 * r + 2),
+                      static_cast<std::uint8_t>(3 * r + 3), 0, 0}};
     }
   }
   const OverdueResult r = ComputeOverdue(equal);
@@ -152,9 +152,9 @@ TEST_F(OverduePaintTest, EqualRatingsPaintOnlyStubs) {
   RecentDrawTable equal{};
   for (int w = 1; w <= 5; ++w)
     for (int r = 0; r < 13; ++r)
-      equal[WindowStarts[w] + r] = DrawRecord{{static_cast<std::uint8_t>(3 * r + 1),
-                                              static_cast<std::uint8_t>(3 * r + 2),
-                                              static_cast<std::uint8_t>(3 * r + 3), 0, 0}};
+      equal[WindowStarts[w] + r] =
+          DrawRecord{{static_cast<std::uint8_t>(3 * r + 1), static_cast<std::uint8_t>(3 * r + 2),
+                      static_cast<std::uint8_t>(3 * r + 3), 0, 0}};
   PaintOverdue(dc, ComputeOverdue(equal));
   EXPECT_FALSE(AnyIn(42, 5, 630, 354, colors::kDarkRed));
   EXPECT_FALSE(AnyIn(42, 5, 630, 354, colors::kMagenta));

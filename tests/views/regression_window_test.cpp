@@ -53,9 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
     Values, RealTextTest,
     ::testing::Values(
         // Plain values, integer digits without leading zeros.
-        RealTextCase{12.5, 2, "12.50"}, RealTextCase{0, 2, "0.00"},
-        RealTextCase{100, 2, "100.00"}, RealTextCase{0.174, 3, "0.174"},
-        RealTextCase{-0.04166, 4, "-0.0417"}, RealTextCase{7, 4, "7.0000"},
+        RealTextCase{12.5, 2, "12.50"}, RealTextCase{0, 2, "0.00"}, RealTextCase{100, 2, "100.00"},
+        RealTextCase{0.174, 3, "0.174"}, RealTextCase{-0.04166, 4, "-0.0417"},
+        RealTextCase{7, 4, "7.0000"},
         // Exact halves go away from zero, on both sides.
         RealTextCase{0.125, 2, "0.13"}, RealTextCase{-0.125, 2, "-0.13"},
         RealTextCase{0.375, 2, "0.38"}, RealTextCase{2.5, 0, "3"}, RealTextCase{-1.5, 0, "-2"},
@@ -87,8 +87,8 @@ TEST(FixedFieldTest, WidensWithLeadingBlanksThenCuts) {
     const char* field;
   };
   const Case cases[] = {
-      {"-0.25", 7, 7, "  -0.25"},   {"-0.0417", 8, 8, " -0.0417"}, {"--.---", 8, 8, "  --.---"},
-      {"10.99", 7, 7, "  10.99"},   {"123456789", 7, 7, "1234567"}, {"", 3, 3, "   "},
+      {"-0.25", 7, 7, "  -0.25"},  {"-0.0417", 8, 8, " -0.0417"},  {"--.---", 8, 8, "  --.---"},
+      {"10.99", 7, 7, "  10.99"},  {"123456789", 7, 7, "1234567"}, {"", 3, 3, "   "},
       {"100.00%", 0, 6, "100.00"},
   };
   for (const Case& c : cases) EXPECT_EQ(FixedField(c.text, c.min_length, c.count), c.field);
@@ -130,20 +130,70 @@ TEST_P(RegressionBuiltinTest, NumberOneRow) {
   EXPECT_EQ(fit.line_to, f.to);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, RegressionBuiltinTest,
-    ::testing::Values(
-        RowFigures{1, 31, "-0.25", "-0.0417", "0.174", "14.90", "  -0.25", " -0.0417", "{ 0.174%}",
-                   "14.90%", {9, 283}, {629, 297}},
-        RowFigures{2, 13, "0.73", "0.0663", "0.440", "12.50", "   0.73", "  0.0663", "{ 0.440%}",
-                   "12.50%", {321, 283}, {629, 263}},
-        RowFigures{3, 8, "-0.17", "-0.0071", "0.005", "15.38", "  -0.17", " -0.0071", "{ 0.005%}",
-                   "15.38%", {477, 227}, {629, 229}},
-        RowFigures{4, 3, "4.44", "0.1043", "1.089", "11.54", "   4.44", "  0.1043", "{ 1.089%}",
-                   "11.54%", {555, 227}, {629, 195}},
-        RowFigures{5, 2, "10.99", "0.1140", "1.299", "15.38", "  10.99", "  0.1140", "{ 1.299%}",
-                   "15.38%", {594, 200}, {629, 161}}),
-    [](const auto& info) { return "Past" + std::to_string(WindowSizes[info.param.w]); });
+INSTANTIATE_TEST_SUITE_P(Rows, RegressionBuiltinTest,
+                         ::testing::Values(RowFigures{1,
+                                                      31,
+                                                      "-0.25",
+                                                      "-0.0417",
+                                                      "0.174",
+                                                      "14.90",
+                                                      "  -0.25",
+                                                      " -0.0417",
+                                                      "{ 0.174%}",
+                                                      "14.90%",
+                                                      {9, 283},
+                                                      {629, 297}},
+                                           RowFigures{2,
+                                                      13,
+                                                      "0.73",
+                                                      "0.0663",
+                                                      "0.440",
+                                                      "12.50",
+                                                      "   0.73",
+                                                      "  0.0663",
+                                                      "{ 0.440%}",
+                                                      "12.50%",
+                                                      {321, 283},
+                                                      {629, 263}},
+                                           RowFigures{3,
+                                                      8,
+                                                      "-0.17",
+                                                      "-0.0071",
+                                                      "0.005",
+                                                      "15.38",
+                                                      "  -0.17",
+                                                      " -0.0071",
+                                                      "{ 0.005%}",
+                                                      "15.38%",
+                                                      {477, 227},
+                                                      {629, 229}},
+                                           RowFigures{4,
+                                                      3,
+                                                      "4.44",
+                                                      "0.1043",
+                                                      "1.089",
+                                                      "11.54",
+                                                      "   4.44",
+                                                      "  0.1043",
+                                                      "{ 1.089%}",
+                                                      "11.54%",
+                                                      {555, 227},
+                                                      {629, 195}},
+                                           RowFigures{5,
+                                                      2,
+                                                      "10.99",
+                                                      "0.1140",
+                                                      "1.299",
+                                                      "15.38",
+                                                      "  10.99",
+                                                      "  0.1140",
+                                                      "{ 1.299%}",
+                                                      "15.38%",
+                                                      {594, 200},
+                                                      {629, 161}}),
+                         [](const auto& info) {
+                           return "Past" + std::to_string(WindowSizes[info.param.w]);
+                         });
 
 TEST(RegressionCompute, NeverDrawnGivesUndefinedRowsAndFlatLines) {
   const RegressionResult r = ComputeRegression(WithNumberOneIn({}), 1);
@@ -214,8 +264,7 @@ TEST(RegressionCompute, FitsAgreeWithClosedFormulas) {
       sk += k, sy += y, skk += k * k, sky += k * y, syy += y * y;
     }
     const double slope = (n * sky - sk * sy) / (n * skk - sk * sk);
-    const double corr =
-        (n * sky - sk * sy) / std::sqrt((n * skk - sk * sk) * (n * syy - sy * sy));
+    const double corr = (n * sky - sk * sy) / std::sqrt((n * skk - sk * sk) * (n * syy - sy * sy));
     const WindowFit& f = r.fits[w];
     EXPECT_NEAR(f.b, slope, 1e-12);
     EXPECT_NEAR(f.factor, slope * 1000, 1e-9);
