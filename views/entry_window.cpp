@@ -1,8 +1,140 @@
 #include "views/entry_window.h"
 
 #include <utility>
+#include <variant>
+
+#include "core/entry_store.h"
+#include "ui/command_ids.h"
 
 namespace lk {
+
+namespace {
+
+constexpr int kGridLeft = 54;
+constexpr int kGridTop = 140;
+constexpr int kCellWidth = 41;
+constexpr int kCellHeight = 39;
+
+constexpr const char* kValidText = "    Data is VALID and CAN be Saved   ";
+constexpr const char* kInvalidText = "Data is INVALID and CAN'T be Saved";
+
+// The selection mark of n, just inside its cell frame.
+void DrawMark(Canvas& dc, int n, Color color) {
+  const Point cell = EntryCell(n);
+  DrawFrame(dc, 41 * cell.x + 60, 39 * cell.y + 146, 41 * cell.x + 86, 39 * cell.y + 172, 4, color);
+}
+
+}  // namespace
+
+bool IsEntryPressArea(int x, int y) { return x >= 54 && x <= 299 && y >= 143 && y <= 410; }
+
+int EntryPressNumber(int pick_x, int pick_y) {
+  // Integer division truncates toward zero, as the real-valued Trunc does: a point a little
+  // left of or above the grid still lands in column or row 0.
+  const int c = (pick_x - kGridLeft) / kCellWidth;
+  const int r = (pick_y - kGridTop) / kCellHeight;
+  if (c < 0 || c > 5 || r < 0 || r > 6 || 7 * c + r >= 39) return 0;
+  return 7 * c + r + 1;
+}
+
+Point EntryCell(int n) { return {(n - 1) / 7, (n - 1) % 7}; }
+
+std::string EntryBoxText(int v) {
+  return v >= 10 ? " " + std::to_string(v) + " " : "  " + std::to_string(v) + " ";
+}
+
+EntryResult ComputeEntry(const EntryBoxes& boxes, int pick_x, int pick_y) {
+  EntryResult r;
+  r.numbers = boxes;
+  EntryBoxes& b = r.numbers;
+  if (const int n = EntryPressNumber(pick_x, pick_y); n != 0) {
+    int held = 0;
+    for (int i = 1; i <= 5 && held == 0; ++i)
+      if (b[static_cast<std::size_t>(i)] == n) held = i;
+    if (held != 0) {
+      b[static_cast<std::size_t>(held)] = 0;
+      r.erased = n;
+    } else {
+      // No empty box: the number is not taken; one has to be deselected first.
+      for (int i = 1; i <= 5; ++i) {
+        if (b[static_cast<std::size_t>(i)] == 0) {
+          b[static_cast<std::size_t>(i)] = n;
+          break;
+        }
+      }
+    }
+    for (std::size_t i = 1; i <= 4; ++i) {
+      for (std::size_t j = i + 1; j <= 5; ++j)
+        if (b[i] > b[j]) std::swap(b[i], b[j]);
+    }
+  }
+  r.EntryInvalid = 0;
+  for (int i = 1; i <= 5; ++i)
+    if (b[static_cast<std::size_t>(i)] == 0) r.EntryInvalid = 1;
+  return r;
+}
+
+DrawRecord EntryDraw(const EntryBoxes& boxes) {
+  DrawRecord d;
+  for (std::size_t j = 0; j < 5; ++j) d.numbers[j] = static_cast<std::uint8_t>(boxes[j + 1]);
+  return d;
+}
+
+void PaintEntryStatic(Canvas& dc, const std::string& date_text) {
+  dc.SetBkColor(colors::kLightGrey);
+  DrawFrame(dc, 1, 1, 636, 438, 3, colors::kRed);
+  dc.SetTextColor(colors::kNavy);
+  DrawBox(dc, 355, 244, 630, 332, 5, colors::kRed);
+  dc.TextOut(373, 260, "Use  Left Mouse Button  to  Select  or");
+  dc.TextOut(373, 280, "Deselect  Numbers.    Unwanted  Old");
+  dc.TextOut(373, 300, "Numbers Should be First Deselected.");
+  dc.TextOut(41, 7, "Enter New Data for:");
+  dc.SetTextColor(colors::kYellow);
+  dc.TextOut(80, 33, date_text);
+  for (int i = 1; i <= 5; ++i) DrawBox(dc, 52 * i, 67, 52 * i + 38, 103, 3, colors::kRed);
+  dc.SetTextColor(colors::kNavy);
+  for (int r = 0; r <= 6; ++r) {
+    for (int c = 0; c <= 5; ++c) {
+      const int n = 7 * c + r + 1;
+      if (n > 39) continue;
+      DrawFrame(dc, 41 * c + 54, 39 * r + 141, 41 * c + 91, 39 * r + 176, 3, colors::kNavy);
+      dc.TextOut(41 * c + 65, 39 * r + 151, NumText(n, 2), 2);
+    }
+  }
+}
+
+void PaintEntry(Canvas& dc, const EntryResult& r) {
+  dc.SetBkColor(colors::kLightGrey);
+  if (r.erased != 0) DrawMark(dc, r.erased, colors::kLightGrey);
+  dc.SetTextColor(colors::kBlue);
+  for (int i = 1; i <= 5; ++i)
+    dc.TextOut(52 * i + 6, 77, EntryBoxText(r.numbers[static_cast<std::size_t>(i)]), 4);
+  for (int i = 1; i <= 5; ++i) {
+    const int v = r.numbers[static_cast<std::size_t>(i)];
+    if (v > 0) DrawMark(dc, v, colors::kRed);
+  }
+  if (r.EntryInvalid == 0) {
+    dc.SetTextColor(colors::kBlue);
+    dc.TextOut(54, 114, kValidText, 37);
+  } else {
+    dc.SetTextColor(colors::kRed);
+    dc.TextOut(57, 114, kInvalidText, 34);
+  }
+}
+
+std::optional<std::string> StoreEnteredDraw(ProgramState& state, HistorySaver* saver) {
+  auto stored = WithEnteredDraw(state.store, state.cursor, EntryDraw(state.EntryNumbers));
+  if (const StoreError* error = std::get_if<StoreError>(&stored)) return error->message;
+  DrawStore& updated = std::get<DrawStore>(stored);
+  // Written out before anything in memory changes, so a failed save leaves the run as it was.
+  if (saver != nullptr) {
+    if (std::optional<std::string> error = saver->Save(updated)) return error;
+  }
+  state.store = std::move(updated);
+  state.RecentDraws = state.store.BuildRecentDraws();
+  state.cursor = CursorAfterEntry(state.cursor, state.store.TotalDraws());
+  return std::nullopt;
+}
 
 EntryWindow::EntryWindow(WindowContext& context, LotteryWindow* parent, std::string title)
     : LotteryWindow(context, parent, std::move(title)) {
@@ -12,13 +144,57 @@ EntryWindow::EntryWindow(WindowContext& context, LotteryWindow* parent, std::str
   SetMenu("MENU_3");
   State().PickX = 0;
   State().PickY = 0;
-  const DrawRecord& draw = State().RecentDraws[static_cast<std::size_t>(State().cursor.RingCursor)];
+  const int row = State().cursor.RingCursor;
+  // A cursor off the table starts with empty boxes rather than reading past it.
+  const DrawRecord draw = row >= 1 && row <= kNewDrawRow
+                              ? State().RecentDraws[static_cast<std::size_t>(row)]
+                              : DrawRecord{};
   for (int j = 1; j <= 5; ++j) State().EntryNumbers[static_cast<std::size_t>(j)] = draw.At(j);
 }
 
 void EntryWindow::Paint(Canvas& dc) {
-  dc.SetBkColor(colors::kLightGrey);
-  DrawFrame(dc, 1, 1, 636, 438, 3, colors::kRed);
+  PaintEntryStatic(dc, State().DateText);
+  // A repaint only shows the boxes; it never applies the last press again.
+  State().PickX = 1000;
+  EntryRedraw(dc);
+}
+
+void EntryWindow::OnLeftButtonDown(int x, int y) {
+  State().PickX = x;
+  State().PickY = y;
+  if (IsEntryPressArea(x, y)) Context().SendToMainWindow(cm_EntryUpdate);
+}
+
+void EntryWindow::InternalRedraw(int command) {
+  if (command != cm_EntryUpdate) return;
+  Canvas& dc = BeginRedraw();
+  EntryRedraw(dc);
+  EndRedraw();
+}
+
+bool EntryWindow::OverrideCommand(CommandKind kind, int id) {
+  if (kind != CommandKind::kChild || id != kIdSaveEntry) return false;
+  if (State().AppState == 13 && State().EntryInvalid == 0) SaveAndExit();
+  return true;
+}
+
+void EntryWindow::EntryRedraw(Canvas& dc) {
+  ProgramState& state = State();
+  const EntryResult r = ComputeEntry(state.EntryNumbers, state.PickX, state.PickY);
+  state.EntryNumbers = r.numbers;
+  state.EntryInvalid = r.EntryInvalid;
+  PaintEntry(dc, r);
+}
+
+void EntryWindow::SaveAndExit() {
+  if (std::optional<std::string> error = StoreEnteredDraw(State(), Context().Saver())) {
+    // The window stays open with the numbers, so the user can try again or exit.
+    Context().System().ShowMessage(
+        *this, Title(),
+        "The draw was not saved: " + *error + ".\n\nThe stored draw history is unchanged.");
+    return;
+  }
+  Context().Dispatch(*this, CommandKind::kChild, kIdSecondLevelExit);
 }
 
 }  // namespace lk

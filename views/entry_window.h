@@ -1,17 +1,78 @@
-// EntryWindow: the program window of AppState 13.
+// EntryWindow: the program window of AppState 13, where the five numbers of the next draw or
+// of one of the last 208 draws are picked on a grid of 1..39 and saved.
 #ifndef LK_VIEWS_ENTRY_WINDOW_H_
 #define LK_VIEWS_ENTRY_WINDOW_H_
 
+#include <array>
+#include <optional>
 #include <string>
 
+#include "core/draw_store.h"
+#include "ui/canvas.h"
+#include "ui/history_saver.h"
 #include "ui/lottery_window.h"
+#include "ui/program_state.h"
 
 namespace lk {
+
+// Boxes 1..5 of the entry (element 0 unused), each 0 (empty) or a number 1..39.
+using EntryBoxes = std::array<int, 6>;
+
+// The area a press must fall in to reach the number grid: x 54..299, y 143..410.
+bool IsEntryPressArea(int x, int y);
+
+// The number whose grid cell a press at (pick_x, pick_y) lies on, located by truncating
+// division toward zero; 0 for an empty cell of the last column or a point off the grid.
+int EntryPressNumber(int pick_x, int pick_y);
+
+// Column 0..5 and row 0..6 of number n (1..39) in the grid, which runs down the columns.
+Point EntryCell(int n);
+
+// The box text of v: four characters, " 12 ", "  7 ", "  0 " for an empty box.
+std::string EntryBoxText(int v);
+
+// What one EntryRedraw shows, the pending press applied.
+struct EntryResult {
+  EntryBoxes numbers{};  // after the toggle, ascending, empty boxes first
+  int erased = 0;        // the number just deselected, whose mark is wiped; 0 none
+  int EntryInvalid = 1;  // 1 while a box is empty
+};
+
+// Applies the press at (pick_x, pick_y) to `boxes`: a selected number is deselected, another
+// goes into the first empty box (refused when none is), then the boxes are sorted.
+EntryResult ComputeEntry(const EntryBoxes& boxes, int pick_x, int pick_y);
+
+// The five boxes as a draw record, in box order.
+DrawRecord EntryDraw(const EntryBoxes& boxes);
+
+// The static part: frame, instruction panel, texts, `date_text`, entry boxes, number grid.
+void PaintEntryStatic(Canvas& dc, const std::string& date_text);
+// The dynamic part: the wiped mark, the box texts, the red marks and the validity message.
+void PaintEntry(Canvas& dc, const EntryResult& r);
+
+// Saves `state.EntryNumbers` as the draw under `state.cursor`. The whole new store goes to
+// `saver` first (none: kept in memory only); only when that succeeds does it replace
+// `state.store`, with RecentDraws rebuilt and the cursor moved onto the saved draw. On failure
+// the reason is returned and `state` is unchanged.
+std::optional<std::string> StoreEnteredDraw(ProgramState& state, HistorySaver* saver);
 
 class EntryWindow : public LotteryWindow {
  public:
   EntryWindow(WindowContext& context, LotteryWindow* parent, std::string title);
+  // Static part, then EntryRedraw with no press to apply.
   void Paint(Canvas& dc) override;
+  // A press on the grid area records it and asks for cm_EntryUpdate; others do nothing.
+  void OnLeftButtonDown(int x, int y) override;
+  // cm_EntryUpdate: EntryRedraw outside a paint.
+  void InternalRedraw(int command) override;
+  // Child 1000 "Save New Data and Exit": saves a valid entry and goes back to the selection.
+  bool OverrideCommand(CommandKind kind, int id) override;
+
+ private:
+  // Applies the pending press to the entry boxes and draws the dynamic part on `dc`.
+  void EntryRedraw(Canvas& dc);
+  // Stores the entry; on success closes as "Exit without Saving" does, else says why.
+  void SaveAndExit();
 };
 
 }  // namespace lk
