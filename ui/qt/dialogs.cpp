@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
@@ -15,6 +16,7 @@
 #include <QWindow>
 #include <QtDebug>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <vector>
@@ -174,22 +176,40 @@ struct Units {
   int base_y;
   int X(int du) const { return (du * base_x + 2) / 4; }
   int Y(int du) const { return (du * base_y + 4) / 8; }
+  // Edges are mapped rather than sizes, so that a control that ends where the dialog ends
+  // still does after rounding.
   QRect Map(const QRect& du) const {
-    return QRect(X(du.x()), Y(du.y()), X(du.width()), Y(du.height()));
+    return QRect(QPoint(X(du.left()), Y(du.top())),
+                 QPoint(X(du.left() + du.width()) - 1, Y(du.top() + du.height()) - 1));
   }
 };
+
+// The dialog's own size, which does not depend on where it opens.
+QSize DialogSize(const DialogTemplate& dialog, const Units& units) {
+  return QSize(units.X(dialog.rect.width()), units.Y(dialog.rect.height()));
+}
 
 int TextFlags(ControlKind kind) {
   return (kind == ControlKind::kCentredText ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop |
          Qt::TextWordWrap;
 }
 
+QRect ClientRect(const DialogTemplate& dialog, const Units& units) {
+  return QRect(QPoint(0, 0), DialogSize(dialog, units));
+}
+
+// Where a text shows: its rectangle, cut to the dialog, so that a text whose rectangle runs
+// past the dialog's edge wraps inside it instead of losing its ends there.
+QRect TextRect(const ControlTemplate& control, const QRect& client, const Units& units) {
+  return units.Map(control.rect).intersected(client);
+}
+
 // Whether every text, wrapped in its rectangle, shows whole inside the dialog.
 bool TextsFit(const DialogTemplate& dialog, const Units& units, const QFontMetrics& metrics) {
-  const QRect client(QPoint(0, 0), units.Map(dialog.rect).size());
+  const QRect client = ClientRect(dialog, units);
   for (const ControlTemplate& control : dialog.controls) {
     if (!IsText(control.kind)) continue;
-    const QRect shown = units.Map(control.rect).intersected(client);
+    const QRect shown = TextRect(control, client, units);
     const QRect needed = metrics.boundingRect(QRect(shown.topLeft(), QSize(shown.width(), 1 << 16)),
                                               TextFlags(control.kind), control.text);
     if (needed.width() > shown.width() || needed.height() > shown.height()) return false;
@@ -199,7 +219,11 @@ bool TextsFit(const DialogTemplate& dialog, const Units& units, const QFontMetri
 
 Units UnitsFor(const DialogTemplate& dialog, const QFont& font) {
   const QFontMetrics metrics(font);
-  Units units{std::max(1, metrics.averageCharWidth()), std::max(1, metrics.height())};
+  // Eight units hold one line of text. Qt sets lines a fractional line spacing apart, so the
+  // height is that spacing rounded up: n lines then always fit in 8n units.
+  const QFontMetricsF exact(font);
+  const int line = static_cast<int>(std::ceil(std::max(exact.height(), exact.lineSpacing())));
+  Units units{std::max(1, metrics.averageCharWidth()), std::max({1, metrics.height(), line})};
   // A font wider than the layouts assume would cut texts off: widen the dialog, one pixel per
   // four units at a time, just enough.
   const int widest = units.base_x * 2;
@@ -224,7 +248,8 @@ QPoint OnScreen(QPoint position, const QSize& size) {
   return position;
 }
 
-void AddControl(QDialog& dialog, const ControlTemplate& control, const Units& units) {
+void AddControl(QDialog& dialog, const ControlTemplate& control, const Units& units,
+                const QRect& client) {
   const QRect rect = units.Map(control.rect);
   QWidget* widget = nullptr;
   switch (control.kind) {
@@ -235,7 +260,7 @@ void AddControl(QDialog& dialog, const ControlTemplate& control, const Units& un
       label->setText(control.text);
       label->setWordWrap(true);
       label->setAlignment(static_cast<Qt::Alignment>(TextFlags(control.kind) & ~Qt::TextWordWrap));
-      label->setGeometry(rect);
+      label->setGeometry(TextRect(control, client, units));
       widget = label;
       break;
     }
@@ -300,12 +325,13 @@ std::unique_ptr<QDialog> BuildDialog(const QString& name, QWidget* owner_client)
   dialog->setWindowTitle(dialog_template.caption);
   dialog->setModal(true);
   const Units units = UnitsFor(dialog_template, dialog->font());
-  const QRect rect = units.Map(dialog_template.rect);
-  dialog->setFixedSize(rect.size());
+  const QRect client = ClientRect(dialog_template, units);
+  dialog->setFixedSize(client.size());
   for (const ControlTemplate& control : dialog_template.controls) {
-    AddControl(*dialog, control, units);
+    AddControl(*dialog, control, units, client);
   }
-  dialog->move(OnScreen(ClientOrigin(owner_client) + rect.topLeft(), rect.size()));
+  const QPoint offset(units.X(dialog_template.rect.x()), units.Y(dialog_template.rect.y()));
+  dialog->move(OnScreen(ClientOrigin(owner_client) + offset, client.size()));
 
   if (owner_client != nullptr) {
     // Not a Qt child of the owner, whose deletion would take the dialog with it, but kept
