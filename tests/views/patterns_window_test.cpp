@@ -89,6 +89,7 @@ TEST(PatternsMarksMissingNumber, EveryMarkPurple) {
     recent[static_cast<std::size_t>(i)] =
         DrawRecord{{1, 2, 3, 4, static_cast<std::uint8_t>(5 + i % 30)}};
   const PatternsResult r = ComputePatterns(recent, 39);
+  ASSERT_EQ(r.marks.size(), 208u * 5);
   for (const PatternMark& m : r.marks) EXPECT_FALSE(m.tested);
   EXPECT_EQ(r.number_text, "39 ");
 }
