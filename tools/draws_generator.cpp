@@ -178,13 +178,14 @@ bool PlaceNumberOne(Occurrences& occ, Rng& rng) {
 bool PlaceNumberSix(Occurrences& occ, const std::vector<bool>& one, Rng& rng) {
   for (const FixedDraw& f : kFixedDraws)
     if (FixedHas(f.index, 6)) occ.has[static_cast<std::size_t>(f.index)] = true;
+  // Never in draw 1, so that the first draw's run of 0 stands alone instead of opening a pair.
   int count = 74;
   while (count > 0) {
-    int i = 1 + rng.Below(kLast);
+    int i = 2 + rng.Below(kLast - 1);
     if (occ.has[static_cast<std::size_t>(i)] || IsFixed(i)) continue;
     occ.has[static_cast<std::size_t>(i)] = true;
     occ.movable.push_back(i);
-    occ.range.push_back({1, kLast});
+    occ.range.push_back({2, kLast});
     --count;
   }
   auto penalty = [&one](const std::vector<bool>& has) {
@@ -727,7 +728,7 @@ void CheckSkips(const Block& b, Checker& c) {
   c.Expect(sum == 32 && one208[0] == 4 && one208[13] == 3 && one208[20] == 1,
            "skips of 1 over 208: total 32, 4 in (0, 0), 3 in (1, 3), 1 in (2, 0)");
   std::array<int, 100> six = CountSkips(b, 6, kDraws);
-  c.Expect(Has(b.archive[0], 6) && six[0] == 4 && six[36] == 1,
+  c.Expect(Has(b.archive[0], 6) && !Has(b.archive[1], 6) && six[0] == 4 && six[36] == 1,
            "skips of 6 since the first draw: 4 in (0, 0) with the first draw, 1 in (3, 6)");
 }
 
