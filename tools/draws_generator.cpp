@@ -137,6 +137,7 @@ bool AnnealOccurrences(Occurrences& occ,
   return current == 0;
 }
 
+// How far `value` lies outside [lo, hi]; 0 inside.
 double Outside(int value, int lo, int hi) {
   return value < lo ? lo - value : value > hi ? value - hi : 0;
 }
@@ -301,6 +302,7 @@ double TallyPenalty(const Tally& t) {
   return p + over / 28.0;
 }
 
+// The archive being built, draw index 0..601.
 struct History {
   std::array<Draw, kDraws> draws{};
 };
@@ -434,6 +436,7 @@ int ArchiveOfSlot(int slot) {
   return kLast - back;
 }
 
+// The stored block: header, the ring with the newest draw in slot 186, pad byte, archive.
 std::vector<std::uint8_t> Serialize(const History& h) {
   std::vector<std::uint8_t> block(kBlockSize, 0);
   block[0] = kRingPosition;
@@ -453,17 +456,20 @@ std::vector<std::uint8_t> Serialize(const History& h) {
 
 // ---- checks on the written bytes, each figure by its own formula ---------------------------
 
+// The block read back as the program reads it: archive, and RecentDraws unrolled from the ring.
 struct Block {
   std::vector<Draw> archive;
   std::array<Draw, kRingSlots + 2> recent{};  // rows 1..209
 };
 
+// The five numbers stored at `offset`.
 Draw RecordAt(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
   Draw d{};
   for (std::size_t j = 0; j < 5; ++j) d[j] = bytes[offset + j];
   return d;
 }
 
+// Reads the archive by the header's count and unrolls the ring from the slot after the newest.
 Block Read(const std::vector<std::uint8_t>& bytes) {
   Block b;
   int total = bytes[1] * kRingSlots + bytes[0];
@@ -479,6 +485,7 @@ Block Read(const std::vector<std::uint8_t>& bytes) {
   return b;
 }
 
+// True when `n` is one of the draw's numbers.
 bool Has(const Draw& d, int n) { return std::find(d.begin(), d.end(), n) != d.end(); }
 
 // Fixed-point text with d decimals, rounded half away from zero, keeping a minus sign.
@@ -491,6 +498,7 @@ std::string RealText(double x, int d) {
   return (x < 0 ? "-" : "") + std::to_string(whole) + "." + frac;
 }
 
+// Prints each check and remembers whether any failed.
 class Checker {
  public:
   void Expect(bool ok, const std::string& what) {
@@ -503,6 +511,7 @@ class Checker {
   bool failed_ = false;
 };
 
+// Size, header, pad byte, valid records, ring against archive, and the named records.
 void CheckLayout(const std::vector<std::uint8_t>& bytes, const Block& b, Checker& c) {
   c.Expect(bytes.size() == 4056, "block of 4056 bytes");
   c.Expect(bytes[0] == 186 && bytes[1] == 2 && bytes[2] == 200 && bytes[3] == 0 && bytes[4] == 0,
@@ -539,6 +548,7 @@ void CheckLayout(const std::vector<std::uint8_t>& bytes, const Block& b, Checker
              "archive " + std::to_string(n.index));
 }
 
+// Counts of every number over draws window `window` (1..5) of RecentDraws.
 Counts WindowCounts(const Block& b, int window) {
   Counts count{};
   for (int k = WindowStarts[static_cast<std::size_t>(window)]; k <= kRingSlots; ++k)
@@ -546,6 +556,7 @@ Counts WindowCounts(const Block& b, int window) {
   return count;
 }
 
+// The numbers whose count is `value`, ascending.
 std::vector<int> NumbersWith(const Counts& count, int value) {
   std::vector<int> out;
   for (int n = 1; n <= 39; ++n)
@@ -553,6 +564,7 @@ std::vector<int> NumbersWith(const Counts& count, int value) {
   return out;
 }
 
+// Frequency Analyzer: CountMax and CountMin of the five windows and who holds them.
 void CheckFrequency(const Block& b, Checker& c) {
   struct Case {
     int window, max, min;
@@ -576,6 +588,7 @@ void CheckFrequency(const Block& b, Checker& c) {
            "not drawn in the newest 13: 2, 4, 13, 23, 24, 26");
 }
 
+// Regression Analyzer for number 1: the five fits' texts and line ends.
 void CheckRegression(const Block& b, Checker& c) {
   struct Row {
     int drawn;
@@ -628,6 +641,7 @@ void CheckRegression(const Block& b, Checker& c) {
   }
 }
 
+// Partner counts of number 1 over draws window `window`, its own count cleared.
 Counts PartnersOfOne(const Block& b, int window) {
   Counts count{};
   for (int k = WindowStarts[static_cast<std::size_t>(window)]; k <= kRingSlots; ++k)
@@ -637,6 +651,7 @@ Counts PartnersOfOne(const Block& b, int window) {
   return count;
 }
 
+// Conjunction Analyzer for number 1 over 208 and 13 draws.
 void CheckConjunction(const Block& b, Checker& c) {
   Counts w208 = PartnersOfOne(b, 1);
   std::vector<int> zero;
@@ -655,6 +670,7 @@ void CheckConjunction(const Block& b, Checker& c) {
            "partners of 1 over 13: one each for 8, 11, 21, 29, 32, 35, 36, 38");
 }
 
+// 'OVERDUE' Chart: scale, largest rating, hottest and coldest, and six bar heights.
 void CheckOverdue(const Block& b, Checker& c) {
   std::array<double, 40> rating{};
   const double kK = 1.0 / 195;
@@ -702,6 +718,7 @@ void CheckOverdue(const Block& b, Checker& c) {
                  std::to_string(height[static_cast<std::size_t>(n)]) + " pixels");
 }
 
+// SkipCounts of `number` over the last `stretch` draws, with the open run.
 std::array<int, 100> CountSkips(const Block& b, int number, int stretch) {
   std::array<int, 100> cells{};
   int prev = 0;
@@ -716,6 +733,7 @@ std::array<int, 100> CountSkips(const Block& b, int number, int stretch) {
   return cells;
 }
 
+// Skipping Habit Table: number 1 over 13 and 208 draws, number 6 since the first draw.
 void CheckSkips(const Block& b, Checker& c) {
   std::array<int, 100> one13 = CountSkips(b, 1, 13);
   std::array<int, 100> want13{};
@@ -732,6 +750,7 @@ void CheckSkips(const Block& b, Checker& c) {
            "skips of 6 since the first draw: 4 in (0, 0) with the first draw, 1 in (3, 6)");
 }
 
+// Frequency Chart to the newest draw, and the Trend Graph of 7 from the first draw.
 void CheckWholeHistory(const Block& b, Checker& c) {
   Counts count{};
   for (const Draw& d : b.archive)
@@ -756,6 +775,7 @@ void CheckWholeHistory(const Block& b, Checker& c) {
                std::to_string(x) + ", " + std::to_string(static_cast<int>(level)) + ")");
 }
 
+// Searches, checks, writes; 0 on success, 1 when no history fits, 2 on usage or write errors.
 int Run(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s OUTPUT\n", argv[0]);
