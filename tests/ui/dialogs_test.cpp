@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <array>
 #include <functional>
 #include <memory>
@@ -343,6 +344,7 @@ class OwnerWindow {
     window_.show();
   }
   QWidget* client() { return client_; }
+  QWidget* window() { return &window_; }
 
  private:
   QWidget window_;
@@ -410,6 +412,12 @@ TEST_P(DialogTemplateTest, BuildsWithCaptionTextsAndOkButton) {
     EXPECT_EQ(labels[i]->geometry(),
               ToPixels(expected.texts[i].du, base).intersected(dialog->rect()));
   }
+
+  // Kept above its owner, yet not its child: the owner going first must not delete it.
+  EXPECT_EQ(dialog->parent(), nullptr);
+  dialog->show();
+  ASSERT_NE(dialog->windowHandle(), nullptr);
+  EXPECT_EQ(dialog->windowHandle()->transientParent(), owner_.window()->windowHandle());
 
   const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
   ASSERT_EQ(buttons.size(), 1);

@@ -25,6 +25,7 @@ namespace lk {
 namespace {
 
 constexpr char kDialogFile[] = ":/resources/dialogs.txt";
+constexpr char kIconName[] = "LK";
 constexpr char kIconFile[] = ":/resources/lk_icon.png";
 
 enum class ControlKind { kLeftText, kCentredText, kIcon, kBlackFrame, kButton };
@@ -125,9 +126,10 @@ DialogTable ParseDialogs(const QString& source) {
       if (ok) open->second.caption = *line->text;
     } else if (ok) {
       const std::optional<ControlKind> kind = KindOf(line->keyword);
-      // A frame has no text; every other control has one.
+      // A frame has no text; every other control has one, and the only icon is the program's.
       ok = kind && line->name.isEmpty() && line->numbers.size() == 5 &&
-           line->text.has_value() == (*kind != ControlKind::kBlackFrame) && line->numbers[3] > 0 &&
+           line->text.has_value() == (*kind != ControlKind::kBlackFrame) &&
+           (*kind != ControlKind::kIcon || *line->text == kIconName) && line->numbers[3] > 0 &&
            line->numbers[4] > 0;
       if (ok) {
         ControlTemplate control;

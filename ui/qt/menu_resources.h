@@ -2,10 +2,9 @@
 #ifndef LK_UI_QT_MENU_RESOURCES_H_
 #define LK_UI_QT_MENU_RESOURCES_H_
 
+#include <QString>
 #include <functional>
 #include <memory>
-
-#include <QString>
 
 class QAction;
 class QMenuBar;
@@ -19,10 +18,12 @@ class MenuBar {
   // calls `on_command` with its command id. Null when there is no such resource.
   static std::unique_ptr<MenuBar> Build(const QString& name, QWidget* parent,
                                         std::function<void(int command)> on_command);
+  // Deletes the bar with its items, unless its parent widget has already done so.
   ~MenuBar();
 
   // The bar to show at the top of the window; the "Help" pop-up sits at its right end.
   QMenuBar* Bar() const;
+  // Enables or grays the item of `command`; no effect for a command the menu does not hold.
   void SetEnabled(int command, bool enabled);
   // False for a command the menu does not hold.
   bool IsEnabled(int command) const;
