@@ -1,5 +1,6 @@
 #include "ui/qt/host_window.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QAction>
@@ -101,6 +102,11 @@ class ClientWidget : public QWidget {
 };
 
 struct HostWindow::Page {
+  ~Page() {
+    menu.reset();  // before the widgets it lives on
+    delete widget;
+  }
+
   LotteryWindow* window = nullptr;
   QWidget* widget = nullptr;  // menu bar over the client area
   std::unique_ptr<MenuBar> menu;
@@ -154,6 +160,8 @@ HostWindow::HostWindow(QWidget* parent)
 
 HostWindow::~HostWindow() {
   for (auto& page : pages_) page->client->Detach();
+  closing_.clear();
+  pages_.clear();
 }
 
 HostWindow::Page* HostWindow::PageOf(const LotteryWindow& window) const {
@@ -202,26 +210,27 @@ void HostWindow::CreateWindow(LotteryWindow& window) {
 }
 
 void HostWindow::DestroyWindow(LotteryWindow& window) {
-  for (auto it = pages_.begin(); it != pages_.end(); ++it) {
-    if ((*it)->window != &window) continue;
-    Page& page = **it;
-    page.client->Detach();
-    for (auto& [id, button] : page.buttons) button->disconnect(this);
-    stack_->removeWidget(page.widget);
-    page.widget->hide();
-    // The click that closes a window is still being delivered by one of its buttons, so
-    // its widgets go once control is back in the event loop; the menu before its widget.
-    QMetaObject::invokeMethod(
-        this,
-        [menu = page.menu.release(), widget = page.widget] {
-          delete menu;
-          delete widget;
-        },
-        Qt::QueuedConnection);
-    pages_.erase(it);
-    ShowTop();
-    return;
-  }
+  auto it = std::find_if(pages_.begin(), pages_.end(),
+                         [&](const auto& page) { return page->window == &window; });
+  if (it == pages_.end()) return;
+  std::unique_ptr<Page> page = std::move(*it);
+  pages_.erase(it);
+  page->window = nullptr;
+  page->client->Detach();
+  for (auto& [id, button] : page->buttons) button->disconnect(this);
+  stack_->removeWidget(page->widget);
+  page->widget->hide();
+  // The click that closes a window is still being delivered by one of its buttons, so its
+  // widgets go once control is back in the event loop.
+  Page* closing = page.get();
+  closing_.push_back(std::move(page));
+  QMetaObject::invokeMethod(
+      this,
+      [this, closing] {
+        std::erase_if(closing_, [closing](const auto& p) { return p.get() == closing; });
+      },
+      Qt::QueuedConnection);
+  ShowTop();
 }
 
 void HostWindow::ShowTop() {
@@ -281,8 +290,9 @@ void HostWindow::QuitProgram() {
     quit_handler_();
     return;
   }
-  // Queued, so that a quit asked for before the event loop runs is not lost.
-  QMetaObject::invokeMethod(qApp, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+  // Queued, so that a quit asked for before the event loop runs is not lost; every window
+  // is gone already, so there is nothing left to ask whether it may close.
+  QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void HostWindow::SetDialogRunner(std::function<void(LotteryWindow&, const std::string&)> runner) {

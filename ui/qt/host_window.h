@@ -82,7 +82,8 @@ class HostWindow : public QWidget, public WindowSystem {
   void ShowTop();
 
   QStackedLayout* stack_;
-  std::vector<std::unique_ptr<Page>> pages_;  // bottom to top
+  std::vector<std::unique_ptr<Page>> pages_;    // bottom to top
+  std::vector<std::unique_ptr<Page>> closing_;  // taken off the screen, deleted soon
   std::function<void(LotteryWindow&, const std::string&)> dialog_runner_;
   std::function<void(LotteryWindow&, const std::string&, const std::string&)> message_runner_;
   std::function<void()> quit_handler_;
