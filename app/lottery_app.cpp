@@ -1,8 +1,5 @@
 #include "app/lottery_app.h"
 
-#include <cerrno>
-#include <utility>
-
 #include <signal.h>
 #include <sys/types.h>
 
@@ -11,6 +8,8 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QTimer>
+#include <cerrno>
+#include <utility>
 
 #include "core/draw_store.h"
 #include "ui/lottery_window.h"
@@ -25,8 +24,7 @@ namespace lk {
 QString InstanceLockPath() {
   QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   if (dir.isEmpty()) dir = QDir::tempPath();
-  return dir + QStringLiteral("/") + QCoreApplication::applicationName() +
-         QStringLiteral(".lock");
+  return dir + QStringLiteral("/") + QCoreApplication::applicationName() + QStringLiteral(".lock");
 }
 
 LotteryApp::LotteryApp(std::string name) : name_(std::move(name)) {}

@@ -3,10 +3,9 @@
 #ifndef LK_APP_LOTTERY_APP_H_
 #define LK_APP_LOTTERY_APP_H_
 
+#include <QString>
 #include <memory>
 #include <string>
-
-#include <QString>
 
 class QLockFile;
 

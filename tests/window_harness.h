@@ -3,18 +3,17 @@
 #ifndef LK_TESTS_WINDOW_HARNESS_H_
 #define LK_TESTS_WINDOW_HARNESS_H_
 
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
+#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTest>
-
-#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "core/draw_store.h"
 #include "ui/canvas.h"
@@ -198,9 +197,7 @@ class WindowHarness : public ::testing::Test {
   }
   // How often Paint ran on the window / how often it was invalidated / presented.
   int PaintCount(const LotteryWindow& window) const { return host_->PaintCount(window); }
-  int InvalidateCount(const LotteryWindow& window) const {
-    return host_->InvalidateCount(window);
-  }
+  int InvalidateCount(const LotteryWindow& window) const { return host_->InvalidateCount(window); }
   int PresentCount(const LotteryWindow& window) const { return host_->PresentCount(window); }
 
   // The title the host shows, which is the topmost window's title.
@@ -227,8 +224,8 @@ class WindowHarness : public ::testing::Test {
           messages_.push_back({title, text});
         });
     host_->SetQuitHandler([this] { program_ended_ = true; });
-    context_ = std::make_unique<WindowContext>(*state_, *host_, std::move(factory),
-                                               &BundledFont(), saver);
+    context_ =
+        std::make_unique<WindowContext>(*state_, *host_, std::move(factory), &BundledFont(), saver);
     context_->CreateMainWindow(LoadBitmapResource(QStringLiteral(":/resources/logo.bmp")));
     ProcessPaints();
   }

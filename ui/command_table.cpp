@@ -136,8 +136,7 @@ void NewRandomNumbers(WindowContext& context, LotteryWindow& window, int /*id*/)
 void MoveCursor(WindowContext& context, LotteryWindow& /*window*/, int id) {
   ProgramState& state = context.State();
   if (state.AppState >= kFirstSecondLevelState) return;
-  MoveDateCursor(state.cursor, state.AppState == 7 ? CursorKind::kEntry : CursorKind::kArchive,
-                 id);
+  MoveDateCursor(state.cursor, state.AppState == 7 ? CursorKind::kEntry : CursorKind::kArchive, id);
   context.SendToMainWindow(cm_CalendarUpdate);
 }
 

@@ -96,8 +96,8 @@ class LotteryWindow {
 // Owns the program state's windows: the main window and the stack of open program windows.
 class WindowContext {
  public:
-  WindowContext(ProgramState& state, WindowSystem& system, WindowFactory factory,
-                const Font* font, HistorySaver* saver = nullptr);
+  WindowContext(ProgramState& state, WindowSystem& system, WindowFactory factory, const Font* font,
+                HistorySaver* saver = nullptr);
   ~WindowContext();
 
   ProgramState& State() { return state_; }

@@ -1,9 +1,10 @@
 // TestedNumber and DrawsToTest: their steps, their handlers, and how a change reaches the
 // open window (a repaint of the view, or the Skipping Habit Table's redraw in place).
+#include "ui/parameters.h"
+
 #include <string>
 #include <vector>
 
-#include "ui/parameters.h"
 #include "window_harness.h"
 
 namespace lk {
@@ -16,9 +17,15 @@ TEST(TestedNumberStep, WrapsAtBothEnds) {
     int from;
     int down;
     int up;
-  } kCases[] = {{1, 39, 2}, {2, 1, 3}, {20, 19, 21}, {38, 37, 39}, {39, 38, 1},
+  } kCases[] = {{1, 39, 2},
+                {2, 1, 3},
+                {20, 19, 21},
+                {38, 37, 39},
+                {39, 38, 1},
                 // out of range values come back into 1..39
-                {0, 39, 1}, {-5, 39, -4}, {40, 39, 1}};
+                {0, 39, 1},
+                {-5, 39, -4},
+                {40, 39, 1}};
   for (const auto& c : kCases) {
     EXPECT_EQ(TestedNumberDown(c.from), c.down) << c.from;
     EXPECT_EQ(TestedNumberUp(c.from), c.up) << c.from;
@@ -30,8 +37,8 @@ struct ParameterCase {
   CommandKind kind;
   int id;
   int tested_before;
-  int tested_after;      // 0: TestedNumber is not this handler's
-  int draws_after;       // 0: DrawsToTest is not this handler's
+  int tested_after;       // 0: TestedNumber is not this handler's
+  int draws_after;        // 0: DrawsToTest is not this handler's
   bool redrawn_in_place;  // cm_SkipTableUpdate instead of InvalidateView
 };
 
@@ -72,30 +79,29 @@ TEST_P(ParameterHandlerTest, SetsTheParameterAndRedrawsTheHandlingWindow) {
 constexpr CommandKind kChild = CommandKind::kChild;
 constexpr CommandKind kCommand = CommandKind::kCommand;
 
-INSTANTIATE_TEST_SUITE_P(
-    Handlers, ParameterHandlerTest,
-    ::testing::Values(
-        // Number to Test: id - 600
-        ParameterCase{{1001}, kCommand, 601, 20, 1, 0, false},
-        ParameterCase{{1001}, kCommand, 617, 20, 17, 0, false},
-        ParameterCase{{1001}, kCommand, 639, 20, 39, 0, false},
-        ParameterCase{{1007, 1020}, kCommand, 607, 20, 7, 0, false},
-        ParameterCase{{1008}, kCommand, 617, 20, 17, 0, true},
-        // Draws to Test: id - 100
-        ParameterCase{{1008}, kCommand, 101, 5, 0, 1, true},
-        ParameterCase{{1008}, kCommand, 106, 5, 0, 6, true},
-        ParameterCase{{1001}, kCommand, 103, 5, 0, 3, false},
-        // Number DOWN / UP with wrap-around
-        ParameterCase{{1001}, kChild, 1015, 1, 39, 0, false},
-        ParameterCase{{1001}, kChild, 1016, 39, 1, 0, false},
-        ParameterCase{{1001}, kChild, 1015, 20, 19, 0, false},
-        ParameterCase{{1007, 1020}, kChild, 1016, 20, 21, 0, false},
-        ParameterCase{{1008}, kChild, 1015, 1, 39, 0, true},
-        ParameterCase{{1008}, kChild, 1016, 39, 1, 0, true},
-        // the draws buttons: id - 716, a repaint whatever the state
-        ParameterCase{{1000}, kChild, 717, 5, 0, 1, false},
-        ParameterCase{{1002}, kChild, 721, 5, 0, 5, false},
-        ParameterCase{{1008}, kChild, 719, 5, 0, 3, false}));
+INSTANTIATE_TEST_SUITE_P(Handlers, ParameterHandlerTest,
+                         ::testing::Values(
+                             // Number to Test: id - 600
+                             ParameterCase{{1001}, kCommand, 601, 20, 1, 0, false},
+                             ParameterCase{{1001}, kCommand, 617, 20, 17, 0, false},
+                             ParameterCase{{1001}, kCommand, 639, 20, 39, 0, false},
+                             ParameterCase{{1007, 1020}, kCommand, 607, 20, 7, 0, false},
+                             ParameterCase{{1008}, kCommand, 617, 20, 17, 0, true},
+                             // Draws to Test: id - 100
+                             ParameterCase{{1008}, kCommand, 101, 5, 0, 1, true},
+                             ParameterCase{{1008}, kCommand, 106, 5, 0, 6, true},
+                             ParameterCase{{1001}, kCommand, 103, 5, 0, 3, false},
+                             // Number DOWN / UP with wrap-around
+                             ParameterCase{{1001}, kChild, 1015, 1, 39, 0, false},
+                             ParameterCase{{1001}, kChild, 1016, 39, 1, 0, false},
+                             ParameterCase{{1001}, kChild, 1015, 20, 19, 0, false},
+                             ParameterCase{{1007, 1020}, kChild, 1016, 20, 21, 0, false},
+                             ParameterCase{{1008}, kChild, 1015, 1, 39, 0, true},
+                             ParameterCase{{1008}, kChild, 1016, 39, 1, 0, true},
+                             // the draws buttons: id - 716, a repaint whatever the state
+                             ParameterCase{{1000}, kChild, 717, 5, 0, 1, false},
+                             ParameterCase{{1002}, kChild, 721, 5, 0, 5, false},
+                             ParameterCase{{1008}, kChild, 719, 5, 0, 3, false}));
 
 // --- through the real windows ---------------------------------------------------------------
 

@@ -1,13 +1,12 @@
 // The window family's protocol: opening and closing windows, AppState, grayed menu items,
 // routing of commands, and what the Qt host does with paints, presses and the close box.
+#include <QMenuBar>
+#include <QPushButton>
 #include <algorithm>
 #include <array>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <QMenuBar>
-#include <QPushButton>
 
 #include "core/date_cursor.h"
 #include "ui/command_table.h"
@@ -23,8 +22,7 @@ constexpr int kMainButtons[] = {1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 
 
 class FamilyTest : public ::testing::Test {
  protected:
-  FamilyTest()
-      : state_(DrawStore::Builtin()), context_(state_, system_, MakeProbeWindow, nullptr) {
+  FamilyTest() : state_(DrawStore::Builtin()), context_(state_, system_, MakeProbeWindow, nullptr) {
     main_ = &context_.CreateMainWindow(nullptr);
   }
 
@@ -56,8 +54,8 @@ TEST_F(FamilyTest, StartUpBuildsTheMainWindowAndTheStartingValues) {
   // Created in the order of the table: the left column, the right column, then Exit.
   std::vector<int> ids;
   for (const ButtonSpec& b : main_->Buttons()) ids.push_back(b.id);
-  EXPECT_EQ(ids, (std::vector<int>{1000, 1001, 1002, 1003, 1004, 1005, 1008, 1007, 1006, 1009,
-                                   1010}));
+  EXPECT_EQ(ids,
+            (std::vector<int>{1000, 1001, 1002, 1003, 1004, 1005, 1008, 1007, 1006, 1009, 1010}));
   const auto& b = main_->Buttons();
   for (int row = 1; row < 5; ++row) {
     EXPECT_EQ(b[row].x - b[row - 1].x, 20) << "left row " << row;
@@ -99,8 +97,8 @@ TEST_F(FamilyTest, CommandsNoEntryHoldsDoNothing) {
   ASSERT_NE(window, nullptr);
   const ProgramState before = state_;
   for (CommandKind kind : {CommandKind::kChild, CommandKind::kCommand}) {
-    for (int id : {0, 100, 107, 119, 300, 305, 400, 405, 600, 640, 716, 722, 1011, 1012, 1014,
-                   1018, 1027, 1130, 1133, 1150, 1163, 11114, 11119}) {
+    for (int id : {0,    100,  107,  119,  300,  305,  400,  405,  600,  640,   716,  722,
+                   1011, 1012, 1014, 1018, 1027, 1130, 1133, 1150, 1163, 11114, 11119}) {
       context_.Dispatch(*window, kind, id);
     }
   }
@@ -127,12 +125,11 @@ TEST_F(FamilyTest, HelpCommandsRunTheirDialogOnTheHandlingWindow) {
   const struct {
     int command;
     const char* name;
-  } kCases[] = {{12, "ABOUT"},        {109, "DIALOG_1"},   {110, "DIALOG_2"},
-                {111, "DIALOG_3"},    {112, "DIALOG_4"},   {113, "DIALOG_5"},
-                {114, "DIALOG_6"},    {115, "DIALOG_7"},   {116, "DIALOG_8"},
-                {117, "DIALOG_9"},    {118, "DIALOG_0"},   {1131, "DIALOG_5A"},
-                {1132, "DIALOG_5B"},  {1151, "DIALOG_7A"}, {1152, "DIALOG_7B"},
-                {1161, "DIALOG_8A"},  {1162, "DIALOG_8B"}};
+  } kCases[] = {{12, "ABOUT"},       {109, "DIALOG_1"},   {110, "DIALOG_2"},   {111, "DIALOG_3"},
+                {112, "DIALOG_4"},   {113, "DIALOG_5"},   {114, "DIALOG_6"},   {115, "DIALOG_7"},
+                {116, "DIALOG_8"},   {117, "DIALOG_9"},   {118, "DIALOG_0"},   {1131, "DIALOG_5A"},
+                {1132, "DIALOG_5B"}, {1151, "DIALOG_7A"}, {1152, "DIALOG_7B"}, {1161, "DIALOG_8A"},
+                {1162, "DIALOG_8B"}};
   ProbeWindow* window = Click(1004);
   ASSERT_NE(window, nullptr);
   for (const auto& c : kCases) {
@@ -164,8 +161,7 @@ TEST_F(FamilyTest, ClosingTheMainWindowTakesEveryWindowWithItTopmostFirst) {
   ASSERT_NE(graph, nullptr);
   system_.destroyed.clear();
   context_.CloseWindow(*main_);
-  EXPECT_EQ(system_.destroyed,
-            (std::vector<const LotteryWindow*>{graph, selection, main_}));
+  EXPECT_EQ(system_.destroyed, (std::vector<const LotteryWindow*>{graph, selection, main_}));
   EXPECT_EQ(system_.quits, 1);
   EXPECT_EQ(context_.OpenWindowCount(), 0);
 }
@@ -184,13 +180,13 @@ class SelfClosingWindow : public ProbeWindow {
 };
 
 TEST_F(FamilyTest, AWindowClosedByItsOwnHandlerLivesUntilTheHandlerEnds) {
-  WindowContext context(state_, system_,
-                        [](WindowContext& c, int state, LotteryWindow* parent, std::string title)
-                            -> std::unique_ptr<LotteryWindow> {
-                          return std::make_unique<SelfClosingWindow>(c, parent, std::move(title),
-                                                                     state);
-                        },
-                        nullptr);
+  WindowContext context(
+      state_, system_,
+      [](WindowContext& c, int state, LotteryWindow* parent,
+         std::string title) -> std::unique_ptr<LotteryWindow> {
+        return std::make_unique<SelfClosingWindow>(c, parent, std::move(title), state);
+      },
+      nullptr);
   LotteryWindow& main = context.CreateMainWindow(nullptr);
   context.Dispatch(main, CommandKind::kChild, 1001);
   LotteryWindow* window = context.Topmost();
@@ -428,16 +424,17 @@ TEST_P(HelpMenuTest, TheMenuItemRunsItsDialogTemplate) {
 
 INSTANTIATE_TEST_SUITE_P(
     AllWindows, HelpMenuTest,
-    ::testing::Values(
-        DialogCase{{}, 12, "ABOUT"}, DialogCase{{}, 109, "DIALOG_1"},
-        DialogCase{{}, 110, "DIALOG_2"}, DialogCase{{}, 111, "DIALOG_3"},
-        DialogCase{{}, 112, "DIALOG_4"}, DialogCase{{}, 113, "DIALOG_5"},
-        DialogCase{{}, 114, "DIALOG_6"}, DialogCase{{}, 115, "DIALOG_7"},
-        DialogCase{{}, 116, "DIALOG_8"}, DialogCase{{}, 117, "DIALOG_9"},
-        DialogCase{{}, 118, "DIALOG_0"}, DialogCase{{1004}, 1131, "DIALOG_5A"},
-        DialogCase{{1004, 1020}, 1132, "DIALOG_5B"}, DialogCase{{1006}, 1151, "DIALOG_7A"},
-        DialogCase{{1006, 1020}, 1152, "DIALOG_7B"}, DialogCase{{1007}, 1161, "DIALOG_8A"},
-        DialogCase{{1007, 1020}, 1162, "DIALOG_8B"}));
+    ::testing::Values(DialogCase{{}, 12, "ABOUT"}, DialogCase{{}, 109, "DIALOG_1"},
+                      DialogCase{{}, 110, "DIALOG_2"}, DialogCase{{}, 111, "DIALOG_3"},
+                      DialogCase{{}, 112, "DIALOG_4"}, DialogCase{{}, 113, "DIALOG_5"},
+                      DialogCase{{}, 114, "DIALOG_6"}, DialogCase{{}, 115, "DIALOG_7"},
+                      DialogCase{{}, 116, "DIALOG_8"}, DialogCase{{}, 117, "DIALOG_9"},
+                      DialogCase{{}, 118, "DIALOG_0"}, DialogCase{{1004}, 1131, "DIALOG_5A"},
+                      DialogCase{{1004, 1020}, 1132, "DIALOG_5B"},
+                      DialogCase{{1006}, 1151, "DIALOG_7A"},
+                      DialogCase{{1006, 1020}, 1152, "DIALOG_7B"},
+                      DialogCase{{1007}, 1161, "DIALOG_8A"},
+                      DialogCase{{1007, 1020}, 1162, "DIALOG_8B"}));
 
 TEST_F(WindowHarness, GrayedMainMenuItemsCannotBeChosen) {
   LotteryWindow* main = MainWindow();

@@ -1,8 +1,5 @@
 #include "ui/qt/host_window.h"
 
-#include <algorithm>
-#include <utility>
-
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,6 +15,8 @@
 #include <QStackedLayout>
 #include <QStyleFactory>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 #include "ui/lottery_window.h"
 #include "ui/qt/dialogs.h"
@@ -183,8 +182,7 @@ void HostWindow::CreateWindow(LotteryWindow& window) {
                               [this, target](int command) {
                                 // A menu of a window that has gone delivers nothing.
                                 if (PageOf(*target) == nullptr) return;
-                                target->Context().Dispatch(*target, CommandKind::kCommand,
-                                                           command);
+                                target->Context().Dispatch(*target, CommandKind::kCommand, command);
                               });
   if (page->menu) layout->setMenuBar(page->menu->Bar());
   page->client = new ClientWidget(&window, page->widget);
@@ -292,7 +290,8 @@ void HostWindow::QuitProgram() {
   }
   // Queued, so that a quit asked for before the event loop runs is not lost; every window
   // is gone already, so there is nothing left to ask whether it may close.
-  QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void HostWindow::SetDialogRunner(std::function<void(LotteryWindow&, const std::string&)> runner) {

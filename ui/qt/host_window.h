@@ -3,14 +3,13 @@
 #ifndef LK_UI_QT_HOST_WINDOW_H_
 #define LK_UI_QT_HOST_WINDOW_H_
 
+#include <QString>
+#include <QWidget>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <QString>
-#include <QWidget>
 
 #include "ui/canvas.h"
 #include "ui/window_system.h"
