@@ -16,7 +16,6 @@ namespace lk {
 namespace {
 
 constexpr Rect kViewRect{3, 3, 637, 394};
-constexpr int kMainButtons[] = {1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009};
 
 // --- the family on a recording window system, with probe windows --------------------------
 
