@@ -128,6 +128,17 @@ bool TextAt(const Canvas& dc, int x, int y, const std::string& text, Color color
   return true;
 }
 
+// True when the width-4 walk may have painted (x, y): within the pen's reach of a segment.
+bool NearWalk(const std::vector<Point>& walk, int x, int y) {
+  for (std::size_t i = 0; i + 1 < walk.size(); ++i) {
+    const Point a = walk[i];
+    const Point b = walk[i + 1];
+    if (x < std::min(a.x, b.x) - 3 || x > std::max(a.x, b.x) + 3) continue;
+    if (y >= std::min(a.y, b.y) - 3 && y <= std::max(a.y, b.y) + 3) return true;
+  }
+  return false;
+}
+
 TEST(TrendPaintTest, TextsGridAndConnectedWalk) {
   const DrawStore store = DrawStore::Builtin();
   Canvas dc;
@@ -150,12 +161,13 @@ TEST(TrendPaintTest, TextsGridAndConnectedWalk) {
     const std::string k_field = NumText(k, 2);
     EXPECT_TRUE(TextAt(dc, 613, 212 - 18 * k, std::string("+").append(k_field), colors::kBlue));
     EXPECT_TRUE(TextAt(dc, 616, 212 + 18 * k, std::string("-").append(k_field), colors::kBlue));
-    // Dotted: every other pixel from x 8.
+    // Dotted: every other pixel from x 8, where the walk (painted later) does not cover it.
     for (int y : {220 - 18 * k, 220 + 18 * k}) {
-      EXPECT_EQ(dc.PixelColor(10, y), colors::kYellow) << y;
-      EXPECT_EQ(dc.PixelColor(11, y), colors::kLightGrey) << y;
-      EXPECT_EQ(dc.PixelColor(608, y), colors::kYellow) << y;
-      EXPECT_EQ(dc.PixelColor(609, y), colors::kLightGrey) << y;
+      for (int x : {10, 11, 608, 609}) {
+        if (NearWalk(r.walk, x, y)) continue;
+        EXPECT_EQ(dc.PixelColor(x, y), x % 2 == 0 ? colors::kYellow : colors::kLightGrey)
+            << x << "," << y;
+      }
     }
   }
 
