@@ -1,0 +1,239 @@
+#!/usr/bin/env bash
+# End to end on the built program ($1) under a private X server: a new draw entered with the
+# mouse and saved, the program ended and started again, and the draw found in the entry
+# selection window, in the saved file and counted in the Frequency Chart to its date.
+set -uo pipefail
+
+bin=${1:?usage: entry_persistence_test.sh PATH_TO_PROGRAM}
+main_title="Larkstead 'Vorrel 5' Lottery Analyzer"
+entry_select_title="Enter New or Change Old Data - Select Date"
+chart_select_title="Frequency Chart - Select Date"
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+
+cleanup() {
+  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  [[ -f $work/app.log ]] && sed 's/^/  program: /' "$work/app.log" >&2
+  exit 1
+}
+
+for tool in Xvfb xdotool import convert compare od; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+
+# A private X server on a display nobody uses.
+for n in $(seq 90 190); do
+  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do
+    [[ -e /tmp/.X11-unix/X$n ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$xvfb_pid" 2>/dev/null && [[ -e /tmp/.X11-unix/X$n ]]; then
+    export DISPLAY=":$n"
+    break
+  fi
+  xvfb_pid=""
+done
+[[ -n $xvfb_pid ]] || fail "no X server could be started"
+
+# A private user: nothing of the real one is read or written.
+export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_DATA_HOME=$work/home/data
+export XDG_CONFIG_HOME=$work/home/config XDG_CACHE_HOME=$work/home/cache
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb
+data_file=$XDG_DATA_HOME/Larkstead/LotteryAnalyzer/draws.dat
+
+wid=""
+X=0 Y=0 menu_height=0
+
+start_program() {
+  "$bin" >"$work/app.log" 2>&1 &
+  app_pid=$!
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^${main_title}\$" | head -n 1)
+  [[ -n $wid ]] || fail "the main window did not appear"
+  local WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT
+  menu_height=$(( HEIGHT - 440 ))
+  (( menu_height > 10 && menu_height < 40 )) || fail "window height $HEIGHT leaves no menu bar"
+}
+
+end_program() {
+  click_client 319 295  # "Exit Program"
+  for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$app_pid" 2>/dev/null && fail "the program did not end on Exit Program"
+  wait "$app_pid"
+  local rc=$?
+  app_pid=""
+  (( rc == 0 )) || fail "the program ended with $rc"
+}
+
+client_x() { echo $(( X + $1 )); }
+client_y() { echo $(( Y + menu_height + $1 )); }
+
+click_client() {
+  xdotool mousemove --sync "$(client_x "$1")" "$(client_y "$2")" click 1
+}
+
+wait_for_title() {
+  local want=$1
+  for _ in $(seq 100); do
+    [[ $(xdotool getwindowname "$wid" 2>/dev/null) == "$want" ]] && return 0
+    sleep 0.1
+  done
+  fail "window title is '$(xdotool getwindowname "$wid")', expected '$want'"
+}
+
+# A screenshot of the client area once what it shows has settled (two equal shots).
+shot() {
+  local out=$work/$1.png previous=""
+  for _ in $(seq 50); do
+    import -window root "$work/root.png" 2>/dev/null || { sleep 0.1; continue; }
+    convert "$work/root.png" -crop "638x440+$(client_x 0)+$(client_y 0)" +repage "$out"
+    local sum
+    sum=$(md5sum <"$out")
+    [[ $sum == "$previous" ]] && break
+    previous=$sum
+    sleep 0.2
+  done
+  [[ -n ${LK_E2E_SHOTS:-} ]] && cp "$out" "$LK_E2E_SHOTS/entry_$1.png"
+  return 0
+}
+
+pixel() {  # shot x y
+  convert "$work/$1.png" -crop "1x1+$2+$3" +repage -format '%[pixel:p{0,0}]' info:
+}
+
+# Whether an area of a shot holds a pixel of the colour (#RRGGBB).
+has_colour() {  # shot geometry colour
+  local pixels
+  pixels=$(convert "$work/$1.png" -crop "$2" +repage txt:-)
+  grep -qi "$3" <<<"$pixels"
+}
+
+# Pixels that differ between the same area of two shots.
+area_difference() {  # shot_a shot_b geometry
+  convert "$work/$1.png" -crop "$3" +repage "$work/a.png"
+  convert "$work/$2.png" -crop "$3" +repage "$work/b.png"
+  compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 | cut -d' ' -f1
+}
+
+# The top of each bar of a Frequency Chart shot: the first purple pixel of its column.
+bar_tops() {  # shot
+  local n
+  for n in $(seq 39); do
+    local column
+    column=$(convert "$work/$1.png" -crop "1x350+$(( 15 * n + 39 ))+10" +repage txt:-)
+    awk -F'[ :,]+' '/#7F007F/ { print $2 + 10; found = 1; exit } END { if (!found) print 999 }' \
+      <<<"$column"
+  done
+}
+
+# The date panel and the five numbers of a selection window.
+panel=314x110+316+90
+
+open_chart_and_read_bars() {  # shot name
+  click_client 204 417  # "Frequency Chart"
+  wait_for_title "$chart_select_title"
+  shot "$1_select"
+  click_client 473 340  # "View Chart" on the newest draw
+  wait_for_title "Frequency Chart"
+  shot "$1"
+  mapfile -t tops < <(bar_tops "$1")
+  click_client 518 416  # "Exit"
+  wait_for_title "$chart_select_title"
+  click_client 473 400  # "Exit"
+  wait_for_title "$main_title"
+}
+
+# --- first run: the chart before, then a new draw entered and saved ---------------------------
+start_program
+open_chart_and_read_bars chart_before
+tops_before=("${tops[@]}")
+
+# Five numbers neither least nor most drawn, so the chart keeps its scale with one more draw.
+chosen=()
+for n in $(seq 39); do
+  top=${tops_before[n - 1]}
+  (( top > 40 && top < 330 )) && chosen+=("$n")
+  (( ${#chosen[@]} == 5 )) && break
+done
+(( ${#chosen[@]} == 5 )) || fail "no five mid-range bars in the chart: ${tops_before[*]}"
+
+click_client 453 382  # "Enter New or Change Old Data"
+wait_for_title "$entry_select_title"
+shot select_before
+click_client 235 330  # "1 Draw Ahead": the next draw
+click_client 473 340  # "Enter/Change Data"
+wait_for_title "Enter New Data"
+shot empty
+has_colour empty 252x16+54+114 '#FF0000' || fail "the next draw does not show the red invalid message"
+has_colour empty 252x16+54+114 '#0000FF' && fail "the next draw shows a blue message"
+
+for n in "${chosen[@]}"; do
+  click_client $(( 41 * ((n - 1) / 7) + 72 )) $(( 39 * ((n - 1) % 7) + 158 ))
+done
+shot filled
+for n in "${chosen[@]}"; do
+  mark=$(pixel filled $(( 41 * ((n - 1) / 7) + 60 )) $(( 39 * ((n - 1) % 7) + 159 )))
+  [[ $mark == "srgb(255,0,0)" ]] || fail "number $n shows no red mark ($mark)"
+done
+has_colour filled 252x16+54+114 '#0000FF' || fail "five numbers do not show the blue valid message"
+has_colour filled 252x16+54+114 '#FF0000' && fail "five numbers still show the red message"
+
+click_client 492 180  # "Save New Data and Exit"
+wait_for_title "$entry_select_title"
+shot select_saved
+[[ -f $data_file ]] || fail "no history file was written"
+size=$(stat -c %s "$data_file")
+(( size == 1046 + 5 * 603 )) || fail "the history file is $size bytes, expected $(( 1046 + 5 * 603 ))"
+read -r -a last < <(od -An -tu1 -j $(( 1046 + 5 * 602 )) -N 5 "$data_file")
+[[ ${last[*]} == "${chosen[*]}" ]] || fail "the file's newest draw is '${last[*]}', expected '${chosen[*]}'"
+(( $(area_difference select_before select_saved "$panel") > 0 )) ||
+  fail "the selection panel did not move to the new draw"
+
+click_client 473 400  # "Exit"
+wait_for_title "$main_title"
+end_program
+
+# --- second run: the saved draw is there --------------------------------------------------------
+start_program
+sleep 1
+shown=$(xdotool search --onlyvisible --name "^${main_title}\$" | wc -l)
+(( shown == 1 )) || fail "a message box appeared on a start with a valid saved file"
+
+click_client 453 382
+wait_for_title "$entry_select_title"
+shot select_restart
+(( $(area_difference select_saved select_restart "$panel") == 0 )) ||
+  fail "after the restart the entry selection does not open on the saved draw"
+click_client 473 400
+wait_for_title "$main_title"
+
+open_chart_and_read_bars chart_after
+(( $(area_difference select_restart chart_after_select "$panel") == 0 )) ||
+  fail "the chart's date selection does not open on the saved draw"
+for n in $(seq 39); do
+  before=${tops_before[n - 1]} after=${tops[n - 1]}
+  if [[ " ${chosen[*]} " == *" $n "* ]]; then
+    (( after < before )) || fail "the bar of $n did not grow ($before -> $after)"
+  else
+    (( after == before )) || fail "the bar of $n changed ($before -> $after)"
+  fi
+done
+end_program
+echo "PASS"
