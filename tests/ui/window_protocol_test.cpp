@@ -1,7 +1,10 @@
 // The window family's protocol: opening and closing windows, AppState, grayed menu items,
 // routing of commands, and what the Qt host does with paints, presses and the close box.
+#include <QApplication>
 #include <QMenuBar>
+#include <QPalette>
 #include <QPushButton>
+#include <QStyle>
 #include <algorithm>
 #include <array>
 #include <set>
@@ -564,6 +567,15 @@ TEST_F(WindowHarness, TheHostHasAFixedClientAreaUnderTheMenuBar) {
     EXPECT_EQ(Host().minimumSize(), Host().maximumSize());
     EXPECT_EQ(Host().height(), bar->height() + 440);
   }
+}
+
+TEST_F(WindowHarness, TheHostHasTheClassicLookAndTheIcon) {
+  EXPECT_EQ(QApplication::style()->name().toLower(), "windows");
+  EXPECT_EQ(Host().palette().color(QPalette::Window), QColor(192, 192, 192));
+  EXPECT_EQ(QApplication::palette().color(QPalette::Button), QColor(192, 192, 192));
+  EXPECT_FALSE(Host().windowIcon().pixmap(32, 32).isNull());
+  EXPECT_TRUE(Host().windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(Host().windowFlags() & Qt::WindowMaximizeButtonHint);
 }
 
 TEST_F(WindowHarness, AWindowBelowShowsAgainUnchanged) {
