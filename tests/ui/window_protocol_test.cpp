@@ -541,14 +541,14 @@ TEST_F(WindowHarness, ButtonsStandAtTheirGeometryAndNoneIsTheDefault) {
       ASSERT_TRUE(OpenFromMain(open));
     }
     LotteryWindow& window = *Topmost();
-    for (const ButtonSpec& spec : window.Buttons()) {
-      QPushButton* button = Host().ButtonOf(window, spec.id);
-      ASSERT_NE(button, nullptr) << spec.id;
-      EXPECT_EQ(button->geometry(), QRect(spec.x, spec.y, spec.width, spec.height)) << spec.id;
-      EXPECT_EQ(button->text().toStdString(), spec.text);
-      EXPECT_FALSE(button->isDefault()) << spec.id;
-      EXPECT_FALSE(button->autoDefault()) << spec.id;
-      EXPECT_TRUE(button->isVisible()) << spec.id;
+    for (const ButtonSpec& wanted : window.Buttons()) {
+      QPushButton* button = Host().ButtonOf(window, wanted.id);
+      ASSERT_NE(button, nullptr) << wanted.id;
+      EXPECT_EQ(button->geometry(), QRect(wanted.x, wanted.y, wanted.width, wanted.height)) << wanted.id;
+      EXPECT_EQ(button->text().toStdString(), wanted.text);
+      EXPECT_FALSE(button->isDefault()) << wanted.id;
+      EXPECT_FALSE(button->autoDefault()) << wanted.id;
+      EXPECT_TRUE(button->isVisible()) << wanted.id;
     }
   }
 }
@@ -588,8 +588,8 @@ TEST_F(WindowHarness, AWindowBelowShowsAgainUnchanged) {
   const std::vector<std::uint32_t> after(main->WindowCanvas().Bits(),
                                          main->WindowCanvas().Bits() + 638 * 440);
   EXPECT_TRUE(before == after);
-  for (const ButtonSpec& spec : main->Buttons()) {
-    EXPECT_TRUE(Host().ButtonOf(*main, spec.id)->isVisible()) << spec.id;
+  for (const ButtonSpec& wanted : main->Buttons()) {
+    EXPECT_TRUE(Host().ButtonOf(*main, wanted.id)->isVisible()) << wanted.id;
   }
 }
 

@@ -187,14 +187,14 @@ void HostWindow::CreateWindow(LotteryWindow& window) {
   if (page->menu) layout->setMenuBar(page->menu->Bar());
   page->client = new ClientWidget(&window, page->widget);
   layout->addWidget(page->client);
-  for (const ButtonSpec& spec : window.Buttons()) {
-    auto* button = new QPushButton(QString::fromStdString(spec.text), page->client);
+  for (const ButtonSpec& desc : window.Buttons()) {
+    auto* button = new QPushButton(QString::fromStdString(desc.text), page->client);
     button->setAutoDefault(false);
     button->setDefault(false);
     // Opaque, so that pressing a button never repaints the view beneath it.
     button->setAutoFillBackground(true);
-    button->setGeometry(spec.x, spec.y, spec.width, spec.height);
-    const int id = spec.id;
+    button->setGeometry(desc.x, desc.y, desc.width, desc.height);
+    const int id = desc.id;
     connect(button, &QPushButton::clicked, this, [this, target, id] {
       if (PageOf(*target) == nullptr) return;
       target->Context().Dispatch(*target, CommandKind::kChild, id);
