@@ -544,7 +544,8 @@ TEST_F(WindowHarness, ButtonsStandAtTheirGeometryAndNoneIsTheDefault) {
     for (const ButtonSpec& wanted : window.Buttons()) {
       QPushButton* button = Host().ButtonOf(window, wanted.id);
       ASSERT_NE(button, nullptr) << wanted.id;
-      EXPECT_EQ(button->geometry(), QRect(wanted.x, wanted.y, wanted.width, wanted.height)) << wanted.id;
+      EXPECT_EQ(button->geometry(), QRect(wanted.x, wanted.y, wanted.width, wanted.height))
+          << wanted.id;
       EXPECT_EQ(button->text().toStdString(), wanted.text);
       EXPECT_FALSE(button->isDefault()) << wanted.id;
       EXPECT_FALSE(button->autoDefault()) << wanted.id;
