@@ -383,6 +383,26 @@ INSTANTIATE_TEST_SUITE_P(Ways, HistorySaveFails,
                                                }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(HistorySaveFails, NoDataFolderNeverMeansTheWorkingDirectory) {
+  QTemporaryDir tmp;
+  const QString cwd = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(tmp.path()));
+  WriteBytes("draws.dat", WithByte(0, 0));
+  const HistoryLoad load = LoadHistory(QString());
+  ProgramState state = StateEntering(DrawStore::Builtin(), 209, kEntered);
+  HistoryFile file{QString()};
+  const std::optional<std::string> error = StoreEnteredDraw(state, &file);
+  const QStringList entries = DirEntries(tmp.path());
+  const std::optional<Bytes> left = ReadBytes("draws.dat");
+  ASSERT_TRUE(QDir::setCurrent(cwd));
+  EXPECT_FALSE(load.warning.has_value());
+  EXPECT_EQ(load.store.Serialize(), BuiltinBytes());
+  EXPECT_TRUE(error.has_value());
+  EXPECT_EQ(state.store.TotalDraws(), 602);
+  EXPECT_EQ(entries, QStringList{"draws.dat"});
+  EXPECT_EQ(left, WithByte(0, 0));
+}
+
 TEST(HistorySaveFails, AFolderThatCannotBeCreatedIsNamed) {
   QTemporaryDir tmp;
   const QString blocker = tmp.filePath("a file");

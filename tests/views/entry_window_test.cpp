@@ -433,6 +433,12 @@ TEST_F(EntryWindowTest, SavingTheNextDrawAppendsAndEveryBoundFollows) {
   EXPECT_EQ(State().cursor.SelectedDraw, 602);
   ASSERT_TRUE(ClickButton(1013));
   ProcessPaints();
+  ASSERT_TRUE(OpenFromMain(1007));
+  EXPECT_EQ(State().cursor.DrawLimit, 603);
+  ASSERT_TRUE(ClickButton(1026));  // "Last Entered Draw"
+  EXPECT_EQ(State().cursor.SelectedDraw, 602);
+  ASSERT_TRUE(ClickButton(1013));
+  ProcessPaints();
   ASSERT_TRUE(OpenFromMain(1006));
   EXPECT_EQ(State().cursor.SelectedDraw, 602);
   EXPECT_EQ(State().cursor.RingCursor, 208);

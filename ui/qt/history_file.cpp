@@ -72,6 +72,8 @@ QString DamagedCopyPath(const QString& dir) {
 }
 
 HistoryLoad LoadHistory(const QString& dir) {
+  // No known data folder: never fall back to a file in the working directory.
+  if (dir.isEmpty()) return {DrawStore::Builtin(), std::nullopt};
   const QString path = HistoryFilePath(dir);
   const QFileInfo info(path);
   if (!info.exists() && !info.isSymLink()) return {DrawStore::Builtin(), std::nullopt};
@@ -86,6 +88,7 @@ HistoryLoad LoadHistory(const QString& dir) {
 }
 
 std::optional<std::string> HistoryFile::Save(const DrawStore& store) {
+  if (dir_.isEmpty()) return std::string("no folder for the user's data is known on this system");
   const QString path = HistoryFilePath(dir_);
   if (!QDir().mkpath(dir_)) {
     return "could not write " + Text(path) + ": the folder " + Text(dir_) + " cannot be created";
