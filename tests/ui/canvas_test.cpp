@@ -717,6 +717,32 @@ TEST(BundledFontTest, CharactersOutsidePrintableAsciiDrawAsSpaces) {
   }
 }
 
+// The longest texts of the layouts stay inside the frame or panel they stand in: the letters
+// are condensed just enough for that, the digits keep their 8 pixels.
+TEST(BundledFontTest, LongestLayoutTextsFitTheirPlace) {
+  struct Case {
+    const char* text;
+    int x;
+    int right_limit;  // first pixel column the text must not reach
+  };
+  const Case cases[] = {
+      {"Select Start-Date for the Graph using Calendar", 324, 630},
+      {"Select End-Date for the Chart using Calendar", 330, 630},
+      {"Larkstead 'Vorrel 5' Numbers Drawn on:", 338, 630},
+      {"Numbers Should be First Deselected.", 373, 627},
+      {"Deselect  Numbers.    Unwanted  Old", 373, 627},
+      {"Indicated Number:", 480, 604},
+      {"Present->", 569, 636},
+      {"Tested Number:", 500, 610},
+  };
+  Canvas dc;
+  dc.SetFont(&BundledFont());
+  for (const Case& c : cases) {
+    const int count = static_cast<int>(std::string_view(c.text).size());
+    EXPECT_LE(c.x + dc.TextWidth(c.text, count), c.right_limit) << c.text;
+  }
+}
+
 TEST(CanvasImageTest, ImageHoldsTheCanvasPixels) {
   Canvas dc;
   DrawBox(dc, 1, 1, 637, 439, 3, kRed);

@@ -17,6 +17,10 @@ constexpr int kCellHeight = 16;
 constexpr int kPixelSize = 14;
 constexpr char kFirstChar = ' ';
 constexpr char kLastChar = '~';
+// Letters are drawn slightly condensed: the layouts were made for a system font whose words
+// run about six per cent narrower than Liberation Sans Bold, while its digits, spaces and signs
+// have the same widths (digits 8 px), which number fields and columns depend on.
+constexpr int kLetterStretch = 94;
 // Room either side of the cell so that a glyph's overhang is rasterised and then cut off,
 // rather than shifted into the cell.
 constexpr int kMargin = 8;
@@ -57,21 +61,26 @@ QFont ViewQFont() {
 RasterFont::RasterFont() {
   Q_ASSERT_X(QGuiApplication::instance() != nullptr, "BundledFont", "needs a QGuiApplication");
   const QFont font = ViewQFont();
+  QFont letter_font = font;
+  letter_font.setStretch(kLetterStretch);
   const QFontMetrics metrics(font);
+  const QFontMetrics letter_metrics(letter_font);
   // The glyphs stand on a common baseline; a font taller than the cell loses its lowest rows
   // rather than shifting every glyph.
   const int baseline = std::min(metrics.ascent(), kCellHeight - 1);
   for (char c = kFirstChar; c <= kLastChar; ++c) {
     const QString text(QChar::fromLatin1(c));
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     Glyph& glyph = glyphs_[static_cast<std::size_t>(c - kFirstChar)];
-    glyph.advance = std::max(metrics.horizontalAdvance(text), 0);
+    glyph.advance =
+        std::max((letter ? letter_metrics : metrics).horizontalAdvance(text), 0);
     glyph.mask.assign(static_cast<std::size_t>(glyph.advance) * kCellHeight, 0);
     QImage image(glyph.advance + 2 * kMargin, kCellHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
       QPainter painter(&image);
       painter.setRenderHint(QPainter::TextAntialiasing, false);
-      painter.setFont(font);
+      painter.setFont(letter ? letter_font : font);
       painter.setPen(Qt::black);
       painter.drawText(kMargin, baseline, text);
     }
