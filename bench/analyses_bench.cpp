@@ -2,16 +2,9 @@
 // compute with a full paint, on the built-in history and on a 50,000-draw one.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <random>
-
+#include "bench/bench_support.h"
 #include "core/draw_store.h"
 #include "ui/canvas.h"
-#include "ui/qt/bundled_font.h"
 #include "views/conjunction_window.h"
 #include "views/frequency_window.h"
 #include "views/overdue_window.h"
@@ -20,44 +13,10 @@
 namespace lk {
 namespace {
 
-// The bundled font needs a GUI application; another benchmark file may have made one already.
-const Font& ViewFont() {
-  static int argc = 1;
-  static char name[] = "lk_bench";
-  static char* argv[] = {name, nullptr};
-  if (QCoreApplication::instance() == nullptr) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
-  }
-  return BundledFont();
-}
-
-// The last 208 draws of the built-in history (arg 0) or of one grown to 50,000 draws with
-// random valid draws (arg 1, fixed seed).
+// The last 208 draws of the built-in history (arg 0) or of the 50,000-draw one (arg 1).
 const RecentDrawTable& Recent(int large) {
-  static const RecentDrawTable builtin = DrawStore::Builtin().BuildRecentDraws();
-  static const RecentDrawTable grown = [] {
-    DrawStore s = DrawStore::Builtin();
-    std::mt19937 gen(19910524);
-    std::uniform_int_distribution<int> pick(1, 39);
-    while (s.TotalDraws() < 50000) {
-      std::array<bool, 40> taken{};
-      DrawRecord d;
-      std::size_t count = 0;
-      while (count < 5) {
-        const int n = pick(gen);
-        if (!taken[static_cast<std::size_t>(n)]) {
-          taken[static_cast<std::size_t>(n)] = true;
-          ++count;
-        }
-      }
-      count = 0;
-      for (int n = 1; n <= 39; ++n)
-        if (taken[static_cast<std::size_t>(n)]) d.numbers[count++] = static_cast<std::uint8_t>(n);
-      if (s.AppendDraw(d).has_value()) break;
-    }
-    return s.BuildRecentDraws();
-  }();
+  static const RecentDrawTable builtin = BuiltinStore().BuildRecentDraws();
+  static const RecentDrawTable grown = LargeStore().BuildRecentDraws();
   return large != 0 ? grown : builtin;
 }
 

@@ -2,60 +2,24 @@
 // in memory, and the history file written and read, on the built-in and a 50,000-draw history.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <array>
-#include <cstdint>
-#include <random>
+#include <cstddef>
 
+#include "bench/bench_support.h"
 #include "core/date_cursor.h"
 #include "core/draw_store.h"
 #include "ui/canvas.h"
 #include "ui/program_state.h"
-#include "ui/qt/bundled_font.h"
 #include "ui/qt/history_file.h"
 #include "views/entry_window.h"
 
 namespace lk {
 namespace {
 
-// The bundled font needs a GUI application; another benchmark file may have made one already.
-const Font& EntryFont() {
-  static int argc = 1;
-  static char name[] = "lk_bench";
-  static char* argv[] = {name, nullptr};
-  if (QCoreApplication::instance() == nullptr) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
-  }
-  return BundledFont();
-}
-
-// The built-in history, or it grown to 50,000 draws with random valid ones (fixed seed).
-DrawStore StoreOfSize(int draws) {
-  DrawStore s = DrawStore::Builtin();
-  std::mt19937 gen(1997);
-  std::uniform_int_distribution<int> pick(1, 39);
-  while (s.TotalDraws() < draws) {
-    std::array<int, 5> n{};
-    for (std::size_t i = 0; i < 5; ++i) {
-      do n[i] = pick(gen);
-      while (std::count(n.begin(), n.begin() + static_cast<long>(i), n[i]) > 0);
-    }
-    std::sort(n.begin(), n.end());
-    DrawRecord d;
-    for (std::size_t i = 0; i < 5; ++i) d.numbers[i] = static_cast<std::uint8_t>(n[i]);
-    if (s.AppendDraw(d).has_value()) break;
-  }
-  return s;
-}
-
+// The built-in history for its own size, the 50,000-draw one for anything larger.
 const DrawStore& Store(int draws) {
-  static const DrawStore builtin = DrawStore::Builtin();
-  static const DrawStore large = StoreOfSize(50000);
-  return draws > builtin.TotalDraws() ? large : builtin;
+  return draws > BuiltinStore().TotalDraws() ? LargeStore() : BuiltinStore();
 }
 
 // A press on the cell of 22 toggles it out and back in, over and over.
@@ -71,7 +35,7 @@ BENCHMARK(BM_EntryCompute);
 
 void BM_EntryFullPaint(benchmark::State& state) {
   Canvas dc;
-  dc.SetFont(&EntryFont());
+  dc.SetFont(&ViewFont());
   const EntryBoxes boxes = {0, 5, 19, 22, 32, 38};
   for (auto _ : state) {
     PaintEntryStatic(dc, "Tuesday February 25, 1997");
@@ -83,7 +47,7 @@ BENCHMARK(BM_EntryFullPaint);
 
 void BM_EntryPressRedraw(benchmark::State& state) {
   Canvas dc;
-  dc.SetFont(&EntryFont());
+  dc.SetFont(&ViewFont());
   EntryBoxes boxes = {0, 5, 19, 22, 32, 38};
   for (auto _ : state) {
     const EntryResult r = ComputeEntry(boxes, 196, 266);

@@ -1,0 +1,59 @@
+// What the benchmarks share: the view font and the two histories they time on.
+#include "bench/bench_support.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "ui/qt/bundled_font.h"
+
+namespace lk {
+
+const Font& ViewFont() {
+  static int argc = 1;
+  static char name[] = "lk_bench";
+  static char* argv[] = {name, nullptr};
+  if (QCoreApplication::instance() == nullptr) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(argc, argv);
+  }
+  return BundledFont();
+}
+
+const DrawStore& BuiltinStore() {
+  static const DrawStore store = DrawStore::Builtin();
+  return store;
+}
+
+const DrawStore& LargeStore() {
+  static const DrawStore store = [] {
+    DrawStore s = DrawStore::Builtin();
+    std::mt19937 gen(19910524);
+    std::array<std::uint8_t, 39> pool{};
+    for (std::size_t i = 0; i < pool.size(); ++i) pool[i] = static_cast<std::uint8_t>(i + 1);
+    while (s.TotalDraws() < 50000) {
+      std::shuffle(pool.begin(), pool.end(), gen);
+      DrawRecord d;
+      std::copy(pool.begin(), pool.begin() + 5, d.numbers.begin());
+      std::sort(d.numbers.begin(), d.numbers.end());
+      // A refused draw (the store is full) ends the growth rather than looping for ever.
+      if (s.AppendDraw(d).has_value()) break;
+    }
+    return s;
+  }();
+  return store;
+}
+
+const DrawStore& StoreOf(const benchmark::State& state) {
+  return state.range(0) == 0 ? BuiltinStore() : LargeStore();
+}
+
+void SetDrawsLabel(benchmark::State& state) {
+  state.SetLabel(std::to_string(StoreOf(state).TotalDraws()) + " draws");
+}
+
+}  // namespace lk
