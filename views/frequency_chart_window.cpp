@@ -25,17 +25,23 @@ FrequencyChartResult ComputeFrequencyChart(const DrawStore& store, int selected_
   }
   // Equal counts leave no range: scale as if it were one count.
   const int range = std::max(1, r.CountMax - r.CountMin);
-  r.Scale = 331.0 / range;
-  if (r.Scale < 0.1) r.Scale = 0.1;
-  r.LabelStep = static_cast<int>(16.0 / r.Scale) + 1;
+  // The scale is kept as the fraction num / den as well: in binary fractions 331 / 41 x 41
+  // came out as 330.99..., and summing 331 / 11 eleven times as much, a pixel short.
+  long long num = 331;
+  long long den = range;
+  if (range > 3310) {  // below the floor of 0.1 pixels per count
+    num = 1;
+    den = 10;
+  }
+  r.Scale = static_cast<double>(num) / static_cast<double>(den);
+  r.LabelStep = static_cast<int>(16 * den / num) + 1;
 
-  // The loop tests the truncated offset of the previous tick, not the running sum.
-  double acc = 0.0;
+  // The loop tests the truncated offset of the previous tick, not the running sum: the sum
+  // after k ticks is k x Scale.
   int y = 0;
   int level = r.CountMin;
-  while (y + r.Scale < 350) {
-    acc += r.Scale;
-    y = static_cast<int>(acc);
+  for (long long k = 1; y * den + num < 350 * den; ++k) {
+    y = static_cast<int>(k * num / den);
     ++level;
     if (y >= 335) continue;
     r.ticks.push_back({y, level, level % r.LabelStep == 0});
@@ -45,7 +51,7 @@ FrequencyChartResult ComputeFrequencyChart(const DrawStore& store, int selected_
     ChartBar& bar = r.bars[static_cast<std::size_t>(n)];
     const int count = r.NumberCounts[static_cast<std::size_t>(n)];
     bar.x = 15 * n + 39;
-    bar.height = static_cast<int>((count - r.CountMin) * r.Scale);
+    bar.height = static_cast<int>((count - r.CountMin) * num / den);
     bar.top = bar.height == 0 ? 356 : 355 - bar.height;
     bar.leader = count != r.CountMin;
   }

@@ -92,12 +92,29 @@ TEST(FrequencyChartComputeTest, WholeStoredHistory) {
   std::vector<int> expected;
   for (int level = 54; level <= 96; level += 3) expected.push_back(level);
   EXPECT_EQ(labels, expected);
-  // The most drawn number's bar is the full 331 pixels, give or take the truncation.
+  // The most drawn number's bar is the full 331 pixels.
   int highest = 0;
   for (int n = 1; n <= 39; ++n)
     highest = std::max(highest, r.bars[static_cast<std::size_t>(n)].height);
-  EXPECT_GE(highest, 330);
-  EXPECT_LE(highest, 331);
+  EXPECT_EQ(highest, 331);
+}
+
+// For every end date of the stored history the most drawn numbers reach the full 331 pixels
+// and the tick of their count stands level with their tops, where their leaders end; summing
+// or multiplying the scale in binary fractions fell a pixel short on some dates.
+TEST(FrequencyChartComputeTest, TallestBarAndItsTickAreFullHeightOnEveryDate) {
+  const DrawStore store = DrawStore::Builtin();
+  for (int selected = 0; selected < store.TotalDraws(); ++selected) {
+    const FrequencyChartResult r = ComputeFrequencyChart(store, selected);
+    for (int n = 1; n <= 39; ++n) {
+      if (r.NumberCounts[static_cast<std::size_t>(n)] != r.CountMax) continue;
+      EXPECT_EQ(r.bars[static_cast<std::size_t>(n)].height, 331) << selected << " number " << n;
+    }
+    const auto top_tick = std::find_if(r.ticks.begin(), r.ticks.end(),
+                                       [&](const ChartTick& t) { return t.level == r.CountMax; });
+    ASSERT_NE(top_tick, r.ticks.end()) << selected;
+    EXPECT_EQ(top_tick->y, 331) << selected;
+  }
 }
 
 // Counting stops at the selected draw and never reads past the archive.
