@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas_probes.h"
 #include "ui/qt/bundled_font.h"
 #include "window_harness.h"
 
@@ -20,11 +21,6 @@ DrawRecord Draw(std::vector<int> v) {
   DrawRecord r;
   for (std::size_t j = 0; j < 5; ++j) r.numbers[j] = static_cast<std::uint8_t>(v[j]);
   return r;
-}
-
-const RecentDrawTable& BuiltinRecent() {
-  static const RecentDrawTable table = DrawStore::Builtin().BuildRecentDraws();
-  return table;
 }
 
 // Rows 1..208 without number 1, then `with_one` placed from row `first` on.
@@ -156,22 +152,6 @@ class ConjunctionPaintTest : public ::testing::Test {
     result = ComputeConjunction(table, tested, draws_to_test);
     PaintConjunction(dc, result);
   }
-  bool AnyIn(int x0, int y0, int x1, int y1, Color c) const {
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x)
-        if (dc.PixelColor(x, y) == c) return true;
-    return false;
-  }
-  bool ShowsText(int x, int y, const std::string& text, Color color) const {
-    Canvas alone;
-    alone.SetFont(&BundledFont());
-    alone.SetTextColor(color);
-    alone.TextOut(x, y, text, static_cast<int>(text.size()));
-    for (int yy = y; yy < y + BundledFont().Height(); ++yy)
-      for (int xx = x; xx < x + alone.TextWidth(text, static_cast<int>(text.size())); ++xx)
-        if (dc.Pixel(xx, yy) != alone.Pixel(xx, yy)) return false;
-    return true;
-  }
   Canvas dc;
   ConjunctionResult result;
 };
@@ -190,21 +170,21 @@ TEST_F(ConjunctionPaintTest, BuiltinNumberOneBarsGuidesAndLabels) {
   EXPECT_EQ(dc.PixelColor(309, 353), colors::kLightGrey);
   // The tested number has no bar and a yellow label; the others are dark red.
   EXPECT_EQ(dc.PixelColor(54, 355), colors::kLightGrey);
-  EXPECT_FALSE(AnyIn(53, 24, 56, 356, colors::kNavy));
-  EXPECT_TRUE(AnyIn(50, 376, 58, 392, colors::kYellow));
-  EXPECT_TRUE(AnyIn(65, 376, 73, 392, colors::kDarkRed));
-  EXPECT_FALSE(AnyIn(65, 363, 637, 392, colors::kYellow));
+  EXPECT_FALSE(AnyIn(dc, {53, 24, 56, 356}, colors::kNavy));
+  EXPECT_TRUE(AnyIn(dc, {50, 376, 58, 392}, colors::kYellow));
+  EXPECT_TRUE(AnyIn(dc, {65, 376, 73, 392}, colors::kDarkRed));
+  EXPECT_FALSE(AnyIn(dc, {65, 363, 637, 392}, colors::kYellow));
   // Labels 1..8 every 39 px, ticks x 36..39, and the foot label 0.
   for (int v = 1; v <= 8; ++v) {
-    EXPECT_TRUE(ShowsText(8, 347 - 39 * v, NumText(v, 3), colors::kPurple)) << v;
+    EXPECT_TRUE(ShowsText(dc, 8, 347 - 39 * v, NumText(v, 3), colors::kPurple)) << v;
     EXPECT_EQ(dc.PixelColor(36, 355 - 39 * v), colors::kPurple) << v;
   }
-  EXPECT_TRUE(ShowsText(8, 348, "  0", colors::kPurple));
+  EXPECT_TRUE(ShowsText(dc, 8, 348, "  0", colors::kPurple));
   // Header.
-  EXPECT_TRUE(ShowsText(480, 5, " 1", colors::kYellow));
-  EXPECT_TRUE(ShowsText(558, 5, " 31", colors::kYellow));
-  EXPECT_TRUE(ShowsText(590, 5, "Times", colors::kPurple));
-  EXPECT_TRUE(ShowsText(230, 5, "Past 208 Draws", colors::kDarkRed));
+  EXPECT_TRUE(ShowsText(dc, 480, 5, " 1", colors::kYellow));
+  EXPECT_TRUE(ShowsText(dc, 558, 5, " 31", colors::kYellow));
+  EXPECT_TRUE(ShowsText(dc, 590, 5, "Times", colors::kPurple));
+  EXPECT_TRUE(ShowsText(dc, 230, 5, "Past 208 Draws", colors::kDarkRed));
 }
 
 TEST_F(ConjunctionPaintTest, NeverDrawnShowsStubsAndOneLabel) {
@@ -214,11 +194,11 @@ TEST_F(ConjunctionPaintTest, NeverDrawnShowsStubsAndOneLabel) {
     EXPECT_EQ(dc.PixelColor(x, 355), colors::kNavy) << n;
     EXPECT_EQ(dc.PixelColor(x, 353), colors::kLightGrey) << n;
   }
-  EXPECT_FALSE(AnyIn(44, 5, 630, 353, colors::kMagenta));
-  EXPECT_TRUE(ShowsText(8, 347 - 317, "  1", colors::kPurple));
-  EXPECT_TRUE(ShowsText(8, 348, "  0", colors::kPurple));
-  EXPECT_TRUE(ShowsText(558, 5, "  0", colors::kYellow));
-  EXPECT_TRUE(ShowsText(590, 5, "Times", colors::kPurple));
+  EXPECT_FALSE(AnyIn(dc, {44, 5, 630, 353}, colors::kMagenta));
+  EXPECT_TRUE(ShowsText(dc, 8, 347 - 317, "  1", colors::kPurple));
+  EXPECT_TRUE(ShowsText(dc, 8, 348, "  0", colors::kPurple));
+  EXPECT_TRUE(ShowsText(dc, 558, 5, "  0", colors::kYellow));
+  EXPECT_TRUE(ShowsText(dc, 590, 5, "Times", colors::kPurple));
 }
 
 TEST_F(ConjunctionPaintTest, HeaderWordFollowsTheDrawnCount) {
@@ -232,28 +212,19 @@ TEST_F(ConjunctionPaintTest, HeaderWordFollowsTheDrawnCount) {
           1, 1);
     const std::string word = c.word;
     // "Time" leaves the place of the "s" untouched.
-    EXPECT_TRUE(ShowsText(590, 5, word.substr(0, word.find(' ')), colors::kPurple)) << c.times;
-    EXPECT_EQ(AnyIn(590 + dc.TextWidth("Time", 4), 5, 637, 21, colors::kPurple), word.back() == 's')
+    EXPECT_TRUE(ShowsText(dc, 590, 5, word.substr(0, word.find(' ')), colors::kPurple)) << c.times;
+    EXPECT_EQ(AnyIn(dc, {590 + dc.TextWidth("Time", 4), 5, 637, 21}, colors::kPurple),
+              word.back() == 's')
         << c.times;
   }
 }
 
 // --- window -----------------------------------------------------------------------------------
 
-// The view area (3, 3)-(637, 394) of `a` and `b` pixel for pixel.
-int DifferingViewPixels(const Canvas& a, const Canvas& b) {
-  int differing = 0;
-  for (int y = 3; y < 394; ++y)
-    for (int x = 3; x < 637; ++x)
-      if (a.Pixel(x, y) != b.Pixel(x, y)) ++differing;
-  return differing;
-}
-
 class ConjunctionWindowTest : public WindowHarness {
  protected:
   Canvas Expected(int tested, int draws_to_test) {
-    Canvas c;
-    c.SetFont(&BundledFont());
+    Canvas c = ViewCanvas();
     PaintConjunction(c, ComputeConjunction(State().RecentDraws, tested, draws_to_test));
     return c;
   }
@@ -279,7 +250,7 @@ TEST_F(ConjunctionWindowTest, PressesInsideTheAreaSelectOthersChangeNothing) {
     if (p.selects != 0) {
       EXPECT_EQ(InvalidateCount(*Topmost()), invalidations + 1);
       EXPECT_EQ(State().TestedNumber, p.selects);
-      EXPECT_EQ(DifferingViewPixels(TopCanvas(), Expected(p.selects, 1)), 0);
+      EXPECT_EQ(DifferingPixels(TopCanvas(), Expected(p.selects, 1), kViewArea), 0);
     } else {
       EXPECT_EQ(InvalidateCount(*Topmost()), invalidations);
       EXPECT_EQ(State().ConjunctionClickX, 1000);
@@ -300,14 +271,13 @@ TEST_F(ConjunctionWindowTest, SelectionSurvivesDrawsButtonsAndReachesTheNextWind
   ProcessPaints();
   EXPECT_EQ(State().DrawsToTest, 5);
   EXPECT_EQ(State().TestedNumber, 29);
-  EXPECT_EQ(DifferingViewPixels(TopCanvas(), Expected(29, 5)), 0);
+  EXPECT_EQ(DifferingPixels(TopCanvas(), Expected(29, 5), kViewArea), 0);
   ASSERT_TRUE(ClickButton(1013));
   ProcessPaints();
   ASSERT_TRUE(OpenFromMain(1001));
   EXPECT_EQ(State().TestedNumber, 29);
   // The Regression Analyzer shows 29 as its tested number.
-  Canvas number;
-  number.SetFont(&BundledFont());
+  Canvas number = ViewCanvas();
   number.SetTextColor(colors::kYellow);
   number.TextOut(610, 3, "29", 2);
   for (int y = 3; y < 3 + BundledFont().Height(); ++y)
@@ -321,7 +291,7 @@ TEST_F(ConjunctionWindowTest, OpensWithoutAPendingPressOnTheCurrentNumber) {
   ASSERT_TRUE(OpenFromMain(1002));
   EXPECT_EQ(State().ConjunctionClickX, 1000);
   EXPECT_EQ(State().TestedNumber, 12);
-  EXPECT_EQ(DifferingViewPixels(TopCanvas(), Expected(12, 1)), 0);
+  EXPECT_EQ(DifferingPixels(TopCanvas(), Expected(12, 1), kViewArea), 0);
 }
 
 }  // namespace

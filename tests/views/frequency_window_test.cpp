@@ -8,28 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "canvas_probes.h"
+#include "store_blocks.h"
 #include "ui/qt/bundled_font.h"
 #include "window_harness.h"
 
 namespace lk {
 namespace {
 
-DrawRecord Draw(int a, int b, int c, int d, int e) {
-  return DrawRecord{{static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b),
-                     static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(d),
-                     static_cast<std::uint8_t>(e)}};
-}
+using testing_blocks::Draw;
 
 // Rows 1..208 cycling through the given draws.
 RecentDrawTable Cycle(const std::vector<DrawRecord>& draws) {
   RecentDrawTable t{};
   for (int k = 1; k <= 208; ++k) t[k] = draws[static_cast<std::size_t>(k - 1) % draws.size()];
   return t;
-}
-
-const RecentDrawTable& BuiltinRecent() {
-  static const RecentDrawTable table = DrawStore::Builtin().BuildRecentDraws();
-  return table;
 }
 
 struct WindowFigures {
@@ -137,13 +130,6 @@ class FrequencyPaintTest : public ::testing::Test {
     result = ComputeFrequency(BuiltinRecent(), draws_to_test);
     PaintFrequency(dc, result);
   }
-  // True when some pixel of [x0, x1) x [y0, y1) has colour c.
-  bool AnyIn(int x0, int y0, int x1, int y1, Color c) const {
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x)
-        if (dc.PixelColor(x, y) == c) return true;
-    return false;
-  }
   Canvas dc;
   FrequencyResult result;
 };
@@ -163,33 +149,33 @@ TEST_F(FrequencyPaintTest, TallestBarGuideAndStubOn208Draws) {
   EXPECT_EQ(dc.PixelColor(x19, 356), colors::kPurple);
   EXPECT_EQ(dc.PixelColor(x19, 353), colors::kLightGrey);
   // A guide for it would run along y = 356, over the axis.
-  EXPECT_FALSE(AnyIn(41, 356, x19, 357, colors::kMagenta));
+  EXPECT_FALSE(AnyIn(dc, {41, 356, x19, 357}, colors::kMagenta));
 }
 
 TEST_F(FrequencyPaintTest, ScaleLabelsAndTicksStopAt335) {
   Paint(1);
   // Label 42 at (8, 22) in navy with its long tick at y = 30, x 35..38.
-  EXPECT_TRUE(AnyIn(8, 22, 32, 38, colors::kNavy));
+  EXPECT_TRUE(AnyIn(dc, {8, 22, 32, 38}, colors::kNavy));
   for (int x = 35; x <= 38; ++x) EXPECT_EQ(dc.PixelColor(x, 30), colors::kPurple) << x;
   // Count 41 (odd) has only the short tick, x 37..38.
   EXPECT_EQ(dc.PixelColor(36, 43), colors::kLightGrey);
   EXPECT_EQ(dc.PixelColor(37, 43), colors::kPurple);
   // No tick at the next step (h = 338 >= 335) and no label above the 42 label.
   EXPECT_EQ(dc.PixelColor(37, 17), colors::kLightGrey);
-  EXPECT_FALSE(AnyIn(8, 5, 32, 22, colors::kNavy));
+  EXPECT_FALSE(AnyIn(dc, {8, 5, 32, 22}, colors::kNavy));
   // The base line label: CountMin at (8, 350).
-  EXPECT_TRUE(AnyIn(8, 350, 32, 357, colors::kNavy));
+  EXPECT_TRUE(AnyIn(dc, {8, 350, 32, 357}, colors::kNavy));
 }
 
 TEST_F(FrequencyPaintTest, LabelsTitleAndAxes) {
   Paint(5);
   // "21": tens digit in the upper cell, units digit in the lower one, yellow.
-  EXPECT_TRUE(AnyIn(350, 363, 358, 376, colors::kYellow));
-  EXPECT_TRUE(AnyIn(350, 376, 358, 392, colors::kYellow));
+  EXPECT_TRUE(AnyIn(dc, {350, 363, 358, 376}, colors::kYellow));
+  EXPECT_TRUE(AnyIn(dc, {350, 376, 358, 392}, colors::kYellow));
   // " 7" has only the units digit.
-  EXPECT_FALSE(AnyIn(140, 363, 148, 376, colors::kYellow));
-  EXPECT_TRUE(AnyIn(140, 376, 148, 392, colors::kYellow));
-  EXPECT_TRUE(AnyIn(500, 5, 600, 21, colors::kDarkRed));
+  EXPECT_FALSE(AnyIn(dc, {140, 363, 148, 376}, colors::kYellow));
+  EXPECT_TRUE(AnyIn(dc, {140, 376, 148, 392}, colors::kYellow));
+  EXPECT_TRUE(AnyIn(dc, {500, 5, 600, 21}, colors::kDarkRed));
   EXPECT_EQ(dc.PixelColor(40, 200), colors::kDarkGreen);
   EXPECT_EQ(dc.PixelColor(600, 357), colors::kDarkGreen);
   EXPECT_EQ(dc.PixelColor(1, 200), colors::kRed);
@@ -199,19 +185,10 @@ TEST_F(FrequencyPaintTest, LabelsTitleAndAxes) {
     EXPECT_EQ(dc.PixelColor(x, 355), colors::kPurple) << n;
     EXPECT_EQ(dc.PixelColor(x, 353), colors::kLightGrey) << n;
   }
-  EXPECT_FALSE(AnyIn(41, 356, 630, 357, colors::kMagenta));
+  EXPECT_FALSE(AnyIn(dc, {41, 356, 630, 357}, colors::kMagenta));
 }
 
 // --- window -----------------------------------------------------------------------------------
-
-// The view area (3, 3)-(637, 394) of `a` and `b` pixel for pixel.
-int DifferingViewPixels(const Canvas& a, const Canvas& b) {
-  int differing = 0;
-  for (int y = 3; y < 394; ++y)
-    for (int x = 3; x < 637; ++x)
-      if (a.Pixel(x, y) != b.Pixel(x, y)) ++differing;
-  return differing;
-}
 
 class FrequencyWindowTest : public WindowHarness {};
 
@@ -221,10 +198,9 @@ TEST_F(FrequencyWindowTest, OpensOnPast208EvenAfterAnotherChoice) {
   EXPECT_EQ(State().AppState, 1);
   EXPECT_EQ(ShownTitle(), "Frequency Analyzer");
   EXPECT_EQ(State().DrawsToTest, 1);
-  Canvas expected;
-  expected.SetFont(&BundledFont());
+  Canvas expected = ViewCanvas();
   PaintFrequency(expected, ComputeFrequency(State().RecentDraws, 1));
-  EXPECT_EQ(DifferingViewPixels(TopCanvas(), expected), 0);
+  EXPECT_EQ(DifferingPixels(TopCanvas(), expected, kViewArea), 0);
 }
 
 TEST_F(FrequencyWindowTest, DrawsButtonsSwitchTheChartAndBack) {
@@ -237,19 +213,18 @@ TEST_F(FrequencyWindowTest, DrawsButtonsSwitchTheChartAndBack) {
     ProcessPaints();
     EXPECT_EQ(State().DrawsToTest, id - 716);
     EXPECT_EQ(InvalidateCount(*Topmost()), invalidations + 1);
-    Canvas expected;
-    expected.SetFont(&BundledFont());
+    Canvas expected = ViewCanvas();
     PaintFrequency(expected, ComputeFrequency(State().RecentDraws, id - 716));
-    EXPECT_EQ(DifferingViewPixels(TopCanvas(), expected), 0);
+    EXPECT_EQ(DifferingPixels(TopCanvas(), expected, kViewArea), 0);
     // Each window's chart differs from the 208-draw one.
     if (id != 717) {
-      EXPECT_GT(DifferingViewPixels(TopCanvas(), first), 0);
+      EXPECT_GT(DifferingPixels(TopCanvas(), first, kViewArea), 0);
     }
   }
   // Back to 208 draws: exactly the first chart, with no trace of the 13-draw bars.
   ASSERT_TRUE(ClickButton(717));
   ProcessPaints();
-  EXPECT_EQ(DifferingViewPixels(TopCanvas(), first), 0);
+  EXPECT_EQ(DifferingPixels(TopCanvas(), first, kViewArea), 0);
   // The same button twice repaints twice with the same result.
   const int invalidations = InvalidateCount(*Topmost());
   ASSERT_TRUE(ClickButton(720));
@@ -258,7 +233,7 @@ TEST_F(FrequencyWindowTest, DrawsButtonsSwitchTheChartAndBack) {
   ASSERT_TRUE(ClickButton(720));
   ProcessPaints();
   EXPECT_EQ(InvalidateCount(*Topmost()), invalidations + 2);
-  EXPECT_EQ(DifferingViewPixels(TopCanvas(), once), 0);
+  EXPECT_EQ(DifferingPixels(TopCanvas(), once, kViewArea), 0);
 }
 
 }  // namespace

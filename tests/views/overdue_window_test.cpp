@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ui/qt/bundled_font.h"
+#include "canvas_probes.h"
 #include "window_harness.h"
 
 namespace lk {
@@ -14,11 +14,6 @@ namespace {
 
 // A record holding only `n`; the empty places are not numbers and count for nothing.
 DrawRecord Only(int n) { return DrawRecord{{static_cast<std::uint8_t>(n), 0, 0, 0, 0}}; }
-
-const RecentDrawTable& BuiltinRecent() {
-  static const RecentDrawTable table = DrawStore::Builtin().BuildRecentDraws();
-  return table;
-}
 
 TEST(OverdueCompute, BuiltinScaleAndStatedBarHeights) {
   const OverdueResult r = ComputeOverdue(BuiltinRecent());
@@ -92,24 +87,7 @@ TEST(OverdueCompute, NoDrawsAtAllRateFromZeroWithoutShift) {
 
 class OverduePaintTest : public ::testing::Test {
  protected:
-  void SetUp() override { dc.SetFont(&BundledFont()); }
-  bool AnyIn(int x0, int y0, int x1, int y1, Color c) const {
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x)
-        if (dc.PixelColor(x, y) == c) return true;
-    return false;
-  }
-  bool ShowsText(int x, int y, const std::string& text, Color color) const {
-    Canvas alone;
-    alone.SetFont(&BundledFont());
-    alone.SetTextColor(color);
-    alone.TextOut(x, y, text, static_cast<int>(text.size()));
-    for (int yy = y; yy < y + BundledFont().Height(); ++yy)
-      for (int xx = x; xx < x + alone.TextWidth(text, static_cast<int>(text.size())); ++xx)
-        if (dc.Pixel(xx, yy) != alone.Pixel(xx, yy)) return false;
-    return true;
-  }
-  Canvas dc;
+  Canvas dc = ViewCanvas();
 };
 
 TEST_F(OverduePaintTest, BuiltinBarsGuidesAndStub) {
@@ -120,13 +98,13 @@ TEST_F(OverduePaintTest, BuiltinBarsGuidesAndStub) {
   EXPECT_EQ(dc.PixelColor(47, 26), colors::kMagenta);
   EXPECT_EQ(dc.PixelColor(48, 26), colors::kLightGrey);
   EXPECT_EQ(dc.PixelColor(67, 26), colors::kMagenta);
-  EXPECT_FALSE(AnyIn(45, 27, 52, 28, colors::kMagenta));
+  EXPECT_FALSE(AnyIn(dc, {45, 27, 52, 28}, colors::kMagenta));
   // Number 38, the hottest: a stub, no guide.
   const int x38 = 15 * 38 + 39;
   EXPECT_EQ(dc.PixelColor(x38, 355), colors::kDarkRed);
   EXPECT_EQ(dc.PixelColor(x38, 353), colors::kLightGrey);
   // A guide for it would run along y = 355.
-  EXPECT_FALSE(AnyIn(45, 355, x38, 356, colors::kMagenta));
+  EXPECT_FALSE(AnyIn(dc, {45, 355, x38, 356}, colors::kMagenta));
   // Number 35's four pixels: bar top at 351, its guide at 350.
   const int x35 = 15 * 35 + 39;
   EXPECT_EQ(dc.PixelColor(x35, 351), colors::kDarkRed);
@@ -136,14 +114,14 @@ TEST_F(OverduePaintTest, BuiltinBarsGuidesAndStub) {
 TEST_F(OverduePaintTest, RatingAxisAndLabels) {
   PaintOverdue(dc, ComputeOverdue(BuiltinRecent()));
   for (int k = 0; k <= 10; ++k) {
-    EXPECT_TRUE(ShowsText(18, 347 - 33 * k, NumText(k, 2), colors::kNavy)) << k;
+    EXPECT_TRUE(ShowsText(dc, 18, 347 - 33 * k, NumText(k, 2), colors::kNavy)) << k;
     if (k >= 1) {
       for (int x = 36; x <= 38; ++x) EXPECT_EQ(dc.PixelColor(x, 355 - 33 * k), colors::kBlue) << k;
     }
   }
   EXPECT_EQ(dc.PixelColor(37, 355), colors::kLightGrey);
-  EXPECT_TRUE(AnyIn(50, 376, 58, 392, colors::kYellow));
-  EXPECT_TRUE(AnyIn(620, 363, 628, 376, colors::kYellow));
+  EXPECT_TRUE(AnyIn(dc, {50, 376, 58, 392}, colors::kYellow));
+  EXPECT_TRUE(AnyIn(dc, {620, 363, 628, 376}, colors::kYellow));
   EXPECT_EQ(dc.PixelColor(40, 100), colors::kDarkGreen);
   EXPECT_EQ(dc.PixelColor(500, 357), colors::kDarkGreen);
 }
@@ -156,21 +134,12 @@ TEST_F(OverduePaintTest, EqualRatingsPaintOnlyStubs) {
           DrawRecord{{static_cast<std::uint8_t>(3 * r + 1), static_cast<std::uint8_t>(3 * r + 2),
                       static_cast<std::uint8_t>(3 * r + 3), 0, 0}};
   PaintOverdue(dc, ComputeOverdue(equal));
-  EXPECT_FALSE(AnyIn(42, 5, 630, 354, colors::kDarkRed));
-  EXPECT_FALSE(AnyIn(42, 5, 630, 354, colors::kMagenta));
+  EXPECT_FALSE(AnyIn(dc, {42, 5, 630, 354}, colors::kDarkRed));
+  EXPECT_FALSE(AnyIn(dc, {42, 5, 630, 354}, colors::kMagenta));
   for (int n = 1; n <= 39; ++n) EXPECT_EQ(dc.PixelColor(15 * n + 39, 355), colors::kDarkRed) << n;
 }
 
 // --- window -----------------------------------------------------------------------------------
-
-// The view area (3, 3)-(637, 394) of `a` and `b` pixel for pixel.
-int DifferingViewPixels(const Canvas& a, const Canvas& b) {
-  int differing = 0;
-  for (int y = 3; y < 394; ++y)
-    for (int x = 3; x < 637; ++x)
-      if (a.Pixel(x, y) != b.Pixel(x, y)) ++differing;
-  return differing;
-}
 
 class OverdueWindowTest : public WindowHarness {};
 
@@ -178,15 +147,14 @@ TEST_F(OverdueWindowTest, ChartIgnoresTheParameters) {
   ASSERT_TRUE(OpenFromMain(1003));
   EXPECT_EQ(State().AppState, 4);
   EXPECT_EQ(ShownTitle(), "'OVERDUE' Chart");
-  Canvas expected;
-  expected.SetFont(&BundledFont());
+  Canvas expected = ViewCanvas();
   PaintOverdue(expected, ComputeOverdue(State().RecentDraws));
-  EXPECT_EQ(DifferingViewPixels(TopCanvas(), expected), 0);
+  EXPECT_EQ(DifferingPixels(TopCanvas(), expected, kViewArea), 0);
   State().TestedNumber = 17;
   State().DrawsToTest = 5;
   Topmost()->InvalidateView();
   ProcessPaints();
-  EXPECT_EQ(DifferingViewPixels(TopCanvas(), expected), 0);
+  EXPECT_EQ(DifferingPixels(TopCanvas(), expected, kViewArea), 0);
 }
 
 }  // namespace

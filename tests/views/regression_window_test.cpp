@@ -9,22 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "ui/qt/bundled_font.h"
+#include "canvas_probes.h"
+#include "store_blocks.h"
 #include "window_harness.h"
 
 namespace lk {
 namespace {
 
-DrawRecord Draw(int a, int b, int c, int d, int e) {
-  return DrawRecord{{static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b),
-                     static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(d),
-                     static_cast<std::uint8_t>(e)}};
-}
-
-const RecentDrawTable& BuiltinRecent() {
-  static const RecentDrawTable table = DrawStore::Builtin().BuildRecentDraws();
-  return table;
-}
+using testing_blocks::Draw;
 
 // A table where number 1 is drawn exactly in the rows `drawn` and never otherwise.
 RecentDrawTable WithNumberOneIn(const std::vector<int>& drawn) {
@@ -289,29 +281,12 @@ TEST(RegressionCompute, WindowsIgnoreFlagsBeforeTheirStart) {
 
 // --- paint ------------------------------------------------------------------------------------
 
+// The rows are 15 pixels apart, so a 16-pixel text cell's last row belongs to the row below.
+constexpr int kRowPitch = 15;
+
 class RegressionPaintTest : public ::testing::Test {
  protected:
-  void SetUp() override { dc.SetFont(&BundledFont()); }
-  bool AnyIn(int x0, int y0, int x1, int y1, Color c) const {
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x)
-        if (dc.PixelColor(x, y) == c) return true;
-    return false;
-  }
-  // True when the cell of `text` at (x, y) on `dc` matches `text` drawn alone in `color`; the
-  // rows are 15 pixels apart, so a 16-pixel cell's last row belongs to the row below.
-  bool ShowsText(int x, int y, const std::string& text, Color color) const {
-    Canvas alone;
-    alone.SetFont(&BundledFont());
-    alone.SetTextColor(color);
-    alone.TextOut(x, y, text, static_cast<int>(text.size()));
-    const int width = alone.TextWidth(text, static_cast<int>(text.size()));
-    for (int yy = y; yy < y + 15; ++yy)
-      for (int xx = x; xx < x + width; ++xx)
-        if (dc.Pixel(xx, yy) != alone.Pixel(xx, yy)) return false;
-    return true;
-  }
-  Canvas dc;
+  Canvas dc = ViewCanvas();
 };
 
 TEST_F(RegressionPaintTest, FieldsShowExactlyTheirCharacters) {
@@ -322,14 +297,15 @@ TEST_F(RegressionPaintTest, FieldsShowExactlyTheirCharacters) {
     const int y = 3 + 15 * w;
     const WindowFit& f = r.fits[w];
     const Color c = RegressionColor(w);
-    EXPECT_TRUE(ShowsText(205, y, f.factor_field, c));
-    EXPECT_TRUE(ShowsText(310, y, f.correlation_field, c));
-    EXPECT_TRUE(ShowsText(370, y, f.percent_field, c));
-    EXPECT_TRUE(ShowsText(510, y, f.frequency_field, c));
-    EXPECT_TRUE(ShowsText(570, y, "{12.82%}", c));
+    EXPECT_TRUE(ShowsText(dc, 205, y, f.factor_field, c, kRowPitch));
+    EXPECT_TRUE(ShowsText(dc, 310, y, f.correlation_field, c, kRowPitch));
+    EXPECT_TRUE(ShowsText(dc, 370, y, f.percent_field, c, kRowPitch));
+    EXPECT_TRUE(ShowsText(dc, 510, y, f.frequency_field, c, kRowPitch));
+    EXPECT_TRUE(ShowsText(dc, 570, y, "{12.82%}", c, kRowPitch));
   }
-  EXPECT_TRUE(ShowsText(610, 3, " 1", colors::kYellow));
-  EXPECT_TRUE(ShowsText(230, 375, "Frequency and Regression Chart", colors::kDarkRed));
+  EXPECT_TRUE(ShowsText(dc, 610, 3, " 1", colors::kYellow, kRowPitch));
+  EXPECT_TRUE(
+      ShowsText(dc, 230, 375, "Frequency and Regression Chart", colors::kDarkRed, kRowPitch));
 }
 
 TEST_F(RegressionPaintTest, DrawingLinesAndRegressionLineEnds) {
@@ -354,12 +330,12 @@ TEST_F(RegressionPaintTest, DrawingLinesAndRegressionLineEnds) {
   // Row 5's, magenta, from (594, 200) to (629, 161).
   EXPECT_EQ(dc.PixelColor(594, 200), colors::kMagenta);
   EXPECT_EQ(dc.PixelColor(628, 162), colors::kMagenta);
-  EXPECT_TRUE(AnyIn(10, 33, 120, 49, colors::kDarkGreen));
+  EXPECT_TRUE(AnyIn(dc, {10, 33, 120, 49}, colors::kDarkGreen));
 }
 
 TEST_F(RegressionPaintTest, NeverDrawnPaintsFlatLinesAndNoDrawingLines) {
   PaintRegression(dc, ComputeRegression(WithNumberOneIn({}), 1));
-  EXPECT_FALSE(AnyIn(8, 96, 631, 160, colors::kPurple));
+  EXPECT_FALSE(AnyIn(dc, {8, 96, 631, 160}, colors::kPurple));
   for (int w = 1; w <= 5; ++w) {
     const int base = 365 - 34 * (w + 1);
     const Color c = RegressionColor(w);
@@ -372,20 +348,10 @@ TEST_F(RegressionPaintTest, NeverDrawnPaintsFlatLinesAndNoDrawingLines) {
 
 // --- window -----------------------------------------------------------------------------------
 
-// The view area (3, 3)-(637, 394) of `a` and `b` pixel for pixel.
-int DifferingViewPixels(const Canvas& a, const Canvas& b) {
-  int differing = 0;
-  for (int y = 3; y < 394; ++y)
-    for (int x = 3; x < 637; ++x)
-      if (a.Pixel(x, y) != b.Pixel(x, y)) ++differing;
-  return differing;
-}
-
 class RegressionWindowTest : public WindowHarness {
  protected:
   Canvas Expected(int tested) {
-    Canvas c;
-    c.SetFont(&BundledFont());
+    Canvas c = ViewCanvas();
     PaintRegression(c, ComputeRegression(State().RecentDraws, tested));
     return c;
   }
@@ -395,11 +361,11 @@ TEST_F(RegressionWindowTest, NumberButtonsWrapAndRepaint) {
   ASSERT_TRUE(OpenFromMain(1001));
   EXPECT_EQ(State().AppState, 2);
   EXPECT_EQ(ShownTitle(), "Regression Analyzer");
-  EXPECT_EQ(DifferingViewPixels(TopCanvas(), Expected(1)), 0);
+  EXPECT_EQ(DifferingPixels(TopCanvas(), Expected(1), kViewArea), 0);
   ASSERT_TRUE(MenuCommand(639));
   ProcessPaints();
   EXPECT_EQ(State().TestedNumber, 39);
-  EXPECT_EQ(DifferingViewPixels(TopCanvas(), Expected(39)), 0);
+  EXPECT_EQ(DifferingPixels(TopCanvas(), Expected(39), kViewArea), 0);
 
   struct Step {
     int button;
@@ -412,7 +378,7 @@ TEST_F(RegressionWindowTest, NumberButtonsWrapAndRepaint) {
     ProcessPaints();
     EXPECT_EQ(State().TestedNumber, step.tested);
     EXPECT_EQ(InvalidateCount(*Topmost()), invalidations + 1);
-    EXPECT_EQ(DifferingViewPixels(TopCanvas(), Expected(step.tested)), 0);
+    EXPECT_EQ(DifferingPixels(TopCanvas(), Expected(step.tested), kViewArea), 0);
   }
 }
 
@@ -424,7 +390,7 @@ TEST_F(RegressionWindowTest, ChosenNumberOutlivesTheWindow) {
   EXPECT_EQ(State().AppState, 0);
   ASSERT_TRUE(OpenFromMain(1001));
   EXPECT_EQ(State().TestedNumber, 17);
-  EXPECT_EQ(DifferingViewPixels(TopCanvas(), Expected(17)), 0);
+  EXPECT_EQ(DifferingPixels(TopCanvas(), Expected(17), kViewArea), 0);
 }
 
 }  // namespace
