@@ -148,11 +148,10 @@ TEST(ConjunctionClick, SelectionStripsAndArea) {
 class ConjunctionPaintTest : public ::testing::Test {
  protected:
   void Paint(const RecentDrawTable& table, int tested, int draws_to_test) {
-    dc.SetFont(&BundledFont());
     result = ComputeConjunction(table, tested, draws_to_test);
     PaintConjunction(dc, result);
   }
-  Canvas dc;
+  Canvas dc = ViewCanvas();
   ConjunctionResult result;
 };
 
@@ -207,7 +206,7 @@ TEST_F(ConjunctionPaintTest, HeaderWordFollowsTheDrawnCount) {
     const char* word;
   };
   for (const Case& c : {Case{0, "Times"}, Case{1, "Time "}, Case{2, "Times"}}) {
-    dc = Canvas();
+    dc = ViewCanvas();
     Paint(Table(std::vector<DrawRecord>(static_cast<std::size_t>(c.times), Draw({1, 2, 3, 4, 5}))),
           1, 1);
     const std::string word = c.word;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas_probes.h"
 #include "core/date_cursor.h"
 #include "core/draw_calendar.h"
 #include "ui/qt/bundled_font.h"
@@ -183,14 +184,6 @@ Color CellBoxPixel(const Canvas& dc, int row, int col) {
   return dc.PixelColor(40 * col, 36 * row + 55);
 }
 
-// True when the two canvases agree on every pixel of the rectangle.
-bool SamePixels(const Canvas& a, const Canvas& b, const Rect& r) {
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x)
-      if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
-  return true;
-}
-
 struct CalendarPaintCase {
   const char* name;
   CursorKind kind;
@@ -224,8 +217,7 @@ class CalendarPaintTest : public ::testing::TestWithParam<CalendarPaintCase> {
 
 TEST_P(CalendarPaintTest, BoxCellsAndNumbersBelongToTheSelectedDraw) {
   const CalendarPaintCase& c = GetParam();
-  Canvas moved;
-  moved.SetFont(&BundledFont());
+  Canvas moved = ViewCanvas();
   DateCursor cursor = Opening(c);
   PaintAt(moved, c, cursor);
   for (int command : c.commands) {
@@ -244,22 +236,20 @@ TEST_P(CalendarPaintTest, BoxCellsAndNumbersBelongToTheSelectedDraw) {
   }
   // The cells and the header band look exactly like a fresh paint of the same draw: no digit
   // and no box of an earlier month survives the redraw.
-  Canvas fresh;
-  fresh.SetFont(&BundledFont());
+  Canvas fresh = ViewCanvas();
   PaintAt(fresh, c, cursor);
   for (int row = 1; row <= 6; ++row) {
     for (int col = 1; col <= 7; ++col) {
       const Rect cell{40 * col - 17, 36 * row + 53, 40 * col + 17, 36 * row + 83};
-      EXPECT_TRUE(SamePixels(moved, fresh, cell)) << "cell " << row << "," << col;
+      EXPECT_EQ(DifferingPixels(moved, fresh, cell), 0) << "cell " << row << "," << col;
     }
   }
-  EXPECT_TRUE(SamePixels(moved, fresh, Rect{22, 16, 299, 49})) << "month header band";
+  EXPECT_EQ(DifferingPixels(moved, fresh, Rect{22, 16, 299, 49}), 0) << "month header band";
 
   // The panel numbers, in blue, one " nn " field per box.
   const std::array<int, 5> numbers =
       c.next_draw ? std::array<int, 5>{} : Numbers(store_.DrawArchive(c.selected_draw));
-  Canvas expected;
-  expected.SetFont(&BundledFont());
+  Canvas expected = ViewCanvas();
   expected.SetTextColor(colors::kBlue);
   for (int n = 1; n <= 5; ++n) {
     const std::string field =
@@ -267,7 +257,7 @@ TEST_P(CalendarPaintTest, BoxCellsAndNumbersBelongToTheSelectedDraw) {
     const int x = 55 * n + 296;
     expected.TextOut(x, 168, field);
     const Rect box{x, 168, x + expected.TextWidth(field, 4), 168 + BundledFont().Height()};
-    EXPECT_TRUE(SamePixels(moved, expected, box)) << "number box " << n;
+    EXPECT_EQ(DifferingPixels(moved, expected, box), 0) << "number box " << n;
   }
 }
 
@@ -308,18 +298,9 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------------------
 // The real windows: cursor commands redraw through cm_CalendarUpdate, not a repaint.
 
-// Number of pixels where the two canvases differ.
-int DifferingPixels(const Canvas& a, const Canvas& b) {
-  int n = 0;
-  for (int y = 0; y < Canvas::kHeight; ++y)
-    for (int x = 0; x < Canvas::kWidth; ++x) n += a.Pixel(x, y) != b.Pixel(x, y);
-  return n;
-}
-
 // A fresh paint of the calendar for the state's cursor, as the open window should show it.
 Canvas FreshCalendar(ProgramState& state, CursorKind kind) {
-  Canvas dc;
-  dc.SetFont(&BundledFont());
+  Canvas dc = ViewCanvas();
   CalendarFrame(dc, state.AppState);
   CalendarRedraw(dc, ComputeCalendar(state.store, state.RecentDraws, state.cursor, kind));
   return dc;

@@ -9,8 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "canvas_probes.h"
 #include "core/draw_calendar.h"
-#include "ui/qt/bundled_font.h"
 #include "window_harness.h"
 
 namespace lk {
@@ -171,36 +171,23 @@ TEST(FrequencyChartComputeTest, ScaleRangeAndFloor) {
 class FrequencyChartPaintTest : public ::testing::Test {
  protected:
   void Paint(int selected_draw) {
-    dc_.SetFont(&BundledFont());
     result_ = ComputeFrequencyChart(store_, selected_draw);
     PaintFrequencyChart(dc_, result_, DateCountText(selected_draw));
-  }
-  // True when the text at (x, y) in `color` looks exactly as drawn on a clean canvas.
-  bool TextAt(int x, int y, const std::string& text, Color color) const {
-    Canvas ref;
-    ref.SetFont(&BundledFont());
-    ref.SetTextColor(color);
-    ref.TextOut(x, y, text);
-    const int w = ref.TextWidth(text, static_cast<int>(text.size()));
-    for (int j = y; j < y + BundledFont().Height(); ++j)
-      for (int i = x; i < x + w; ++i)
-        if (ref.Pixel(i, j) != dc_.Pixel(i, j)) return false;
-    return true;
   }
 
   const DrawStore store_ = DrawStore::Builtin();
   FrequencyChartResult result_;
-  Canvas dc_;
+  Canvas dc_ = ViewCanvas();
 };
 
 TEST_F(FrequencyChartPaintTest, FirstDrawBarsStubsAndLabels) {
   Paint(0);
-  EXPECT_TRUE(TextAt(3, 16, "   1", colors::kPurple));
-  EXPECT_TRUE(TextAt(3, 355, "   0", colors::kPurple));
+  EXPECT_TRUE(ShowsText(dc_, 3, 16, "   1", colors::kPurple));
+  EXPECT_TRUE(ShowsText(dc_, 3, 355, "   0", colors::kPurple));
   EXPECT_EQ(dc_.PixelColor(36, 24), colors::kPurple) << "long tick of a labelled level";
-  EXPECT_TRUE(TextAt(22, 415, "To:", colors::kNavy));
-  EXPECT_TRUE(TextAt(51, 395, "Friday May 24, 1991", colors::kBlue));
-  EXPECT_TRUE(TextAt(51, 415, DateCountText(0), colors::kBlue));
+  EXPECT_TRUE(ShowsText(dc_, 22, 415, "To:", colors::kNavy));
+  EXPECT_TRUE(ShowsText(dc_, 51, 395, "Friday May 24, 1991", colors::kBlue));
+  EXPECT_TRUE(ShowsText(dc_, 51, 415, DateCountText(0), colors::kBlue));
   for (int n = 1; n <= 39; ++n) {
     const int x = 15 * n + 39;
     const bool drawn = n == 6 || n == 10 || n == 23 || n == 24 || n == 30;
@@ -212,7 +199,7 @@ TEST_F(FrequencyChartPaintTest, FirstDrawBarsStubsAndLabels) {
     EXPECT_NE(dc_.PixelColor(x, 23), colors::kPurple) << n;
     // The number under the axis, written downwards in yellow.
     const std::string field = NumText(n, 2);
-    EXPECT_TRUE(TextAt(15 * n + 35, 376, field.substr(1), colors::kYellow)) << n;
+    EXPECT_TRUE(ShowsText(dc_, 15 * n + 35, 376, field.substr(1), colors::kYellow)) << n;
   }
   // The leader of the first drawn bar (number 6) runs dotted from the axis at y 24.
   int magenta = 0;
@@ -222,15 +209,15 @@ TEST_F(FrequencyChartPaintTest, FirstDrawBarsStubsAndLabels) {
 
 TEST_F(FrequencyChartPaintTest, WholeHistoryLabelsAndBase) {
   Paint(601);
-  EXPECT_TRUE(TextAt(3, 355, "  53", colors::kPurple));
+  EXPECT_TRUE(ShowsText(dc_, 3, 355, "  53", colors::kPurple));
   for (const ChartTick& t : result_.ticks) {
     if (!t.labelled) continue;
-    EXPECT_TRUE(TextAt(3, 347 - t.y, NumText(t.level, 4), colors::kPurple)) << t.level;
+    EXPECT_TRUE(ShowsText(dc_, 3, 347 - t.y, NumText(t.level, 4), colors::kPurple)) << t.level;
     EXPECT_EQ(dc_.PixelColor(35, 355 - t.y), colors::kPurple) << t.level;
   }
   const std::string to = DateCountText(601);
   EXPECT_EQ(to.substr(to.size() - 12), " (602 Draws)");
-  EXPECT_TRUE(TextAt(51, 415, to, colors::kBlue));
+  EXPECT_TRUE(ShowsText(dc_, 51, 415, to, colors::kBlue));
   // Each bar's topmost pixel is where its count puts it; a stub shows 354..356 only.
   for (int n = 1; n <= 39; ++n) {
     const ChartBar& bar = result_.bars[static_cast<std::size_t>(n)];
@@ -256,14 +243,9 @@ TEST_F(FrequencyChartWindowTest, ChartsTheSelectedDrawAndExitKeepsTheCursor) {
   ASSERT_EQ(State().AppState, 11);
   EXPECT_EQ(ShownTitle(), "Frequency Chart");
 
-  Canvas fresh;
-  fresh.SetFont(&BundledFont());
+  Canvas fresh = ViewCanvas();
   PaintFrequencyChart(fresh, ComputeFrequencyChart(State().store, 401), DateCountText(401));
-  const Canvas& shown = TopCanvas();
-  int differing = 0;
-  for (int y = 0; y < Canvas::kHeight; ++y)
-    for (int x = 0; x < Canvas::kWidth; ++x) differing += shown.Pixel(x, y) != fresh.Pixel(x, y);
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(DifferingPixels(TopCanvas(), fresh), 0);
 
   ASSERT_TRUE(ClickButton(1017));
   ProcessPaints();

@@ -10,7 +10,6 @@
 
 #include "canvas_probes.h"
 #include "store_blocks.h"
-#include "ui/qt/bundled_font.h"
 #include "window_harness.h"
 
 namespace lk {
@@ -93,6 +92,15 @@ TEST(FrequencyCompute, LowestCountOfNumberOneIsTheBase) {
   EXPECT_EQ(r.count[1], 0);
   EXPECT_EQ(r.CountMin, 0);
   for (int n = 2; n <= 39; ++n) EXPECT_GT(r.count[n], 0) << n;
+  // On the chart the base line is labelled with number 1's count, and 1 shows only a stub.
+  Canvas dc = ViewCanvas();
+  PaintFrequency(dc, r);
+  EXPECT_TRUE(ShowsText(dc, 8, 350, "  0", colors::kNavy));
+  EXPECT_EQ(dc.PixelColor(54, 356), colors::kPurple);
+  EXPECT_EQ(dc.PixelColor(54, 353), colors::kLightGrey);
+  EXPECT_FALSE(AnyIn(dc, {41, 353, 53, 357}, colors::kMagenta));
+  // Number 2, drawn, has a real bar above it.
+  EXPECT_EQ(dc.PixelColor(69, 355 - r.count[2] * r.scale), colors::kPurple);
 }
 
 TEST(FrequencyCompute, NoDrawsAndEqualCountsKeepAUsableScale) {
@@ -126,11 +134,10 @@ TEST(FrequencyCompute, NoDrawsAndEqualCountsKeepAUsableScale) {
 class FrequencyPaintTest : public ::testing::Test {
  protected:
   void Paint(int draws_to_test) {
-    dc.SetFont(&BundledFont());
     result = ComputeFrequency(BuiltinRecent(), draws_to_test);
     PaintFrequency(dc, result);
   }
-  Canvas dc;
+  Canvas dc = ViewCanvas();
   FrequencyResult result;
 };
 

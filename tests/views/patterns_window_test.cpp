@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "canvas_probes.h"
 #include "core/draw_store.h"
 #include "ui/canvas.h"
-#include "ui/qt/bundled_font.h"
 #include "views/skip_table_window.h"
 #include "window_harness.h"
 
@@ -98,14 +98,13 @@ TEST(PatternsMarksMissingNumber, EveryMarkPurple) {
 
 class PatternsPaint : public PatternsMarks {
  protected:
-  void SetUp() override { dc_.SetFont(&BundledFont()); }
   // The colour of the column of draw i on the row of number n, top to bottom: six pixels.
   std::vector<Color> Mark(int i, int n) const {
     std::vector<Color> pixels;
     for (int y = 8 * n + 28; y <= 8 * n + 33; ++y) pixels.push_back(dc_.PixelColor(3 * i + 5, y));
     return pixels;
   }
-  Canvas dc_;
+  Canvas dc_ = ViewCanvas();
 };
 
 TEST_F(PatternsPaint, TestedNumberMarksYellowOthersPurple) {
@@ -149,16 +148,10 @@ TEST_F(PatternsPaint, StaticPartTicksAndTexts) {
   }
   EXPECT_EQ(dc_.PixelColor(1, 200), colors::kViolet);
   EXPECT_EQ(dc_.PixelColor(636, 200), colors::kViolet);
-  const auto has = [this](const Rect& r, Color c) {
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x)
-        if (dc_.PixelColor(x, y) == c) return true;
-    return false;
-  };
-  EXPECT_TRUE(has({7, 368, 100, 384}, colors::kNavy));
-  EXPECT_TRUE(has({569, 368, 630, 384}, colors::kNavy));
-  EXPECT_TRUE(has({270, 368, 370, 384}, colors::kBlue));
-  EXPECT_TRUE(has({480, 10, 600, 26}, colors::kDarkRed));
+  EXPECT_TRUE(AnyIn(dc_, {7, 368, 100, 384}, colors::kNavy));
+  EXPECT_TRUE(AnyIn(dc_, {569, 368, 630, 384}, colors::kNavy));
+  EXPECT_TRUE(AnyIn(dc_, {270, 368, 370, 384}, colors::kBlue));
+  EXPECT_TRUE(AnyIn(dc_, {480, 10, 600, 26}, colors::kDarkRed));
 }
 
 // The trailing space of the number text covers the second digit of a former value.
@@ -166,8 +159,7 @@ TEST_F(PatternsPaint, OneDigitNumberCoversTwoDigitOne) {
   PaintPatternsStatic(dc_);
   PaintPatterns(dc_, ComputePatterns(recent_, 38));
   PaintPatterns(dc_, ComputePatterns(recent_, 7));
-  Canvas fresh;
-  fresh.SetFont(&BundledFont());
+  Canvas fresh = ViewCanvas();
   PaintPatternsStatic(fresh);
   PaintPatterns(fresh, ComputePatterns(recent_, 7));
   for (int y = 10; y < 26; ++y)
@@ -185,24 +177,17 @@ class PatternsWindowTest : public WindowHarness {
   }
   // What a fresh paint of the grid for `tested` shows.
   Canvas FreshPicture(int tested) {
-    Canvas fresh;
-    fresh.SetFont(&BundledFont());
+    Canvas fresh = ViewCanvas();
     PaintPatternsStatic(fresh);
     PaintPatterns(fresh, ComputePatterns(State().RecentDraws, tested));
     return fresh;
-  }
-  static int Differing(const Canvas& a, const Canvas& b) {
-    int n = 0;
-    for (int y = 0; y < Canvas::kHeight; ++y)
-      for (int x = 0; x < Canvas::kWidth; ++x) n += a.Pixel(x, y) != b.Pixel(x, y);
-    return n;
   }
 };
 
 TEST_F(PatternsWindowTest, OpensOnTheCurrentNumber) {
   EXPECT_EQ(State().TestedNumber, 20);
   EXPECT_EQ(State().PickY, -1);
-  EXPECT_EQ(Differing(TopCanvas(), FreshPicture(20)), 0);
+  EXPECT_EQ(DifferingPixels(TopCanvas(), FreshPicture(20)), 0);
 }
 
 struct PressCase {
@@ -224,14 +209,14 @@ TEST_P(PatternsPress, SelectsTheRowOfItsY) {
   EXPECT_EQ(State().TestedNumber, c.tested_after);
   EXPECT_EQ(State().PickY, -1);
   EXPECT_EQ(InvalidateCount(window), invalidations);
-  EXPECT_EQ(Differing(TopCanvas(), FreshPicture(c.tested_after)), 0);
+  EXPECT_EQ(DifferingPixels(TopCanvas(), FreshPicture(c.tested_after)), 0);
   EXPECT_EQ(PaintCount(window), paints);
 
   window.InvalidateView();
   ProcessPaints();
   EXPECT_GT(PaintCount(window), paints);
   EXPECT_EQ(State().TestedNumber, c.tested_after);
-  EXPECT_EQ(Differing(TopCanvas(), FreshPicture(c.tested_after)), 0);
+  EXPECT_EQ(DifferingPixels(TopCanvas(), FreshPicture(c.tested_after)), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -265,11 +250,10 @@ TEST_F(PatternsWindowTest, ChoiceCarriesToTheNextWindow) {
   ASSERT_EQ(State().AppState, 0);
   ASSERT_TRUE(OpenFromMain(1008));
   EXPECT_EQ(State().TestedNumber, 17);
-  Canvas fresh;
-  fresh.SetFont(&BundledFont());
+  Canvas fresh = ViewCanvas();
   PaintSkipTableStatic(fresh);
   PaintSkipTable(fresh, ComputeSkipTable(State().store.Archive(), 17, 1));
-  EXPECT_EQ(Differing(TopCanvas(), fresh), 0);
+  EXPECT_EQ(DifferingPixels(TopCanvas(), fresh), 0);
 }
 
 }  // namespace

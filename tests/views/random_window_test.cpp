@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "canvas_probes.h"
 #include "core/random_numbers.h"
 #include "ui/canvas.h"
-#include "ui/qt/bundled_font.h"
 #include "window_harness.h"
 
 namespace lk {
@@ -165,8 +165,7 @@ TEST(ComputeRandom, BoxColours) {
 
 class RandomPaint : public ::testing::Test {
  protected:
-  void SetUp() override { dc_.SetFont(&BundledFont()); }
-  Canvas dc_;
+  Canvas dc_ = ViewCanvas();
 };
 
 // Each glyph cell is a 10 x 20 block in the digit colour: its middle row decides; blocks touch
@@ -238,10 +237,7 @@ TEST_F(RandomPaint, NewSetWipesTheOld) {
   PaintRandom(dc_, ComputeRandom({1, 2, 3, 4, 7}));
   Canvas fresh;
   PaintRandom(fresh, ComputeRandom({1, 2, 3, 4, 7}));
-  int differing = 0;
-  for (int y = 0; y < Canvas::kHeight; ++y)
-    for (int x = 0; x < Canvas::kWidth; ++x) differing += dc_.Pixel(x, y) != fresh.Pixel(x, y);
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(DifferingPixels(dc_, fresh), 0);
 }
 
 // --- the real window ----------------------------------------------------------------------------
@@ -249,16 +245,9 @@ TEST_F(RandomPaint, NewSetWipesTheOld) {
 class RandomWindowTest : public WindowHarness {
  protected:
   Canvas FreshPicture(const std::array<int, 5>& sorted) {
-    Canvas fresh;
-    fresh.SetFont(&BundledFont());
+    Canvas fresh = ViewCanvas();
     PaintRandom(fresh, ComputeRandom(sorted));
     return fresh;
-  }
-  static int Differing(const Canvas& a, const Canvas& b) {
-    int n = 0;
-    for (int y = 0; y < Canvas::kHeight; ++y)
-      for (int x = 0; x < Canvas::kWidth; ++x) n += a.Pixel(x, y) != b.Pixel(x, y);
-    return n;
   }
 };
 
@@ -269,12 +258,12 @@ TEST_F(RandomWindowTest, ShowsTheCurrentSetSorted) {
   ASSERT_TRUE(OpenFromMain(1009));
   EXPECT_EQ(State().AppState, 10);
   EXPECT_EQ(State().RandomNumbers, sorted);
-  EXPECT_EQ(Differing(TopCanvas(), FreshPicture(sorted)), 0);
+  EXPECT_EQ(DifferingPixels(TopCanvas(), FreshPicture(sorted)), 0);
   ASSERT_TRUE(ClickButton(1013));
   ProcessPaints();
   ASSERT_TRUE(OpenFromMain(1009));
   EXPECT_EQ(State().RandomNumbers, sorted);
-  EXPECT_EQ(Differing(TopCanvas(), FreshPicture(sorted)), 0);
+  EXPECT_EQ(DifferingPixels(TopCanvas(), FreshPicture(sorted)), 0);
 }
 
 // The button draws a new set and the repaint shows it sorted over the old one.
@@ -289,7 +278,7 @@ TEST_F(RandomWindowTest, GenerateShowsTheNewSet) {
     const std::array<int, 5> shown = State().RandomNumbers;
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
     EXPECT_EQ(std::set<int>(shown.begin(), shown.end()).size(), 5u);
-    EXPECT_EQ(Differing(dc, FreshPicture(shown)), 0);
+    EXPECT_EQ(DifferingPixels(dc, FreshPicture(shown)), 0);
   }
 }
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "canvas_probes.h"
 #include "core/draw_store.h"
 #include "ui/canvas.h"
-#include "ui/qt/bundled_font.h"
 #include "window_harness.h"
 
 namespace lk {
@@ -164,13 +164,6 @@ TEST(SkipTableTitle, PaddedToCoverEachOther) {
 
 // --- pixels -------------------------------------------------------------------------------------
 
-bool AnyPixel(const Canvas& dc, const Rect& r, Color c) {
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x)
-      if (dc.PixelColor(x, y) == c) return true;
-  return false;
-}
-
 // The text area of cell (row, col), right of its grid line.
 Rect CellArea(int row, int col) {
   return {40 * col + 147, 30 * row + 70, 40 * col + 171, 30 * row + 86};
@@ -178,24 +171,15 @@ Rect CellArea(int row, int col) {
 
 class SkipTablePaint : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (Canvas* dc : {&dc_, &fresh_}) dc->SetFont(&BundledFont());
-  }
   // A full paint, as the window's Paint does it.
   static void FullPaint(Canvas& dc, const SkipTableResult& r) {
     PaintSkipTableStatic(dc);
     PaintSkipTable(dc, r);
   }
-  static void ExpectSamePicture(const Canvas& a, const Canvas& b) {
-    int differing = 0;
-    for (int y = 0; y < Canvas::kHeight; ++y)
-      for (int x = 0; x < Canvas::kWidth; ++x) differing += a.Pixel(x, y) != b.Pixel(x, y);
-    EXPECT_EQ(differing, 0);
-  }
 
   DrawStore store_ = DrawStore::Builtin();
-  Canvas dc_;
-  Canvas fresh_;
+  Canvas dc_ = ViewCanvas();
+  Canvas fresh_ = ViewCanvas();
 };
 
 TEST_F(SkipTablePaint, CountsStandInTheirCells) {
@@ -203,13 +187,13 @@ TEST_F(SkipTablePaint, CountsStandInTheirCells) {
   FullPaint(dc_, r);
   for (int k = 0; k < kSkipCells; ++k) {
     const bool has_count = r.SkipCounts[static_cast<std::size_t>(k)] > 0;
-    EXPECT_EQ(AnyPixel(dc_, CellArea(k / 10, k % 10), colors::kPurple), has_count) << "cell " << k;
+    EXPECT_EQ(AnyIn(dc_, CellArea(k / 10, k % 10), colors::kPurple), has_count) << "cell " << k;
   }
   // Black headings, the navy label with the yellow number, the grid lines.
-  EXPECT_TRUE(AnyPixel(dc_, {156, 40, 164, 56}, colors::kBlack));    // "0" over column 0
-  EXPECT_TRUE(AnyPixel(dc_, {111, 100, 127, 116}, colors::kBlack));  // "10" before row 1
-  EXPECT_TRUE(AnyPixel(dc_, {500, 7, 600, 23}, colors::kNavy));
-  EXPECT_TRUE(AnyPixel(dc_, {610, 7, 626, 23}, colors::kYellow));
+  EXPECT_TRUE(AnyIn(dc_, {156, 40, 164, 56}, colors::kBlack));    // "0" over column 0
+  EXPECT_TRUE(AnyIn(dc_, {111, 100, 127, 116}, colors::kBlack));  // "10" before row 1
+  EXPECT_TRUE(AnyIn(dc_, {500, 7, 600, 23}, colors::kNavy));
+  EXPECT_TRUE(AnyIn(dc_, {610, 7, 626, 23}, colors::kYellow));
   EXPECT_EQ(dc_.PixelColor(300, 93), colors::kBlue);  // grid line of row 1
   EXPECT_EQ(dc_.PixelColor(98, 200), colors::kRed);   // left edge of the table
 }
@@ -226,14 +210,12 @@ TEST_F(SkipTablePaint, RedrawOverOldTableMatchesFreshPaint) {
                                     << c.number_after << "/" << c.dt_after);
     const SkipTableResult before = ComputeSkipTable(store_.Archive(), c.number_before, c.dt_before);
     const SkipTableResult after = ComputeSkipTable(store_.Archive(), c.number_after, c.dt_after);
-    Canvas dc;
-    Canvas fresh;
-    dc.SetFont(&BundledFont());
-    fresh.SetFont(&BundledFont());
+    Canvas dc = ViewCanvas();
+    Canvas fresh = ViewCanvas();
     FullPaint(dc, before);
     PaintSkipTable(dc, after);
     FullPaint(fresh, after);
-    ExpectSamePicture(dc, fresh);
+    EXPECT_EQ(DifferingPixels(dc, fresh), 0);
   }
 }
 
@@ -243,9 +225,9 @@ TEST_F(SkipTablePaint, WipedCellLosesItsOldCount) {
   const SkipTableResult none = ComputeSkipTable(History("x" + Gap(21)), kTested, 1);
   ASSERT_EQ(none.SkipCounts[20], 0);
   FullPaint(dc_, one);
-  ASSERT_TRUE(AnyPixel(dc_, CellArea(2, 0), colors::kPurple));
+  ASSERT_TRUE(AnyIn(dc_, CellArea(2, 0), colors::kPurple));
   PaintSkipTable(dc_, none);
-  EXPECT_FALSE(AnyPixel(dc_, CellArea(2, 0), colors::kPurple));
+  EXPECT_FALSE(AnyIn(dc_, CellArea(2, 0), colors::kPurple));
 }
 
 TEST_F(SkipTablePaint, StoredCountShownOnlySinceFirstDraw) {
@@ -254,20 +236,19 @@ TEST_F(SkipTablePaint, StoredCountShownOnlySinceFirstDraw) {
   DrawStore grown = store_;
   ASSERT_FALSE(grown.AppendDraw(DrawRecord{{2, 9, 17, 30, 33}}).has_value());
   FullPaint(dc_, ComputeSkipTable(grown.Archive(), 6, 6));
-  Canvas expected;
-  expected.SetFont(&BundledFont());
+  Canvas expected = ViewCanvas();
   expected.SetTextColor(colors::kYellow);
   const std::string digits = std::to_string(store_.TotalDraws() + 1);
   expected.TextOut(200, 7, digits);
   const int width = expected.TextWidth(digits, static_cast<int>(digits.size()));
-  ASSERT_TRUE(AnyPixel(expected, count_area, colors::kYellow));
+  ASSERT_TRUE(AnyIn(expected, count_area, colors::kYellow));
   for (int y = 7; y < 23; ++y)
     for (int x = 200; x < 200 + width; ++x)
       EXPECT_EQ(dc_.PixelColor(x, y) == colors::kYellow,
                 expected.PixelColor(x, y) == colors::kYellow)
           << x << "," << y;
   PaintSkipTable(dc_, ComputeSkipTable(grown.Archive(), 6, 3));
-  EXPECT_FALSE(AnyPixel(dc_, count_area, colors::kYellow));
+  EXPECT_FALSE(AnyIn(dc_, count_area, colors::kYellow));
 }
 
 // A cell with a thousand runs or more shows every digit, not the first three.
@@ -295,25 +276,18 @@ class SkipTableWindowTest : public WindowHarness {
     ASSERT_EQ(State().AppState, 9);
   }
   Canvas FreshPicture() {
-    Canvas fresh;
-    fresh.SetFont(&BundledFont());
+    Canvas fresh = ViewCanvas();
     PaintSkipTableStatic(fresh);
     PaintSkipTable(fresh, ComputeSkipTable(State().store.Archive(), State().TestedNumber,
                                            State().DrawsToTest));
     return fresh;
-  }
-  static int Differing(const Canvas& a, const Canvas& b) {
-    int n = 0;
-    for (int y = 0; y < Canvas::kHeight; ++y)
-      for (int x = 0; x < Canvas::kWidth; ++x) n += a.Pixel(x, y) != b.Pixel(x, y);
-    return n;
   }
 };
 
 TEST_F(SkipTableWindowTest, OpensOnPast208DrawsKeepingTheNumber) {
   EXPECT_EQ(State().DrawsToTest, 1);
   EXPECT_EQ(State().TestedNumber, 6);
-  EXPECT_EQ(Differing(TopCanvas(), FreshPicture()), 0);
+  EXPECT_EQ(DifferingPixels(TopCanvas(), FreshPicture()), 0);
 }
 
 struct Choice {
@@ -341,7 +315,7 @@ TEST_P(SkipTableChoice, RedrawsWithoutRepaint) {
     EXPECT_EQ(State().TestedNumber, c.tested_after);
     EXPECT_EQ(State().DrawsToTest, c.draws_after);
     EXPECT_GT(PresentCount(window), presents);
-    EXPECT_EQ(Differing(window.WindowCanvas(), FreshPicture()), 0);
+    EXPECT_EQ(DifferingPixels(window.WindowCanvas(), FreshPicture()), 0);
     ProcessPaints();
     if (c.menu) {
       EXPECT_EQ(PaintCount(window), paints);

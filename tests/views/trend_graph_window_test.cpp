@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 
+#include "canvas_probes.h"
 #include "core/draw_calendar.h"
-#include "ui/qt/bundled_font.h"
 #include "window_harness.h"
 
 namespace lk {
@@ -114,19 +114,9 @@ TEST(TrendWalkTest, NeverReadsPastTheArchive) {
 // ---------------------------------------------------------------------------------------
 // The painted graph.
 
-// True when `text` at (x, y) in `color` looks exactly as drawn on a clean canvas, over its
-// top `rows` rows (the texts at y 5 lose their bottom row to those at y 20).
-bool TextAt(const Canvas& dc, int x, int y, const std::string& text, Color color, int rows = 15) {
-  Canvas ref;
-  ref.SetFont(&BundledFont());
-  ref.SetTextColor(color);
-  ref.TextOut(x, y, text);
-  const int w = ref.TextWidth(text, static_cast<int>(text.size()));
-  for (int j = y; j < y + std::min(rows, BundledFont().Height()); ++j)
-    for (int i = x; i < x + w; ++i)
-      if (ref.Pixel(i, j) != dc.Pixel(i, j)) return false;
-  return true;
-}
+// Texts are compared over their top 15 rows: those at y 5 lose their bottom row to those at
+// y 20.
+constexpr int kTopRows = 15;
 
 // True when the width-4 walk may have painted (x, y): within the pen's reach of a segment.
 bool NearWalk(const std::vector<Point>& walk, int x, int y) {
@@ -141,26 +131,27 @@ bool NearWalk(const std::vector<Point>& walk, int x, int y) {
 
 TEST(TrendPaintTest, TextsGridAndConnectedWalk) {
   const DrawStore store = DrawStore::Builtin();
-  Canvas dc;
-  dc.SetFont(&BundledFont());
+  Canvas dc = ViewCanvas();
   const Pen before{PenStyle::kDotted, 2, colors::kGreen};
   dc.SelectPen(before);
   const TrendGraphResult r = ComputeTrendGraph(store, 0, store.TotalDraws(), 7);
   PaintTrendGraph(dc, r, DrawDateText(0), 7);
 
-  EXPECT_TRUE(TextAt(dc, 10, 5, "600  Draws", colors::kPurple));
-  EXPECT_TRUE(TextAt(dc, 94, 5, "From:", colors::kNavy));
-  EXPECT_TRUE(TextAt(dc, 140, 5, "Friday May 24, 1991", colors::kPurple));
-  EXPECT_TRUE(TextAt(dc, 111, 20, "To:", colors::kNavy));
-  EXPECT_TRUE(TextAt(dc, 140, 20, "Tuesday  February 18, 1997", colors::kPurple, 16));
-  EXPECT_TRUE(TextAt(dc, 500, 5, "Tested Number:", colors::kNavy));
-  EXPECT_TRUE(TextAt(dc, 610, 5, " 7", colors::kBlue));
-  EXPECT_TRUE(TextAt(dc, 624, 212, "0", colors::kBlue));
+  EXPECT_TRUE(ShowsText(dc, 10, 5, "600  Draws", colors::kPurple, kTopRows));
+  EXPECT_TRUE(ShowsText(dc, 94, 5, "From:", colors::kNavy, kTopRows));
+  EXPECT_TRUE(ShowsText(dc, 140, 5, "Friday May 24, 1991", colors::kPurple, kTopRows));
+  EXPECT_TRUE(ShowsText(dc, 111, 20, "To:", colors::kNavy, kTopRows));
+  EXPECT_TRUE(ShowsText(dc, 140, 20, "Tuesday  February 18, 1997", colors::kPurple));
+  EXPECT_TRUE(ShowsText(dc, 500, 5, "Tested Number:", colors::kNavy, kTopRows));
+  EXPECT_TRUE(ShowsText(dc, 610, 5, " 7", colors::kBlue, kTopRows));
+  EXPECT_TRUE(ShowsText(dc, 624, 212, "0", colors::kBlue, kTopRows));
   EXPECT_EQ(dc.PixelColor(609, 220), colors::kBlue) << "zero line";
   for (int k = 1; k <= 9; ++k) {
     const std::string k_field = NumText(k, 2);
-    EXPECT_TRUE(TextAt(dc, 613, 212 - 18 * k, std::string("+").append(k_field), colors::kBlue));
-    EXPECT_TRUE(TextAt(dc, 616, 212 + 18 * k, std::string("-").append(k_field), colors::kBlue));
+    EXPECT_TRUE(ShowsText(dc, 613, 212 - 18 * k, std::string("+").append(k_field), colors::kBlue,
+                          kTopRows));
+    EXPECT_TRUE(ShowsText(dc, 616, 212 + 18 * k, std::string("-").append(k_field), colors::kBlue,
+                          kTopRows));
     // Dotted: every other pixel from x 8, where the walk (painted later) does not cover it.
     for (int y : {220 - 18 * k, 220 + 18 * k}) {
       for (int x : {10, 11, 608, 609}) {
@@ -211,7 +202,7 @@ TEST_F(TrendGraphWindowTest, NumberUpAtThirtyNineRepaintsForOne) {
   OpenGraph();
   LotteryWindow& graph = *Topmost();
   EXPECT_EQ(ShownTitle(), "Trend Graph");
-  EXPECT_TRUE(TextAt(TopCanvas(), 610, 5, "39", colors::kBlue));
+  EXPECT_TRUE(ShowsText(TopCanvas(), 610, 5, "39", colors::kBlue, kTopRows));
   const int invalidations = InvalidateCount(graph);
   const int paints = PaintCount(graph);
 
@@ -220,18 +211,13 @@ TEST_F(TrendGraphWindowTest, NumberUpAtThirtyNineRepaintsForOne) {
   EXPECT_EQ(State().TestedNumber, 1);
   EXPECT_EQ(InvalidateCount(graph), invalidations + 1);
   EXPECT_GT(PaintCount(graph), paints);
-  EXPECT_TRUE(TextAt(TopCanvas(), 610, 5, " 1", colors::kBlue));
+  EXPECT_TRUE(ShowsText(TopCanvas(), 610, 5, " 1", colors::kBlue, kTopRows));
 
   // The view now matches a fresh paint of number 1 above the buttons.
-  Canvas fresh;
-  fresh.SetFont(&BundledFont());
+  Canvas fresh = ViewCanvas();
   PaintTrendGraph(fresh, ComputeTrendGraph(State().store, 0, State().store.TotalDraws(), 1),
                   "Friday May 24, 1991", 1);
-  const Canvas& shown = TopCanvas();
-  int differing = 0;
-  for (int y = 3; y < 394; ++y)
-    for (int x = 3; x < 637; ++x) differing += shown.Pixel(x, y) != fresh.Pixel(x, y);
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(DifferingPixels(TopCanvas(), fresh, kViewArea), 0);
 }
 
 TEST_F(TrendGraphWindowTest, ExitReturnsToTheSelectionWithTheCursorKept) {
@@ -241,8 +227,8 @@ TEST_F(TrendGraphWindowTest, ExitReturnsToTheSelectionWithTheCursorKept) {
   ASSERT_EQ(State().cursor.SelectedDraw, 8);
   ASSERT_TRUE(ClickButton(1020));
   ProcessPaints();
-  EXPECT_TRUE(TextAt(TopCanvas(), 10, 5, "594  Draws", colors::kPurple));
-  EXPECT_TRUE(TextAt(TopCanvas(), 140, 5, DrawDateText(8), colors::kPurple));
+  EXPECT_TRUE(ShowsText(TopCanvas(), 10, 5, "594  Draws", colors::kPurple, kTopRows));
+  EXPECT_TRUE(ShowsText(TopCanvas(), 140, 5, DrawDateText(8), colors::kPurple, kTopRows));
   ASSERT_TRUE(ClickButton(1016));
   ASSERT_TRUE(ClickButton(1017));
   ProcessPaints();
