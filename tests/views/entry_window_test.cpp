@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "canvas_probes.h"
 #include "core/draw_store.h"
 #include "store_blocks.h"
 #include "ui/canvas.h"
-#include "ui/qt/bundled_font.h"
 #include "views/date_select_window.h"
 #include "window_harness.h"
 
@@ -34,6 +34,16 @@ Point CellCentre(int n) {
 Point MarkProbe(int n) {
   const Point cell = EntryCell(n);
   return {41 * cell.x + 60, 39 * cell.y + 159};
+}
+
+// Expects a red selection mark on `dc` for exactly the numbers held in boxes 1..5.
+void ExpectMarks(const Canvas& dc, const EntryBoxes& boxes) {
+  for (int n = 1; n <= 39; ++n) {
+    bool held = false;
+    for (int i = 1; i <= 5; ++i) held = held || boxes[static_cast<std::size_t>(i)] == n;
+    const Point m = MarkProbe(n);
+    EXPECT_EQ(dc.PixelColor(m.x, m.y), held ? colors::kRed : colors::kLightGrey) << n;
+  }
 }
 
 int CountColour(const Canvas& dc, const Rect& r, Color c) {
@@ -169,8 +179,6 @@ TEST(EntryDraw, TakesTheBoxesInOrder) {
 
 class EntryPaint : public ::testing::Test {
  protected:
-  EntryPaint() { dc_.SetFont(&BundledFont()); }
-
   void PaintWith(const EntryBoxes& boxes, int pick_x = 1000, int pick_y = 0) {
     PaintEntryStatic(dc_, "Tuesday February 25, 1997");
     last_ = ComputeEntry(boxes, pick_x, pick_y);
@@ -181,16 +189,8 @@ class EntryPaint : public ::testing::Test {
     last_ = ComputeEntry(last_.numbers, p.x, p.y);
     PaintEntry(dc_, last_);
   }
-  void ExpectMarks(const EntryBoxes& boxes) {
-    for (int n = 1; n <= 39; ++n) {
-      bool held = false;
-      for (int i = 1; i <= 5; ++i) held = held || boxes[static_cast<std::size_t>(i)] == n;
-      const Point m = MarkProbe(n);
-      EXPECT_EQ(dc_.PixelColor(m.x, m.y), held ? colors::kRed : colors::kLightGrey) << n;
-    }
-  }
 
-  Canvas dc_;
+  Canvas dc_ = ViewCanvas();
   EntryResult last_;
 };
 
@@ -218,7 +218,7 @@ TEST_F(EntryPaint, StaticPartFramesBoxesCellsAndDate) {
 
 TEST_F(EntryPaint, NewestDrawShowsBoxesMarksAndTheValidMessage) {
   PaintWith(kNewest);
-  ExpectMarks(kNewest);
+  ExpectMarks(dc_, kNewest);
   for (int i = 1; i <= 5; ++i) EXPECT_GT(CountColour(dc_, BoxTextCell(i), colors::kBlue), 0) << i;
   EXPECT_GT(CountColour(dc_, kMessageCell, colors::kBlue), 0);
   EXPECT_EQ(CountColour(dc_, kMessageCell, colors::kRed), 0);
@@ -226,7 +226,7 @@ TEST_F(EntryPaint, NewestDrawShowsBoxesMarksAndTheValidMessage) {
 
 TEST_F(EntryPaint, EmptyBoxesShowZerosNoMarksAndTheInvalidMessage) {
   PaintWith(kEmpty);
-  ExpectMarks(kEmpty);
+  ExpectMarks(dc_, kEmpty);
   for (int i = 1; i <= 5; ++i) EXPECT_GT(CountColour(dc_, BoxTextCell(i), colors::kBlue), 0) << i;
   EXPECT_GT(CountColour(dc_, kMessageCell, colors::kRed), 0);
   EXPECT_EQ(CountColour(dc_, kMessageCell, colors::kBlue), 0);
@@ -235,11 +235,11 @@ TEST_F(EntryPaint, EmptyBoxesShowZerosNoMarksAndTheInvalidMessage) {
 TEST_F(EntryPaint, DeselectWipesTheMarkAndValidCoversInvalid) {
   PaintWith(kNewest);
   Press(22);
-  ExpectMarks({0, 0, 5, 19, 32, 38});
+  ExpectMarks(dc_, {0, 0, 5, 19, 32, 38});
   EXPECT_GT(CountColour(dc_, kMessageCell, colors::kRed), 0);
   EXPECT_EQ(CountColour(dc_, kMessageCell, colors::kBlue), 0);
   Press(7);
-  ExpectMarks({0, 5, 7, 19, 32, 38});
+  ExpectMarks(dc_, {0, 5, 7, 19, 32, 38});
   // The longer valid text leaves nothing of the invalid one.
   EXPECT_EQ(CountColour(dc_, {4, 110, 330, 134}, colors::kRed), 0);
   EXPECT_GT(CountColour(dc_, kMessageCell, colors::kBlue), 0);
@@ -248,8 +248,7 @@ TEST_F(EntryPaint, DeselectWipesTheMarkAndValidCoversInvalid) {
 TEST_F(EntryPaint, BoxTextsAreTheRightDigits) {
   // Box 2 painted " 12 " must look like a reference " 12 " text at the same place.
   PaintWith({0, 0, 12, 19, 32, 38});
-  Canvas ref;
-  ref.SetFont(&BundledFont());
+  Canvas ref = ViewCanvas();
   ref.SetTextColor(colors::kBlue);
   ref.TextOut(110, 77, " 12 ", 4);
   for (int y = 77; y < 93; ++y) {
@@ -285,15 +284,6 @@ class EntryWindowTest : public WindowHarness {
     LeftPress(p.x, p.y);
   }
   EntryBoxes Boxes() { return State().EntryNumbers; }
-  void ExpectCanvasMarks(const EntryBoxes& boxes) {
-    Canvas& dc = TopCanvas();
-    for (int n = 1; n <= 39; ++n) {
-      bool held = false;
-      for (int i = 1; i <= 5; ++i) held = held || boxes[static_cast<std::size_t>(i)] == n;
-      const Point m = MarkProbe(n);
-      EXPECT_EQ(dc.PixelColor(m.x, m.y), held ? colors::kRed : colors::kLightGrey) << n;
-    }
-  }
 };
 
 TEST_F(EntryWindowTest, OpensOnTheNewestDrawWithItsNumbers) {
@@ -302,7 +292,7 @@ TEST_F(EntryWindowTest, OpensOnTheNewestDrawWithItsNumbers) {
   EXPECT_EQ(ShownTitle(), "Enter New Data");
   EXPECT_EQ(Boxes(), kNewest);
   EXPECT_EQ(State().EntryInvalid, 0);
-  ExpectCanvasMarks(kNewest);
+  ExpectMarks(TopCanvas(), kNewest);
   EXPECT_GT(CountColour(TopCanvas(), kMessageCell, colors::kBlue), 0);
   EXPECT_EQ(CountColour(TopCanvas(), kMessageCell, colors::kRed), 0);
   EXPECT_NE(State().DateText.find("February 25, 1997"), std::string::npos);
@@ -313,7 +303,7 @@ TEST_F(EntryWindowTest, OpensOnTheNextDrawEmpty) {
   EXPECT_EQ(State().cursor.RingCursor, 209);
   EXPECT_EQ(Boxes(), kEmpty);
   EXPECT_EQ(State().EntryInvalid, 1);
-  ExpectCanvasMarks(kEmpty);
+  ExpectMarks(TopCanvas(), kEmpty);
   EXPECT_GT(CountColour(TopCanvas(), kMessageCell, colors::kRed), 0);
   EXPECT_NE(State().DateText.find("February 28, 1997"), std::string::npos);
   EXPECT_GT(CountColour(TopCanvas(), {80, 33, 250, 49}, colors::kYellow), 0);
@@ -336,7 +326,7 @@ TEST_P(EntryWindowPress, OnlyPressesInTheGridAreaToggle) {
   EXPECT_EQ(Boxes(), expected);
   EXPECT_EQ(State().PickX, c.x);
   EXPECT_EQ(State().PickY, c.y);
-  ExpectCanvasMarks(expected);
+  ExpectMarks(TopCanvas(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EntryWindowPress,
@@ -351,7 +341,7 @@ TEST_F(EntryWindowTest, PressesToggleSortAndRepaintsNeverToggle) {
   PressNumber(22);
   EXPECT_EQ(Boxes(), (EntryBoxes{0, 0, 5, 19, 32, 38}));
   EXPECT_EQ(State().EntryInvalid, 1);
-  ExpectCanvasMarks({0, 0, 5, 19, 32, 38});
+  ExpectMarks(TopCanvas(), {0, 0, 5, 19, 32, 38});
   EXPECT_GT(CountColour(TopCanvas(), kMessageCell, colors::kRed), 0);
 
   PressNumber(7);
@@ -365,11 +355,11 @@ TEST_F(EntryWindowTest, PressesToggleSortAndRepaintsNeverToggle) {
   ProcessPaints();
   EXPECT_GT(PaintCount(*Topmost()), paints);
   EXPECT_EQ(Boxes(), (EntryBoxes{0, 5, 7, 19, 32, 38}));
-  ExpectCanvasMarks({0, 5, 7, 19, 32, 38});
+  ExpectMarks(TopCanvas(), {0, 5, 7, 19, 32, 38});
 
   PressNumber(1);  // a sixth number
   EXPECT_EQ(Boxes(), (EntryBoxes{0, 5, 7, 19, 32, 38}));
-  ExpectCanvasMarks({0, 5, 7, 19, 32, 38});
+  ExpectMarks(TopCanvas(), {0, 5, 7, 19, 32, 38});
 }
 
 TEST_F(EntryWindowTest, SaveWithAnEmptyBoxDoesNothing) {
