@@ -5,98 +5,13 @@
 set -uo pipefail
 
 bin=${1:?usage: entry_persistence_test.sh PATH_TO_PROGRAM}
-main_title="Larkstead 'Vorrel 5' Lottery Analyzer"
 entry_select_title="Enter New or Change Old Data - Select Date"
 chart_select_title="Frequency Chart - Select Date"
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-
-cleanup() {
-  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [[ -f $work/app.log ]] && sed 's/^/  program: /' "$work/app.log" >&2
-  exit 1
-}
-
-for tool in Xvfb xdotool import convert compare od; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
-
-# A private X server on a display nobody uses.
-for n in $(seq 90 190); do
-  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do
-    [[ -e /tmp/.X11-unix/X$n ]] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$xvfb_pid" 2>/dev/null && [[ -e /tmp/.X11-unix/X$n ]]; then
-    export DISPLAY=":$n"
-    break
-  fi
-  xvfb_pid=""
-done
-[[ -n $xvfb_pid ]] || fail "no X server could be started"
-
-# A private user: nothing of the real one is read or written.
-export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_DATA_HOME=$work/home/data
-export XDG_CONFIG_HOME=$work/home/config XDG_CACHE_HOME=$work/home/cache
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-export QT_QPA_PLATFORM=xcb
+# shellcheck source=lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+require_tools Xvfb xdotool import convert compare od
+start_session
 data_file=$XDG_DATA_HOME/Larkstead/LotteryAnalyzer/draws.dat
-
-wid=""
-X=0 Y=0 menu_height=0
-
-start_program() {
-  "$bin" >"$work/app.log" 2>&1 &
-  app_pid=$!
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^${main_title}\$" | head -n 1)
-  [[ -n $wid ]] || fail "the main window did not appear"
-  local WIDTH HEIGHT
-  eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT
-  menu_height=$(( HEIGHT - 440 ))
-  (( menu_height > 10 && menu_height < 40 )) || fail "window height $HEIGHT leaves no menu bar"
-}
-
-end_program() {
-  click_client 319 295  # "Exit Program"
-  for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$app_pid" 2>/dev/null && fail "the program did not end on Exit Program"
-  wait "$app_pid"
-  local rc=$?
-  app_pid=""
-  (( rc == 0 )) || fail "the program ended with $rc"
-}
-
-client_x() { echo $(( X + $1 )); }
-client_y() { echo $(( Y + menu_height + $1 )); }
-
-click_client() {
-  xdotool mousemove --sync "$(client_x "$1")" "$(client_y "$2")" click 1
-}
-
-wait_for_title() {
-  local want=$1
-  for _ in $(seq 100); do
-    [[ $(xdotool getwindowname "$wid" 2>/dev/null) == "$want" ]] && return 0
-    sleep 0.1
-  done
-  fail "window title is '$(xdotool getwindowname "$wid")', expected '$want'"
-}
 
 # A screenshot of the client area once what it shows has settled (two equal shots).
 shot() {
