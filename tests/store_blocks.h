@@ -41,13 +41,18 @@ inline DrawRecord SyntheticDraw(int i) {
   return r;
 }
 
-// A consistent block of ring_passes x 208 + ring_position synthetic draws.
-inline Bytes MakeBlock(int ring_position, int ring_passes) {
+// A consistent block of ring_passes x 208 + ring_position synthetic draws, built independently
+// of the loader, with the given carried header bytes and pad byte.
+inline Bytes MakeBlock(int ring_position, int ring_passes, std::uint8_t header2 = 200,
+                       std::uint8_t header3 = 0, std::uint8_t header4 = 0, std::uint8_t pad = 0) {
   const int total = ring_passes * kRingSlots + ring_position;
   Bytes b(static_cast<std::size_t>(kArchiveOffset + kRecordSize * total), 0);
   b[0] = static_cast<std::uint8_t>(ring_position);
   b[1] = static_cast<std::uint8_t>(ring_passes);
-  b[2] = 200;
+  b[2] = header2;
+  b[3] = header3;
+  b[4] = header4;
+  b[kArchiveOffset - 1] = pad;
   auto put = [&b](std::size_t offset, const DrawRecord& r) {
     for (std::size_t j = 0; j < 5; ++j) b[offset + j] = r.numbers[j];
   };

@@ -11,64 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "store_blocks.h"
+
 namespace lk {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-DrawRecord Draw(int a, int b, int c, int d, int e) {
-  return DrawRecord{{static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b),
-                     static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(d),
-                     static_cast<std::uint8_t>(e)}};
-}
+using testing_blocks::Bytes;
+using testing_blocks::Draw;
+using testing_blocks::MakeBlock;
+using testing_blocks::SyntheticDraw;
 
 Bytes BuiltinBytes() {
   const auto block = BuiltinDrawBlock();
   return Bytes(block.begin(), block.end());
-}
-
-// A varied valid draw for archive index i, so that a slot taken from the wrong index shows.
-DrawRecord SyntheticDraw(int i) {
-  std::uint32_t state = static_cast<std::uint32_t>(i) * 2654435761u + 12345u;
-  bool taken[40] = {};
-  int picked = 0;
-  while (picked < 5) {
-    state = state * 1103515245u + 12345u;
-    const int n = static_cast<int>((state >> 16) % 39) + 1;
-    if (!taken[n]) {
-      taken[n] = true;
-      ++picked;
-    }
-  }
-  DrawRecord r;
-  std::size_t j = 0;
-  for (int n = 1; n <= 39; ++n)
-    if (taken[n]) r.numbers[j++] = static_cast<std::uint8_t>(n);
-  return r;
-}
-
-// A consistent block with the given header, built independently of the loader.
-Bytes MakeBlock(int ring_position, int ring_passes, std::uint8_t header2 = 200,
-                std::uint8_t header3 = 0, std::uint8_t header4 = 0, std::uint8_t pad = 0) {
-  const int total = ring_passes * 208 + ring_position;
-  Bytes b(static_cast<std::size_t>(1046 + 5 * total), 0);
-  b[0] = static_cast<std::uint8_t>(ring_position);
-  b[1] = static_cast<std::uint8_t>(ring_passes);
-  b[2] = header2;
-  b[3] = header3;
-  b[4] = header4;
-  b[1045] = pad;
-  auto put = [&b](std::size_t offset, const DrawRecord& r) {
-    std::copy(r.numbers.begin(), r.numbers.end(), b.begin() + static_cast<std::ptrdiff_t>(offset));
-  };
-  for (int i = 0; i < total; ++i) put(static_cast<std::size_t>(1046 + 5 * i), SyntheticDraw(i));
-  // Walk backwards from the newest slot, wrapping 1 -> 208, as the ring was filled.
-  int slot = ring_position;
-  for (int i = total - 1; i >= total - 208; --i) {
-    put(static_cast<std::size_t>(5 * slot), SyntheticDraw(i));
-    slot = slot == 1 ? 208 : slot - 1;
-  }
-  return b;
 }
 
 DrawStore LoadOrDie(const Bytes& bytes) {

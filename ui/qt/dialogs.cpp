@@ -21,6 +21,8 @@
 #include <optional>
 #include <vector>
 
+#include "ui/qt/resource_line.h"
+
 namespace lk {
 namespace {
 
@@ -59,20 +61,14 @@ struct Line {
 };
 
 std::optional<Line> SplitLine(const QString& raw) {
+  const std::optional<ResourceLine> split = SplitResourceLine(raw);
+  if (!split) return std::nullopt;
   Line line;
-  QString s = raw.trimmed();
-  const qsizetype space = s.indexOf(' ');
-  line.keyword = space < 0 ? s : s.left(space);
-  s = space < 0 ? QString() : s.mid(space + 1).trimmed();
-  if (s.startsWith('"')) {
-    const qsizetype close = s.indexOf('"', 1);
-    if (close < 0) return std::nullopt;
-    line.text = s.mid(1, close - 1);
-    s = s.mid(close + 1).trimmed();
-    if (!s.isEmpty()) {
-      if (!s.startsWith(',')) return std::nullopt;
-      s = s.mid(1);
-    }
+  line.keyword = split->keyword;
+  line.text = split->text;
+  QString s = split->tail;
+  if (line.text) {
+    if (!s.isEmpty() && !split->comma_after_text) return std::nullopt;
   } else if (!s.isEmpty() && s[0].isLetter()) {
     const qsizetype end = s.indexOf(' ');
     line.name = end < 0 ? s : s.left(end);

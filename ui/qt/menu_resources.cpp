@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+#include "ui/qt/resource_line.h"
+
 namespace lk {
 namespace {
 
@@ -51,20 +53,9 @@ struct Line {
 };
 
 std::optional<Line> SplitLine(const QString& raw) {
-  Line line;
-  QString s = raw.trimmed();
-  const qsizetype space = s.indexOf(' ');
-  line.keyword = space < 0 ? s : s.left(space);
-  s = space < 0 ? QString() : s.mid(space + 1).trimmed();
-  if (s.startsWith('"')) {
-    const qsizetype close = s.indexOf('"', 1);
-    if (close < 0) return std::nullopt;
-    line.text = s.mid(1, close - 1);
-    s = s.mid(close + 1).trimmed();
-    if (s.startsWith(',')) s = s.mid(1).trimmed();
-  }
-  line.rest = s.split(' ', Qt::SkipEmptyParts);
-  return line;
+  const std::optional<ResourceLine> split = SplitResourceLine(raw);
+  if (!split) return std::nullopt;
+  return Line{split->keyword, split->text, split->tail.split(' ', Qt::SkipEmptyParts)};
 }
 
 // Reads the menu file; on a malformed line says where and yields no menus at all, so that
