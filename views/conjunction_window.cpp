@@ -99,12 +99,7 @@ ConjunctionWindow::ConjunctionWindow(WindowContext& context, LotteryWindow* pare
                                      std::string title)
     : LotteryWindow(context, parent, std::move(title)) {
   State().AppState = 3;
-  AddButton({717, "208 Draws", 7, 395, 104, 40});
-  AddButton({718, "104 Draws", 111, 395, 104, 40});
-  AddButton({719, "52 Draws", 215, 395, 104, 40});
-  AddButton({720, "26 Draws", 319, 395, 104, 40});
-  AddButton({721, "13 Draws", 423, 395, 104, 40});
-  AddButton({1013, "Exit", 527, 395, 105, 40});
+  for (ButtonSpec& button : DrawsWindowButtons()) AddButton(std::move(button));
   SetMenu("MENU3");
   State().DrawsToTest = 1;
   State().ConjunctionClickX = 1000;

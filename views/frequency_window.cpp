@@ -91,15 +91,16 @@ void PaintFrequency(Canvas& dc, const FrequencyResult& r) {
   }
 }
 
+std::vector<ButtonSpec> DrawsWindowButtons() {
+  return {{717, "208 Draws", 7, 395, 104, 40},  {718, "104 Draws", 111, 395, 104, 40},
+          {719, "52 Draws", 215, 395, 104, 40}, {720, "26 Draws", 319, 395, 104, 40},
+          {721, "13 Draws", 423, 395, 104, 40}, {1013, "Exit", 527, 395, 105, 40}};
+}
+
 FrequencyWindow::FrequencyWindow(WindowContext& context, LotteryWindow* parent, std::string title)
     : LotteryWindow(context, parent, std::move(title)) {
   State().AppState = 1;
-  AddButton({717, "208 Draws", 7, 395, 104, 40});
-  AddButton({718, "104 Draws", 111, 395, 104, 40});
-  AddButton({719, "52 Draws", 215, 395, 104, 40});
-  AddButton({720, "26 Draws", 319, 395, 104, 40});
-  AddButton({721, "13 Draws", 423, 395, 104, 40});
-  AddButton({1013, "Exit", 527, 395, 105, 40});
+  for (ButtonSpec& button : DrawsWindowButtons()) AddButton(std::move(button));
   SetMenu("MENU1");
   State().DrawsToTest = 1;
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "core/draw_store.h"
 #include "ui/canvas.h"
@@ -28,6 +29,9 @@ std::string PastDrawsTitle(int draws_to_test);
 // Number n (1..39) under its bar at x = 15n + 35: tens digit at y 363, units digit at y 376,
 // in the current text colour.
 void DrawNumberLabel(Canvas& dc, int n);
+
+// The five draws-window buttons "208 Draws" .. "13 Draws" (717..721) and "Exit" under the chart.
+std::vector<ButtonSpec> DrawsWindowButtons();
 
 // Counts the numbers of RecentDraws rows WindowStarts[draws_to_test]..208; a selector outside
 // 1..5 counts no draw. Entries outside 1..39 are not counted.
