@@ -33,10 +33,9 @@ ConjunctionResult ComputeConjunction(const RecentDrawTable& recent, int tested_n
     if (r.PartnerCounts[n] < r.min) r.min = r.PartnerCounts[n];
   }
   // Every other number drawn equally often (and at least once) leaves no range: take it as 1.
-  const int range = r.max > r.min ? r.max - r.min : 1;
-  r.scale = static_cast<int>(317.0 / range);
-  if (r.scale == 0) r.scale = 1;
-  r.label_step = static_cast<int>(16.0 / r.scale) + 1;
+  const ChartScale scale = WholePixelScale(317, r.max, r.min);
+  r.scale = scale.scale;
+  r.label_step = scale.label_step;
   return r;
 }
 

@@ -46,20 +46,32 @@ FrequencyResult ComputeFrequency(const RecentDrawTable& recent, int draws_to_tes
     if (r.count[n] < r.CountMin) r.CountMin = r.count[n];
   }
   // Equal counts cannot come from whole draws, but a damaged table must not divide by zero.
-  const int spread = r.CountMax > r.CountMin ? r.CountMax - r.CountMin : 1;
-  r.scale = static_cast<int>(331.0 / spread);
-  if (r.scale == 0) r.scale = 1;
-  r.label_step = static_cast<int>(16.0 / r.scale) + 1;
+  const ChartScale scale = WholePixelScale(331, r.CountMax, r.CountMin);
+  r.scale = scale.scale;
+  r.label_step = scale.label_step;
   return r;
 }
 
-void PaintFrequency(Canvas& dc, const FrequencyResult& r) {
-  dc.SetBkColor(colors::kLightGrey);
+ChartScale WholePixelScale(int pixels, int max, int min) {
+  const int range = max > min ? max - min : 1;
+  ChartScale s;
+  s.scale = static_cast<int>(static_cast<double>(pixels) / range);
+  if (s.scale == 0) s.scale = 1;
+  s.label_step = static_cast<int>(16.0 / s.scale) + 1;
+  return s;
+}
+
+void DrawChartBase(Canvas& dc) {
   DrawBox(dc, 1, 1, 637, 439, 3, colors::kRed);
   DrawLine(dc, 38, 357, 630, 357, PenStyle::kSolid, 3, colors::kDarkGreen);
   dc.SetTextColor(colors::kYellow);
   for (int n = 1; n <= 39; ++n) DrawNumberLabel(dc, n);
   DrawLine(dc, 40, 5, 40, 356, PenStyle::kSolid, 3, colors::kDarkGreen);
+}
+
+void PaintFrequency(Canvas& dc, const FrequencyResult& r) {
+  dc.SetBkColor(colors::kLightGrey);
+  DrawChartBase(dc);
   dc.SetTextColor(colors::kDarkRed);
   const std::string title = PastDrawsTitle(r.draws_to_test);
   if (!title.empty()) dc.TextOut(500, 5, title, static_cast<int>(title.size()));

@@ -30,6 +30,16 @@ std::string PastDrawsTitle(int draws_to_test);
 // in the current text colour.
 void DrawNumberLabel(Canvas& dc, int n);
 
+// The frame, the two axes and the yellow number labels between them, in that drawing order.
+void DrawChartBase(Canvas& dc);
+
+struct ChartScale {
+  int scale = 1;       // whole pixels per count, at least 1
+  int label_step = 1;  // a value is labelled when it is a multiple of this
+};
+// Trunc(pixels / range) (a range of 0 counts as 1) and Trunc(16 / scale) + 1.
+ChartScale WholePixelScale(int pixels, int max, int min);
+
 // The five draws-window buttons "208 Draws" .. "13 Draws" (717..721) and "Exit" under the chart.
 std::vector<ButtonSpec> DrawsWindowButtons();
 

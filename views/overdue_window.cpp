@@ -51,11 +51,7 @@ OverdueResult ComputeOverdue(const RecentDrawTable& recent) {
 
 void PaintOverdue(Canvas& dc, const OverdueResult& r) {
   dc.SetBkColor(colors::kLightGrey);
-  DrawBox(dc, 1, 1, 637, 439, 3, colors::kRed);
-  DrawLine(dc, 38, 357, 630, 357, PenStyle::kSolid, 3, colors::kDarkGreen);
-  dc.SetTextColor(colors::kYellow);
-  for (int n = 1; n <= 39; ++n) DrawNumberLabel(dc, n);
-  DrawLine(dc, 40, 5, 40, 356, PenStyle::kSolid, 3, colors::kDarkGreen);
+  DrawChartBase(dc);
   dc.SetTextColor(colors::kNavy);
   for (int k = 0; k <= 10; ++k) {
     const int h = 33 * k;
