@@ -1,6 +1,7 @@
 // The window family's protocol: opening and closing windows, AppState, grayed menu items,
 // routing of commands, and what the Qt host does with paints, presses and the close box.
 #include <QApplication>
+#include <QImage>
 #include <QMenuBar>
 #include <QPalette>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 
 #include "core/date_cursor.h"
 #include "ui/command_table.h"
+#include "ui/qt/bundled_font.h"
 #include "window_harness.h"
 
 namespace lk {
@@ -567,6 +569,32 @@ TEST_F(WindowHarness, TheHostHasAFixedClientAreaUnderTheMenuBar) {
     EXPECT_EQ(client->mapTo(&Host(), QPoint(0, 0)), QPoint(0, bar->height()));
     EXPECT_EQ(Host().minimumSize(), Host().maximumSize());
     EXPECT_EQ(Host().height(), bar->height() + 440);
+  }
+}
+
+TEST_F(WindowHarness, TheGrabbedClientAreaIsWhatTheWidgetShows) {
+  for (int open : {0, 1001}) {
+    if (open != 0) {
+      ASSERT_TRUE(OpenFromMain(open));
+    }
+    LotteryWindow& window = *Topmost();
+    const QImage grabbed = Host().GrabClient(window);
+    ASSERT_EQ(grabbed.size(), QSize(638, 440));
+    ASSERT_EQ(grabbed.format(), QImage::Format_RGB32);
+    // The widget's own rendering of itself: the canvas and every button over it.
+    const QImage shown =
+        Host().ClientOf(window)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(grabbed == shown) << open;
+    // The buttons are in it, not only the canvas beneath them.
+    const QImage canvas = CanvasImage(window.WindowCanvas());
+    const ButtonSpec& button = window.Buttons().front();
+    bool differs = false;
+    for (int y = button.y; y < button.y + button.height && !differs; ++y) {
+      for (int x = button.x; x < button.x + button.width && !differs; ++x) {
+        differs = grabbed.pixel(x, y) != canvas.pixel(x, y);
+      }
+    }
+    EXPECT_TRUE(differs) << open;
   }
 }
 

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "ui/lottery_window.h"
+#include "ui/qt/bundled_font.h"
 #include "ui/qt/dialogs.h"
 #include "ui/qt/menu_resources.h"
 
@@ -52,6 +53,12 @@ class ClientWidget : public QWidget {
     update(rect);
   }
   void CountInvalidate() { ++invalidate_count_; }
+
+  // Runs the paint of what is invalid but not yet painted, so the canvas is what the screen
+  // is about to show.
+  void PaintPending() {
+    if (!pending_.isEmpty()) repaint(pending_);
+  }
 
   void MarkPresented() {
     presented_ += rect();
@@ -331,6 +338,19 @@ QMenuBar* HostWindow::MenuBarOf(const LotteryWindow& window) const {
 QAction* HostWindow::MenuActionOf(const LotteryWindow& window, int command) const {
   const Page* page = PageOf(window);
   return page != nullptr && page->menu ? page->menu->Action(command) : nullptr;
+}
+
+QImage HostWindow::GrabClient(const LotteryWindow& window) const {
+  const Page* page = PageOf(window);
+  if (page == nullptr) return QImage();
+  page->client->PaintPending();
+  QImage image = CanvasImage(window.WindowCanvas());
+  QPainter painter(&image);
+  for (const auto& [id, button] : page->buttons) {
+    if (button->isVisibleTo(page->client)) button->render(&painter, button->pos());
+  }
+  painter.end();
+  return image;
 }
 
 int HostWindow::PaintCount(const LotteryWindow& window) const {

@@ -16,6 +16,7 @@
 
 class QAction;
 class QApplication;
+class QImage;
 class QMenuBar;
 class QPushButton;
 class QStackedLayout;
@@ -67,6 +68,10 @@ class HostWindow : public QWidget, public WindowSystem {
   QPushButton* ButtonOf(const LotteryWindow& window, int id) const;
   QMenuBar* MenuBarOf(const LotteryWindow& window) const;
   QAction* MenuActionOf(const LotteryWindow& window, int command) const;
+  // The client area of an open window as it is shown: its canvas with its buttons over it,
+  // kClientWidth x kClientHeight in RGB32; a null image when the window is not open. A part
+  // still waiting for its paint is painted first; nothing else is painted again.
+  QImage GrabClient(const LotteryWindow& window) const;
   // How often the window's Paint ran, and how often it was invalidated or presented.
   int PaintCount(const LotteryWindow& window) const;
   int InvalidateCount(const LotteryWindow& window) const;
