@@ -1,14 +1,7 @@
 #include "app/lottery_app.h"
 
-#include <signal.h>
-#include <sys/types.h>
-
 #include <QApplication>
-#include <QDir>
-#include <QLockFile>
-#include <QStandardPaths>
 #include <QTimer>
-#include <cerrno>
 #include <utility>
 
 #include "core/draw_store.h"
@@ -17,44 +10,19 @@
 #include "ui/qt/bundled_font.h"
 #include "ui/qt/history_file.h"
 #include "ui/qt/host_window.h"
+#include "ui/qt/instance_lock.h"
 #include "views/window_factory.h"
 
 namespace lk {
-
-QString InstanceLockPath() {
-  QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (dir.isEmpty()) dir = QDir::tempPath();
-  return dir + QStringLiteral("/") + QCoreApplication::applicationName() + QStringLiteral(".lock");
-}
 
 LotteryApp::LotteryApp(std::string name) : name_(std::move(name)) {}
 
 LotteryApp::~LotteryApp() = default;
 
-bool LotteryApp::AcquireInstanceLock() {
-  lock_ = std::make_unique<QLockFile>(InstanceLockPath());
-  // Held for the whole run, so never stale by age; a lock left by a crashed instance is
-  // still recognised as stale from its process id and removed by tryLock.
-  lock_->setStaleLockTime(0);
-  if (lock_->tryLock(0)) return true;
-  if (lock_->error() != QLockFile::LockFailedError) {
-    // No place to keep a lock: better to run unguarded than not at all.
-    return true;
-  }
-  // A lock whose process is gone is left over from a crash and must not block the start.
-  qint64 pid = 0;
-  QString host_name;
-  QString app_name;
-  if (lock_->getLockInfo(&pid, &host_name, &app_name) && pid > 0 &&
-      ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
-    lock_->removeStaleLockFile();
-    return lock_->tryLock(0);
-  }
-  return false;
-}
-
 int LotteryApp::Run() {
-  if (!AcquireInstanceLock()) return 0;
+  lock_ = std::make_unique<InstanceLock>();
+  // With no place to keep a lock it is better to run unguarded than not at all.
+  if (lock_->Acquire() == InstanceLock::Outcome::kTaken) return 0;
 
   QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance());
   if (app == nullptr) return 0;

@@ -3,13 +3,12 @@
 #ifndef LK_APP_LOTTERY_APP_H_
 #define LK_APP_LOTTERY_APP_H_
 
-#include <QString>
 #include <memory>
 #include <string>
 
-class QLockFile;
-
 namespace lk {
+
+class InstanceLock;
 
 class LotteryApp {
  public:
@@ -25,15 +24,9 @@ class LotteryApp {
   int Run();
 
  private:
-  // True when this process holds the single-instance lock.
-  bool AcquireInstanceLock();
-
   std::string name_;
-  std::unique_ptr<QLockFile> lock_;
+  std::unique_ptr<InstanceLock> lock_;
 };
-
-// The lock file that marks a running instance, in the user's runtime directory.
-QString InstanceLockPath();
 
 }  // namespace lk
 

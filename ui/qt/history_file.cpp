@@ -23,7 +23,14 @@ namespace {
 
 std::string Text(const QString& s) { return s.toStdString(); }
 
-// The user's file read and validated, or what is wrong with it.
+}  // namespace
+
+QString UserDataDir() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
+
+QString HistoryFilePath(const QString& dir) {
+  return QDir(dir).filePath(QStringLiteral("draws.dat"));
+}
+
 std::variant<DrawStore, std::string> ReadHistoryFile(const QString& path) {
   const QFileInfo info(path);
   if (!info.isFile()) return std::string("it is not a regular file");
@@ -48,16 +55,9 @@ std::variant<DrawStore, std::string> ReadHistoryFile(const QString& path) {
   return std::get<DrawStore>(std::move(loaded));
 }
 
-}  // namespace
+QString DamagedCopyPath(const QString& dir) { return DamagedCopyPathOf(HistoryFilePath(dir)); }
 
-QString UserDataDir() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
-
-QString HistoryFilePath(const QString& dir) {
-  return QDir(dir).filePath(QStringLiteral("draws.dat"));
-}
-
-QString DamagedCopyPath(const QString& dir) {
-  const QString path = HistoryFilePath(dir);
+QString DamagedCopyPathOf(const QString& path) {
   // Named after the file's own last change, so the name the start-up warning gives is the
   // name it will have.
   QDateTime changed = QFileInfo(path).lastModified();
@@ -87,9 +87,17 @@ HistoryLoad LoadHistory(const QString& dir) {
               Text(DamagedCopyPath(dir)) + "."};
 }
 
+HistoryFile::HistoryFile(QString dir)
+    : dir_(std::move(dir)), path_(dir_.isEmpty() ? QString() : HistoryFilePath(dir_)) {}
+
+HistoryFile HistoryFile::AtPath(QString path) {
+  QString dir = QFileInfo(path).absolutePath();
+  return HistoryFile(std::move(dir), std::move(path));
+}
+
 std::optional<std::string> HistoryFile::Save(const DrawStore& store) {
-  if (dir_.isEmpty()) return std::string("no folder for the user's data is known on this system");
-  const QString path = HistoryFilePath(dir_);
+  if (path_.isEmpty()) return std::string("no folder for the user's data is known on this system");
+  const QString& path = path_;
   if (!QDir().mkpath(dir_)) {
     return "could not write " + Text(path) + ": the folder " + Text(dir_) + " cannot be created";
   }
@@ -97,7 +105,7 @@ std::optional<std::string> HistoryFile::Save(const DrawStore& store) {
   if (info.exists() || info.isSymLink()) {
     // A file the program could not use may still be the user's only copy: keep it aside.
     if (std::holds_alternative<std::string>(ReadHistoryFile(path))) {
-      const QString aside = DamagedCopyPath(dir_);
+      const QString aside = DamagedCopyPathOf(path);
       if (!QDir().rename(path, aside)) {
         return "could not write " + Text(path) + ": the damaged file there could not be kept as " +
                Text(aside);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "core/draw_store.h"
 #include "ui/history_saver.h"
@@ -25,6 +26,12 @@ QString HistoryFilePath(const QString& dir);
 // The name a damaged history file in `dir` is kept under before the first save:
 // draws.dat.damaged-<its last change, yyyyMMdd-HHmmss>, with -2, -3 ... when that is taken.
 QString DamagedCopyPath(const QString& dir);
+// The same for the history file at `path`: <path>.damaged-<...>.
+QString DamagedCopyPathOf(const QString& path);
+
+// The history file at `path` read and validated: its store, or what is wrong with it, as a
+// clause ("it is not a regular file", or the loader's message naming the check and record).
+std::variant<DrawStore, std::string> ReadHistoryFile(const QString& path);
 
 struct HistoryLoad {
   DrawStore store;
@@ -36,17 +43,24 @@ struct HistoryLoad {
 // too large, unreadable or fails validation is left untouched and named in the warning.
 HistoryLoad LoadHistory(const QString& dir);
 
-// Saves the whole store to the user's file in `dir`, creating the directory when needed.
+// Saves the whole store to one history file, creating its folder when needed.
 class HistoryFile : public HistorySaver {
  public:
-  explicit HistoryFile(QString dir) : dir_(std::move(dir)) {}
+  // The user's file in the data folder `dir` (an empty `dir`: no folder is known).
+  explicit HistoryFile(QString dir);
+  // The history file at `path`.
+  static HistoryFile AtPath(QString path);
+
   // Writes atomically (the old file stays whole until the new one is complete); a file there
   // that is not a valid history is first renamed to DamagedCopyPath. An error text names the
   // file and the reason; the file on disk is then as it was.
   std::optional<std::string> Save(const DrawStore& store) override;
 
  private:
+  HistoryFile(QString dir, QString path) : dir_(std::move(dir)), path_(std::move(path)) {}
+
   QString dir_;
+  QString path_;
 };
 
 }  // namespace lk

@@ -1,0 +1,38 @@
+// The single-instance lock: held by the analyzer for its whole run, and by any command that
+// writes the user's history, so that no two of them write it at once.
+#ifndef LK_UI_QT_INSTANCE_LOCK_H_
+#define LK_UI_QT_INSTANCE_LOCK_H_
+
+#include <QString>
+#include <memory>
+
+class QLockFile;
+
+namespace lk {
+
+// The lock file in the user's runtime directory, named after the application.
+QString InstanceLockPath();
+
+class InstanceLock {
+ public:
+  enum class Outcome {
+    kHeld,    // this process holds the lock until the object goes
+    kTaken,   // a live instance holds it
+    kNoPlace  // no lock can be kept there; the caller runs unguarded
+  };
+
+  explicit InstanceLock(QString path = InstanceLockPath());
+  ~InstanceLock();
+  InstanceLock(const InstanceLock&) = delete;
+  InstanceLock& operator=(const InstanceLock&) = delete;
+
+  // Takes the lock without waiting; a lock left by a process that is gone is removed first.
+  Outcome Acquire();
+
+ private:
+  std::unique_ptr<QLockFile> lock_;
+};
+
+}  // namespace lk
+
+#endif  // LK_UI_QT_INSTANCE_LOCK_H_
