@@ -1,0 +1,745 @@
+#include "cli/history_command.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <variant>
+
+#include "core/draw_store.h"
+#include "core/draws_csv.h"
+#include "core/fairness.h"
+#include "ui/qt/history_file.h"
+#include "ui/qt/instance_lock.h"
+#include "ui/qt/offscreen_render.h"
+
+#ifndef LK_VERSION
+#define LK_VERSION "0"
+#endif
+
+namespace lk {
+
+namespace {
+
+constexpr const char* kProgram = "lottery-history";
+constexpr const char* kStdinName = "(standard input)";
+constexpr const char* kAnalyzerRunning =
+    "The Lottery Analyzer is running: close it first, or it would write over the imported "
+    "history at its next save";
+
+std::string Text(const QString& s) { return s.toStdString(); }
+
+// --- help texts --------------------------------------------------------------------------------
+
+constexpr const char* kMainHelp =
+    "Usage: lottery-history COMMAND [OPTION]...\n"
+    "Move draw histories in and out of the Lottery Analyzer's history file, check one,\n"
+    "test it for fairness, and render any window of the analyzer to a PNG.\n"
+    "\n"
+    "Commands:\n"
+    "  export    write the history as CSV\n"
+    "  import    replace the history with the draws of a CSV file\n"
+    "  append    add the draws of a CSV file after the last stored draw\n"
+    "  check     check a history file and describe it\n"
+    "  stats     count each number and test the draws for fairness\n"
+    "  render    paint one window of the analyzer to a PNG\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     display this help and exit (COMMAND --help: that command's)\n"
+    "      --version  output version information and exit\n"
+    "\n"
+    "Without --file PATH every command works on the analyzer's own history file:\n"
+    "  %s\n"
+    "Where there is none, the commands that only read use the built-in history.\n"
+    "\n"
+    "Exit status: 0 done, 1 bad data or a refusal (nothing is written then), 2 bad usage.\n";
+
+constexpr const char* kExportHelp =
+    "Usage: lottery-history export [--file PATH] [-o OUT.csv]\n"
+    "Write the history as CSV: a header line \"date,n1,n2,n3,n4,n5\", then one draw a line\n"
+    "in draw order, its date as YYYY-MM-DD and its five numbers ascending.\n"
+    "\n"
+    "  -f, --file PATH     read this history file instead of the analyzer's\n"
+    "  -o, --output OUT    write to OUT (replaced whole or not at all); '-' or none:\n"
+    "                      standard output\n"
+    "  -h, --help          display this help and exit\n";
+
+constexpr const char* kImportHelp =
+    "Usage: lottery-history import CSV [--file PATH] [--dry-run] [--no-date-check]\n"
+    "Replace the whole history with the draws of CSV ('-': standard input).\n"
+    "\n"
+    "%s";
+
+constexpr const char* kAppendHelp =
+    "Usage: lottery-history append CSV [--file PATH] [--dry-run] [--no-date-check]\n"
+    "Add the draws of CSV ('-': standard input) after the last stored draw.\n"
+    "\n"
+    "%s";
+
+constexpr const char* kCsvHelp =
+    "CSV: one draw a line, five distinct numbers 1..39 in any order, separated by commas,\n"
+    "semicolons, tabs or spaces, each line led by its date (YYYY-MM-DD) or none; an optional\n"
+    "header line and UTF-8 byte order mark, LF or CRLF; blank and '#' lines are skipped.\n"
+    "A date must be the draw calendar's date of the draw the line becomes.\n"
+    "\n"
+    "  -f, --file PATH     write this history file instead of the analyzer's\n"
+    "  -n, --dry-run       check and report what would be written; write nothing\n"
+    "      --no-date-check take the draws in order and ignore their dates\n"
+    "  -h, --help          display this help and exit\n"
+    "\n"
+    "Any fault is reported as FILE:LINE: what is wrong, and nothing is written. The file\n"
+    "replaced is kept beside it as FILE.bak-YYYYMMDD-HHMMSS. While the analyzer runs, the\n"
+    "command refuses: close the analyzer first.\n";
+
+constexpr const char* kCheckHelp =
+    "Usage: lottery-history check [--file PATH]\n"
+    "Check a history file and print its number of draws, the dates of its first and last\n"
+    "draw, RingPosition and RingPasses, and \"valid\"; or what is wrong with it (status 1).\n"
+    "\n"
+    "  -f, --file PATH     check this history file instead of the analyzer's\n"
+    "  -h, --help          display this help and exit\n";
+
+constexpr const char* kStatsHelp =
+    "Usage: lottery-history stats [--file PATH] [--last N] [--csv]\n"
+    "Count each number over the history or its last N draws beside the 5N/39 a fair draw\n"
+    "expects, and test the counts with Pearson's chi-square corrected for five numbers\n"
+    "drawn without replacement (38 degrees of freedom), at the 5 % level.\n"
+    "\n"
+    "  -f, --file PATH     read this history file instead of the analyzer's\n"
+    "  -l, --last N        only the last N draws\n"
+    "      --csv           write the table as CSV: number,count,expected,difference\n"
+    "  -h, --help          display this help and exit\n";
+
+constexpr const char* kRenderHelp =
+    "Usage: lottery-history render WINDOW -o OUT.png [OPTION]...\n"
+    "Paint one window of the analyzer, offscreen, as the analyzer shows it in that state,\n"
+    "and write its 638 x 440 client area as a PNG.\n"
+    "\n"
+    "WINDOW: main, frequency, regression, conjunction, overdue, patterns, skip-table,\n"
+    "random, chart-select, frequency-chart, entry-select, entry, graph-select, trend-graph.\n"
+    "\n"
+    "  -o, --output OUT    the PNG to write ('-': standard output)\n"
+    "  -f, --file PATH     read this history file instead of the analyzer's\n"
+    "      --number N      the tested number, 1..39 (default 1)\n"
+    "      --draws D       the draws window: 208, 104, 52, 26 or 13 (default 208)\n"
+    "      --date DATE     the selected draw of the date windows, YYYY-MM-DD (default: the\n"
+    "                      window's own opening draw)\n"
+    "      --ticket A,B,C,D,E  the random window's five numbers (default: drawn at random)\n"
+    "  -h, --help          display this help and exit\n";
+
+std::string Format(const char* format, const std::string& arg) {
+  const int size = std::snprintf(nullptr, 0, format, arg.c_str());
+  std::string s(static_cast<std::size_t>(size) + 1, '\0');
+  std::snprintf(s.data(), s.size(), format, arg.c_str());
+  s.resize(static_cast<std::size_t>(size));
+  return s;
+}
+
+// --- small helpers ---------------------------------------------------------------------------
+
+struct Io {
+  const CommandIo& io;
+
+  int Fail(const std::string& what, int status = kExitBadData) const {
+    *io.err << kProgram << ": " << what << "\n";
+    return status;
+  }
+  int Usage(const std::string& what, const std::string& command) const {
+    *io.err << kProgram << ": " << what << "\n"
+            << "Try '" << kProgram << (command.empty() ? "" : " " + command) << " --help'.\n";
+    return kExitUsage;
+  }
+  void Note(const std::string& what) const { *io.err << kProgram << ": " << what << "\n"; }
+};
+
+QCommandLineOption FileOption() {
+  return QCommandLineOption({"f", "file"}, "history file", "PATH");
+}
+QCommandLineOption HelpOption() { return QCommandLineOption({"h", "help"}, "help"); }
+QCommandLineOption OutputOption() { return QCommandLineOption({"o", "output"}, "output", "OUT"); }
+
+// The history the read-only commands work on, and how to name it.
+struct Source {
+  std::optional<DrawStore> store;
+  std::string name;  // the file's path, or "the built-in history"
+};
+
+std::optional<DrawStore> ReadStoreFile(const Io& io, const QString& path) {
+  const QFileInfo info(path);
+  if (!info.exists() && !info.isSymLink()) {
+    io.Fail(Text(path) + ": no such file");
+    return std::nullopt;
+  }
+  auto read = ReadHistoryFile(path);
+  if (auto* error = std::get_if<std::string>(&read)) {
+    io.Fail(Text(path) + ": " + *error);
+    return std::nullopt;
+  }
+  return std::get<DrawStore>(std::move(read));
+}
+
+// --file, else the analyzer's file, else (only when there is no such file) the built-in one.
+std::optional<Source> OpenSource(const Io& io, const QCommandLineParser& parser,
+                                 const QCommandLineOption& file) {
+  Source source;
+  QString path;
+  if (parser.isSet(file)) {
+    path = parser.value(file);
+  } else if (!io.io.data_dir.isEmpty()) {
+    path = HistoryFilePath(io.io.data_dir);
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) path.clear();
+  }
+  if (path.isEmpty()) {
+    io.Note("no history file" +
+            (io.io.data_dir.isEmpty() ? std::string()
+                                      : " at " + Text(HistoryFilePath(io.io.data_dir))) +
+            ": using the built-in history");
+    source.store = DrawStore::Builtin();
+    source.name = "the built-in history";
+    return source;
+  }
+  source.store = ReadStoreFile(io, path);
+  if (!source.store) return std::nullopt;
+  source.name = Text(path);
+  return source;
+}
+
+// Writes `bytes` to `path` whole or not at all; an error text when it could not.
+std::optional<std::string> WriteWhole(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return Text(path) + ": " + Text(file.errorString());
+  if (file.write(bytes) != bytes.size() || !file.commit()) {
+    const std::string reason = Text(file.errorString());
+    file.cancelWriting();
+    return Text(path) + ": " + reason;
+  }
+  return std::nullopt;
+}
+
+// Text or bytes to -o OUT, or to standard output for none or "-".
+int Emit(const Io& io, const QCommandLineParser& parser, const QCommandLineOption& output,
+         const QByteArray& bytes) {
+  const QString out = parser.isSet(output) ? parser.value(output) : QStringLiteral("-");
+  if (out == QStringLiteral("-")) {
+    io.io.out->write(bytes.constData(), bytes.size());
+    io.io.out->flush();
+    if (!*io.io.out) return io.Fail("could not write to standard output");
+    return kExitOk;
+  }
+  if (auto error = WriteWhole(out, bytes)) return io.Fail(*error);
+  return kExitOk;
+}
+
+// The CSV's bytes, at most kMaxCsvBytes; an error text when it cannot be had.
+std::variant<std::string, std::string> ReadCsv(const Io& io, const QString& name) {
+  std::string data;
+  auto too_large = [&name] {
+    return Text(name) + ": larger than " + std::to_string(kMaxCsvBytes >> 20) +
+           " MiB, far more than a history of " + GroupedNumber(kMaxTotalDraws) + " draws needs";
+  };
+  if (name == QStringLiteral("-")) {
+    char buffer[1 << 16];
+    while (*io.io.in) {
+      io.io.in->read(buffer, sizeof buffer);
+      data.append(buffer, static_cast<std::size_t>(io.io.in->gcount()));
+      if (data.size() > kMaxCsvBytes)
+        return std::variant<std::string, std::string>(
+            std::in_place_index<1>, Text(QString::fromUtf8(kStdinName)) + ": larger than " +
+                                        std::to_string(kMaxCsvBytes >> 20) + " MiB");
+    }
+    if (io.io.in->bad()) {
+      return std::variant<std::string, std::string>(std::in_place_index<1>,
+                                                    std::string(kStdinName) + ": read error");
+    }
+    return std::variant<std::string, std::string>(std::in_place_index<0>, std::move(data));
+  }
+  if (QFileInfo(name).isDir()) {
+    return std::variant<std::string, std::string>(std::in_place_index<1>,
+                                                  Text(name) + ": is a folder");
+  }
+  QFile file(name);
+  if (!file.open(QIODevice::ReadOnly)) {
+    return std::variant<std::string, std::string>(std::in_place_index<1>,
+                                                  Text(name) + ": " + Text(file.errorString()));
+  }
+  // Read one byte past the limit, so that a larger file (or a pipe) is refused, not cut.
+  const QByteArray bytes = file.read(static_cast<qint64>(kMaxCsvBytes) + 1);
+  if (file.error() != QFileDevice::NoError) {
+    return std::variant<std::string, std::string>(std::in_place_index<1>,
+                                                  Text(name) + ": " + Text(file.errorString()));
+  }
+  if (static_cast<std::size_t>(bytes.size()) > kMaxCsvBytes) {
+    return std::variant<std::string, std::string>(std::in_place_index<1>, too_large());
+  }
+  return std::variant<std::string, std::string>(std::in_place_index<0>,
+                                                std::string(bytes.constData(), bytes.size()));
+}
+
+// A name beside `path` that no file has: <path>.bak-YYYYMMDD-HHMMSS, then -2, -3 ...
+// The copy is created exclusively, so that an existing file is never written over.
+std::variant<QString, std::string> KeepBackup(const QString& path) {
+  QFile source(path);
+  if (!source.open(QIODevice::ReadOnly)) {
+    return std::variant<QString, std::string>(
+        std::in_place_index<1>,
+        "the file to replace cannot be read for its backup: " + Text(source.errorString()));
+  }
+  const QByteArray bytes = source.readAll();
+  if (source.error() != QFileDevice::NoError) {
+    return std::variant<QString, std::string>(
+        std::in_place_index<1>,
+        "the file to replace cannot be read for its backup: " + Text(source.errorString()));
+  }
+  const QString base = path + QStringLiteral(".bak-") +
+                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  for (int n = 1; n < 10000; ++n) {
+    const QString candidate = n == 1 ? base : base + QStringLiteral("-") + QString::number(n);
+    QFile backup(candidate);
+    if (!backup.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+      if (QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink()) continue;
+      return std::variant<QString, std::string>(
+          std::in_place_index<1>,
+          "the backup " + Text(candidate) + " cannot be created: " + Text(backup.errorString()));
+    }
+    const bool written =
+        backup.write(bytes) == bytes.size() && backup.flush() && ::fsync(backup.handle()) == 0;
+    if (!written) {
+      const std::string reason = backup.error() != QFileDevice::NoError ? Text(backup.errorString())
+                                                                        : std::strerror(errno);
+      backup.close();
+      QFile::remove(candidate);
+      return std::variant<QString, std::string>(
+          std::in_place_index<1>,
+          "the backup " + Text(candidate) + " cannot be written: " + reason);
+    }
+    return std::variant<QString, std::string>(std::in_place_index<0>, candidate);
+  }
+  return std::variant<QString, std::string>(std::in_place_index<1>,
+                                            "no free name for the backup beside " + Text(path));
+}
+
+std::string DrawSpan(const DrawStore& store, int from = 0) {
+  const int last = store.TotalDraws() - 1;
+  return WeekdayIsoDrawDate(from) + " to " + WeekdayIsoDrawDate(last);
+}
+
+// --- the commands ------------------------------------------------------------------------------
+
+int Export(const Io& io, const QStringList& args) {
+  QCommandLineParser parser;
+  const QCommandLineOption file = FileOption(), output = OutputOption(), help = HelpOption();
+  parser.addOptions({file, output, help});
+  if (!parser.parse(args)) return io.Usage(Text(parser.errorText()), "export");
+  if (parser.isSet(help)) {
+    *io.io.out << kExportHelp;
+    return kExitOk;
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    return io.Usage("export takes no argument '" + Text(parser.positionalArguments().front()) + "'",
+                    "export");
+  }
+  const auto source = OpenSource(io, parser, file);
+  if (!source) return kExitBadData;
+  return Emit(io, parser, output, QByteArray::fromStdString(WriteDrawsCsv(*source->store)));
+}
+
+void ReportFaults(const Io& io, const std::string& name, const CsvReadResult& read) {
+  for (const CsvFault& fault : read.faults) {
+    *io.io.err << name << ":" << fault.line << ": " << fault.what << "\n";
+  }
+  const int more = read.fault_count - static_cast<int>(read.faults.size());
+  if (more > 0) {
+    *io.io.err << name << ": " << GroupedNumber(more) << " more fault" << (more == 1 ? "" : "s")
+               << " not listed\n";
+  }
+  if (read.date_faults) {
+    *io.io.err << name
+               << ": the dates do not follow the draw calendar; for a game that skipped a draw, "
+                  "--no-date-check takes the draws in order\n";
+  }
+}
+
+// import (replace = true) and append.
+int Write(const Io& io, const QStringList& args, bool replace) {
+  const std::string command = replace ? "import" : "append";
+  QCommandLineParser parser;
+  const QCommandLineOption file = FileOption(), help = HelpOption();
+  const QCommandLineOption dry_run({"n", "dry-run"}, "dry run");
+  const QCommandLineOption no_date_check("no-date-check", "no date check");
+  parser.addOptions({file, help, dry_run, no_date_check});
+  if (!parser.parse(args)) return io.Usage(Text(parser.errorText()), command);
+  if (parser.isSet(help)) {
+    *io.io.out << Format(replace ? kImportHelp : kAppendHelp, kCsvHelp);
+    return kExitOk;
+  }
+  const QStringList positional = parser.positionalArguments();
+  if (positional.size() != 1) {
+    return io.Usage(positional.isEmpty() ? "missing CSV (a file, or '-' for standard input)"
+                                         : "one CSV only, not also '" + Text(positional[1]) + "'",
+                    command);
+  }
+  const QString csv = positional.front();
+  const std::string csv_name = csv == QStringLiteral("-") ? kStdinName : Text(csv);
+  const bool dry = parser.isSet(dry_run);
+
+  QString path;
+  if (parser.isSet(file)) {
+    path = parser.value(file);
+  } else if (!io.io.data_dir.isEmpty()) {
+    path = HistoryFilePath(io.io.data_dir);
+  } else {
+    return io.Fail("no folder for the user's data is known here: name the file with --file");
+  }
+
+  // Held to the end: a running analyzer would write its own history over ours at its next
+  // save. A dry run writes nothing and need not keep the analyzer from starting.
+  InstanceLock lock(io.io.lock_path);
+  if (!dry) {
+    switch (lock.Acquire()) {
+      case InstanceLock::Outcome::kHeld:
+        break;
+      case InstanceLock::Outcome::kTaken:
+        return io.Fail(kAnalyzerRunning);
+      case InstanceLock::Outcome::kNoPlace:
+        io.Note("warning: no lock can be kept at " + Text(io.io.lock_path) +
+                ", so a running analyzer cannot be told apart");
+        break;
+    }
+  }
+
+  const QFileInfo target(path);
+  const bool exists = target.exists() || target.isSymLink();
+  std::optional<DrawStore> current;
+  if (exists) {
+    auto read = ReadHistoryFile(path);
+    if (auto* store = std::get_if<DrawStore>(&read)) {
+      current = std::move(*store);
+    } else if (!replace) {
+      return io.Fail(Text(path) + ": " + std::get<std::string>(read) +
+                     "; only a valid history can be appended to (import replaces it)");
+    }
+  }
+  if (!replace && !current) {
+    io.Note("no history file at " + Text(path) + ": appending to the built-in history");
+    current = DrawStore::Builtin();
+  }
+
+  auto csv_read = ReadCsv(io, csv);
+  if (auto* error = std::get_if<1>(&csv_read)) return io.Fail(*error);
+  const std::string& text = std::get<0>(csv_read);
+
+  const int base = replace ? 0 : current->TotalDraws();
+  CsvReadOptions options;
+  options.first_index = base;
+  options.check_dates = !parser.isSet(no_date_check);
+  options.max_draws = kMaxTotalDraws - base;
+  const CsvReadResult read = ReadDrawsCsv(text, options);
+  ReportFaults(io, csv_name, read);
+  if (read.too_many) {
+    io.Fail(csv_name + ": more than " + GroupedNumber(options.max_draws) + " draws" +
+            (replace ? ", the store's capacity"
+                     : ", which after the " + GroupedNumber(base) +
+                           " stored would pass the store's capacity of " +
+                           GroupedNumber(kMaxTotalDraws)));
+  }
+  if (read.fault_count > 0 || read.too_many) return kExitBadData;
+
+  DrawStore result = DrawStore::Builtin();
+  if (replace) {
+    auto built = StoreFromDraws(read.draws, DrawStore::Builtin().HeaderBytes());
+    if (auto* error = std::get_if<StoreError>(&built))
+      return io.Fail(csv_name + ": " + error->message);
+    result = std::get<DrawStore>(std::move(built));
+  } else {
+    if (read.draws.empty()) {
+      *io.io.out << csv_name << ": no draws to append; " << Text(path) << " is left as it is\n";
+      return kExitOk;
+    }
+    result = *current;
+    for (const DrawRecord& draw : read.draws) {
+      if (auto error = result.AppendDraw(draw)) return io.Fail(csv_name + ": " + error->message);
+    }
+  }
+
+  const std::string what =
+      replace ? GroupedNumber(result.TotalDraws()) + " draws, " + DrawSpan(result)
+              : GroupedNumber(static_cast<long long>(read.draws.size())) + " draws, " +
+                    DrawSpan(result, base) + ", making " + GroupedNumber(result.TotalDraws());
+  if (dry) {
+    *io.io.out << "would " << command << " " << what << " into " << Text(path);
+    if (exists) *io.io.out << ", keeping the file it replaces as " << Text(path) << ".bak-...";
+    *io.io.out << "; nothing written (dry run)\n";
+    return kExitOk;
+  }
+
+  QString backup;
+  if (exists) {
+    auto kept = KeepBackup(path);
+    if (auto* error = std::get_if<std::string>(&kept)) {
+      return io.Fail("nothing written to " + Text(path) + ": " + *error);
+    }
+    backup = std::get<QString>(kept);
+  }
+  if (auto error = HistoryFile::AtPath(path).Save(result)) {
+    io.Fail(*error);
+    if (!backup.isEmpty()) io.Note("a copy of the file as it was is at " + Text(backup));
+    return kExitBadData;
+  }
+  *io.io.out << (replace ? "imported " : "appended ") << what << " into " << Text(path);
+  if (!backup.isEmpty()) *io.io.out << "; the file it replaced is kept as " << Text(backup);
+  *io.io.out << "\n";
+  return kExitOk;
+}
+
+int Check(const Io& io, const QStringList& args) {
+  QCommandLineParser parser;
+  const QCommandLineOption file = FileOption(), help = HelpOption();
+  parser.addOptions({file, help});
+  if (!parser.parse(args)) return io.Usage(Text(parser.errorText()), "check");
+  if (parser.isSet(help)) {
+    *io.io.out << kCheckHelp;
+    return kExitOk;
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    return io.Usage("check takes no argument '" + Text(parser.positionalArguments().front()) + "'",
+                    "check");
+  }
+  const auto source = OpenSource(io, parser, file);
+  if (!source) return kExitBadData;
+  const DrawStore& store = *source->store;
+  std::ostream& out = *io.io.out;
+  out << "file: " << source->name << "\n"
+      << "draws: " << store.TotalDraws() << "\n"
+      << "first draw: " << WeekdayIsoDrawDate(0) << "\n"
+      << "last draw: " << WeekdayIsoDrawDate(store.TotalDraws() - 1) << "\n"
+      << "RingPosition: " << store.RingPosition() << "\n"
+      << "RingPasses: " << store.RingPasses() << "\n"
+      << "valid\n";
+  return kExitOk;
+}
+
+std::string Fixed(double v, int decimals, bool sign = false) {
+  char text[64];
+  std::snprintf(text, sizeof text, sign ? "%+.*f" : "%.*f", decimals, v);
+  return text;
+}
+
+// The p-value with at least three decimals, and more where a small one needs them.
+std::string PValueText(double p) {
+  if (p > 0 && p < 0.001) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3g", p);
+    return text;
+  }
+  return Fixed(p, 3);
+}
+
+int Stats(const Io& io, const QStringList& args) {
+  QCommandLineParser parser;
+  const QCommandLineOption file = FileOption(), help = HelpOption();
+  const QCommandLineOption last({"l", "last"}, "last", "N");
+  const QCommandLineOption csv("csv", "csv");
+  parser.addOptions({file, help, last, csv});
+  if (!parser.parse(args)) return io.Usage(Text(parser.errorText()), "stats");
+  if (parser.isSet(help)) {
+    *io.io.out << kStatsHelp;
+    return kExitOk;
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    return io.Usage("stats takes no argument '" + Text(parser.positionalArguments().front()) + "'",
+                    "stats");
+  }
+  int n = -1;
+  if (parser.isSet(last)) {
+    bool ok = false;
+    n = parser.value(last).toInt(&ok);
+    if (!ok || n < 1) {
+      return io.Usage(
+          "--last " + Text(parser.value(last)) + ": expected a number of draws, 1 or more",
+          "stats");
+    }
+  }
+  const auto source = OpenSource(io, parser, file);
+  if (!source) return kExitBadData;
+  const DrawStore& store = *source->store;
+  if (n > store.TotalDraws()) {
+    return io.Usage("--last " + std::to_string(n) + ": " + source->name + " holds only " +
+                        GroupedNumber(store.TotalDraws()) + " draws",
+                    "stats");
+  }
+  if (n < 0) n = store.TotalDraws();
+  const std::vector<DrawRecord>& archive = store.Archive();
+  const std::span<const DrawRecord> draws(archive.data() + (archive.size() - n),
+                                          static_cast<std::size_t>(n));
+  const FairnessResult r = ComputeFairness(draws);
+  std::ostream& out = *io.io.out;
+  if (parser.isSet(csv)) {
+    out << "number,count,expected,difference\n";
+    for (int k = 1; k <= 39; ++k) {
+      const int count = r.counts[static_cast<std::size_t>(k)];
+      out << k << "," << count << "," << Fixed(r.expected, 4) << ","
+          << Fixed(count - r.expected, 4, true) << "\n";
+    }
+    return kExitOk;
+  }
+  const int first = store.TotalDraws() - n;
+  out << source->name << ": " << GroupedNumber(n) << " draws, " << DrawSpan(store, first) << "\n\n"
+      << "number  count  expected  difference\n";
+  for (int k = 1; k <= 39; ++k) {
+    const int count = r.counts[static_cast<std::size_t>(k)];
+    char line[96];
+    std::snprintf(line, sizeof line, "%6d %6d %9s %11s\n", k, count, Fixed(r.expected, 2).c_str(),
+                  Fixed(count - r.expected, 2, true).c_str());
+    out << line;
+  }
+  out << "\nchi-square " << Fixed(r.statistic, 2) << " (Pearson's " << Fixed(r.plain_statistic, 2)
+      << " x 38/34 for five numbers drawn without replacement), 38 degrees of freedom\n"
+      << "p-value " << PValueText(r.p_value) << "\n";
+  if (!r.reliable) {
+    out << "Fewer than " << kFairnessReliableDraws
+        << " draws leave expected counts under 5: the test is unreliable here.\n";
+  } else if (r.consistent) {
+    out << "The counts are consistent with a fair draw at the 5 % level.\n";
+  } else {
+    out << "The counts are not consistent with a fair draw at the 5 % level.\n";
+  }
+  return kExitOk;
+}
+
+int Render(const Io& io, const QStringList& args) {
+  QCommandLineParser parser;
+  const QCommandLineOption file = FileOption(), help = HelpOption(), output = OutputOption();
+  const QCommandLineOption number("number", "number", "N");
+  const QCommandLineOption draws("draws", "draws", "D");
+  const QCommandLineOption date("date", "date", "DATE");
+  const QCommandLineOption ticket("ticket", "ticket", "A,B,C,D,E");
+  parser.addOptions({file, help, output, number, draws, date, ticket});
+  if (!parser.parse(args)) return io.Usage(Text(parser.errorText()), "render");
+  if (parser.isSet(help)) {
+    *io.io.out << kRenderHelp;
+    return kExitOk;
+  }
+  const QStringList positional = parser.positionalArguments();
+  if (positional.size() != 1) {
+    return io.Usage(positional.isEmpty()
+                        ? "missing WINDOW"
+                        : "one WINDOW only, not also '" + Text(positional[1]) + "'",
+                    "render");
+  }
+  if (!parser.isSet(output)) return io.Usage("missing -o OUT.png", "render");
+  RenderRequest request;
+  request.window = Text(positional.front());
+  auto whole = [](const QString& s, int& value) {
+    bool ok = false;
+    value = s.toInt(&ok);
+    return ok;
+  };
+  if (parser.isSet(number) && !whole(parser.value(number), request.tested_number)) {
+    return io.Usage("--number " + Text(parser.value(number)) + ": expected 1..39", "render");
+  }
+  if (parser.isSet(draws)) {
+    int d = 0;
+    if (!whole(parser.value(draws), d)) {
+      return io.Usage("--draws " + Text(parser.value(draws)) + ": expected 208, 104, 52, 26 or 13",
+                      "render");
+    }
+    request.draws = d;
+  }
+  if (parser.isSet(date)) request.date = Text(parser.value(date));
+  if (parser.isSet(ticket)) {
+    const QStringList parts = parser.value(ticket).split(QLatin1Char(','));
+    std::array<int, 5> set{};
+    bool ok = parts.size() == 5;
+    for (int i = 0; ok && i < 5; ++i) ok = whole(parts[i], set[static_cast<std::size_t>(i)]);
+    if (!ok) {
+      return io.Usage(
+          "--ticket " + Text(parser.value(ticket)) + ": expected five numbers A,B,C,D,E", "render");
+    }
+    request.ticket = set;
+  }
+  if (std::find(RenderWindowNames().begin(), RenderWindowNames().end(), request.window) ==
+      RenderWindowNames().end()) {
+    return io.Usage("unknown window '" + request.window + "'", "render");
+  }
+  const auto source = OpenSource(io, parser, file);
+  if (!source) return kExitBadData;
+  if (auto error = CheckRenderRequest(*source->store, request)) {
+    return io.Usage(error->message, "render");
+  }
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+    return io.Fail("render needs a GUI application");
+  }
+  auto rendered = RenderWindow(*source->store, request);
+  if (auto* error = std::get_if<RenderError>(&rendered)) return io.Usage(error->message, "render");
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!std::get<QImage>(rendered).save(&buffer, "PNG")) return io.Fail("the PNG could not be made");
+  return Emit(io, parser, output, png);
+}
+
+}  // namespace
+
+bool WantsRender(const std::vector<std::string>& args) {
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (!args[i].empty() && args[i][0] == '-') continue;
+    return args[i] == "render";
+  }
+  return false;
+}
+
+int RunHistoryCommand(const std::vector<std::string>& args, const CommandIo& command_io) {
+  const Io io{command_io};
+  QStringList list;
+  for (const std::string& a : args) list << QString::fromStdString(a);
+  if (list.isEmpty()) list << QString::fromUtf8(kProgram);
+
+  QCommandLineParser parser;
+  parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+  const QCommandLineOption help = HelpOption();
+  const QCommandLineOption version("version", "version");
+  parser.addOptions({help, version});
+  if (!parser.parse(list)) return io.Usage(Text(parser.errorText()), "");
+  const QStringList positional = parser.positionalArguments();
+  if (positional.isEmpty()) {
+    if (parser.isSet(version)) {
+      *command_io.out << kProgram << " " << LK_VERSION << "\n";
+      return kExitOk;
+    }
+    if (parser.isSet(help)) {
+      const std::string where = command_io.data_dir.isEmpty()
+                                    ? std::string("(no data folder is known here)")
+                                    : Text(HistoryFilePath(command_io.data_dir));
+      *command_io.out << Format(kMainHelp, where);
+      return kExitOk;
+    }
+    return io.Usage("missing COMMAND (export, import, append, check, stats or render)", "");
+  }
+  const QString command = positional.front();
+  QStringList rest = positional.mid(1);
+  rest.prepend(list.front() + QStringLiteral(" ") + command);
+  if (command == QStringLiteral("export")) return Export(io, rest);
+  if (command == QStringLiteral("import")) return Write(io, rest, true);
+  if (command == QStringLiteral("append")) return Write(io, rest, false);
+  if (command == QStringLiteral("check")) return Check(io, rest);
+  if (command == QStringLiteral("stats")) return Stats(io, rest);
+  if (command == QStringLiteral("render")) return Render(io, rest);
+  return io.Usage("unknown command '" + Text(command) + "'", "");
+}
+
+}  // namespace lk

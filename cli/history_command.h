@@ -1,0 +1,40 @@
+// The lottery-history command: its subcommands (export, import, append, check, stats,
+// render), their options and help texts, run against streams and paths the caller gives.
+#ifndef LK_CLI_HISTORY_COMMAND_H_
+#define LK_CLI_HISTORY_COMMAND_H_
+
+#include <QString>
+#include <cstddef>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace lk {
+
+// Exit statuses, as a Unix tool's.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitBadData = 1;  // bad data, a refusal, a failed read or write
+inline constexpr int kExitUsage = 2;    // bad options or arguments
+
+// The largest CSV read: far above a full history's, small enough to hold in memory.
+inline constexpr std::size_t kMaxCsvBytes = 64u << 20;
+
+// Where the command reads and writes besides the files it is named.
+struct CommandIo {
+  std::istream* in = nullptr;   // the CSV "-"
+  std::ostream* out = nullptr;  // results, and texts whose -o is absent or "-"
+  std::ostream* err = nullptr;  // faults and notes
+  QString data_dir;             // the user's data folder; empty when none is known
+  QString lock_path;            // the analyzer's single-instance lock file
+};
+
+// Runs `args` (args[0] the program name) and returns the exit status. Writing commands take
+// the lock at io.lock_path for their whole run. Rendering needs a QApplication.
+int RunHistoryCommand(const std::vector<std::string>& args, const CommandIo& io);
+
+// True when `args` asks for render, the one subcommand that needs a GUI application.
+bool WantsRender(const std::vector<std::string>& args);
+
+}  // namespace lk
+
+#endif  // LK_CLI_HISTORY_COMMAND_H_

@@ -1,0 +1,294 @@
+#include "core/draws_csv.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/draw_calendar.h"
+
+namespace lk {
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::size_t kQuotedLength = 24;
+
+bool IsSeparator(char c) { return c == ',' || c == ';' || c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+std::vector<std::string_view> Fields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && IsSeparator(line[i])) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && !IsSeparator(line[i])) ++i;
+    if (i > start) fields.push_back(line.substr(start, i - start));
+  }
+  return fields;
+}
+
+// The field as it can be shown on a terminal: quoted, control bytes escaped, long ones cut.
+std::string Quoted(std::string_view field) {
+  std::string s = "\"";
+  for (std::size_t i = 0; i < field.size() && i < kQuotedLength; ++i) {
+    const unsigned char c = static_cast<unsigned char>(field[i]);
+    if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      s += hex;
+    } else {
+      s += static_cast<char>(c);
+    }
+  }
+  if (field.size() > kQuotedLength) s += "...";
+  return s + "\"";
+}
+
+// A field that is meant as a date rather than a number: a separator inside it, or a long one.
+bool LooksLikeDate(std::string_view field) {
+  if (field.size() >= 8 && field.find('.') != std::string_view::npos) return true;
+  const std::size_t dash = field.find_first_of("-/");
+  return dash != std::string_view::npos && dash > 0;
+}
+
+// Digits only (leading zeros allowed); the value saturates so that no length overflows.
+bool ParseNumber(std::string_view field, int& value) {
+  if (field.empty()) return false;
+  long long v = 0;
+  for (char c : field) {
+    if (!IsDigit(c)) return false;
+    v = std::min<long long>(v * 10 + (c - '0'), 1000000);
+  }
+  value = static_cast<int>(v);
+  return true;
+}
+
+class Reader {
+ public:
+  Reader(const CsvReadOptions& options, CsvReadResult& result)
+      : options_(options), result_(result) {}
+
+  void Fault(int line, std::string what) {
+    ++result_.fault_count;
+    if (static_cast<int>(result_.faults.size()) < kCsvFaultsKept) {
+      result_.faults.push_back({line, std::move(what)});
+    }
+  }
+
+  // One line that is neither blank, a comment nor the header: the next draw.
+  void DrawLine(int line_number, std::string_view line) {
+    const int index = options_.first_index + draw_lines_;
+    ++draw_lines_;
+    if (line.size() > kMaxCsvLineLength) {
+      Fault(line_number, "line is " + std::to_string(line.size()) + " characters long, more than " +
+                             std::to_string(kMaxCsvLineLength));
+      return;
+    }
+    std::vector<std::string_view> fields = Fields(line);
+    const bool dated = LooksLikeDate(fields.front());
+    if (draw_lines_ == 1) {
+      result_.dated = dated;
+      first_draw_line_ = line_number;
+    } else if (dated != result_.dated) {
+      Fault(line_number, std::string(dated ? "starts with a date" : "has no date") +
+                             ", but the first draw, on line " + std::to_string(first_draw_line_) +
+                             (result_.dated ? ", has one" : ", has none"));
+      return;
+    }
+    std::string_view date;
+    if (dated) {
+      date = fields.front();
+      fields.erase(fields.begin());
+    }
+    bool whole = true;
+    if (fields.size() != 5) {
+      Fault(line_number, std::to_string(fields.size()) +
+                             (fields.size() == 1 ? " number" : " numbers") + ", expected 5");
+      whole = false;
+    }
+    bool seen[40] = {};
+    DrawRecord record;
+    std::size_t filled = 0;
+    for (std::string_view field : fields) {
+      int value = 0;
+      if (!ParseNumber(field, value)) {
+        Fault(line_number, Quoted(field) + " is not a number 1..39 (digits only)");
+        whole = false;
+      } else if (value < 1 || value > 39) {
+        Fault(line_number,
+              (field.size() > 7 ? Quoted(field) : std::to_string(value)) + " is outside 1..39");
+        whole = false;
+      } else if (seen[value]) {
+        Fault(line_number, std::to_string(value) + " appears twice");
+        whole = false;
+      } else {
+        seen[value] = true;
+        if (filled < record.numbers.size()) {
+          record.numbers[filled++] = static_cast<std::uint8_t>(value);
+        }
+      }
+    }
+    if (dated && !CheckDate(line_number, date, index)) whole = false;
+    if (!whole) return;
+    std::sort(record.numbers.begin(), record.numbers.end());
+    result_.draws.push_back(record);
+  }
+
+  int DrawLines() const { return draw_lines_; }
+
+ private:
+  bool CheckDate(int line_number, std::string_view date, int index) {
+    if (!IsIsoDate(date)) {
+      Fault(line_number, Quoted(date) + " is not a date, expected YYYY-MM-DD");
+      return false;
+    }
+    if (!options_.check_dates) return true;
+    const std::string expected = IsoDrawDate(index);
+    if (date == expected) return true;
+    result_.date_faults = true;
+    Fault(line_number, "dated " + std::string(date) + ", but draw index " + std::to_string(index) +
+                           " falls on " + WeekdayIsoDrawDate(index));
+    return false;
+  }
+
+  const CsvReadOptions& options_;
+  CsvReadResult& result_;
+  int draw_lines_ = 0;
+  int first_draw_line_ = 0;
+};
+
+}  // namespace
+
+std::string IsoDrawDate(int index) {
+  const DrawDay d = DrawDate(index);
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+  return text;
+}
+
+std::string WeekdayIsoDrawDate(int index) {
+  return DrawDate(index).weekday + " " + IsoDrawDate(index);
+}
+
+bool IsIsoDate(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    if (!IsDigit(text[i])) return false;
+  }
+  const int month = (text[5] - '0') * 10 + (text[6] - '0');
+  const int day = (text[8] - '0') * 10 + (text[9] - '0');
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+DrawOnDate FindDrawOnDate(std::string_view iso, int count) {
+  // The calendar's dates rise with the index, so their texts sort as the draws do.
+  int lo = 0;
+  int hi = std::max(count, 0);
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (IsoDrawDate(mid) < iso) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  DrawOnDate found;
+  if (lo < count && IsoDrawDate(lo) == iso) {
+    found.index = lo;
+    found.before = lo - 1;
+    found.after = lo + 1 < count ? lo + 1 : -1;
+  } else {
+    found.before = lo - 1;
+    found.after = lo < count ? lo : -1;
+  }
+  return found;
+}
+
+std::string WriteDrawsCsv(const DrawStore& store) {
+  std::string out = "date,n1,n2,n3,n4,n5\n";
+  out.reserve(out.size() + 26 * static_cast<std::size_t>(store.TotalDraws()));
+  for (int i = 0; i < store.TotalDraws(); ++i) {
+    out += IsoDrawDate(i);
+    for (std::uint8_t n : store.DrawArchive(i).numbers) {
+      out += ',';
+      out += std::to_string(n);
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+CsvReadResult ReadDrawsCsv(std::string_view text, const CsvReadOptions& options) {
+  CsvReadResult result;
+  Reader reader(options, result);
+  if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
+  bool header_possible = true;
+  int line_number = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++line_number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos || line[first] == '#') continue;
+    if (header_possible) {
+      header_possible = false;
+      // A header names its columns: its first field starts with a letter or a quote.
+      if (IsLetter(line[first]) || line[first] == '"') continue;
+    }
+    if (Fields(line).empty()) continue;  // only separators: a spreadsheet's empty row
+    if (reader.DrawLines() >= options.max_draws) {
+      result.too_many = true;
+      break;
+    }
+    reader.DrawLine(line_number, line);
+  }
+  return result;
+}
+
+std::variant<DrawStore, StoreError> StoreFromDraws(std::span<const DrawRecord> draws,
+                                                   const std::array<std::uint8_t, 3>& header) {
+  const long long total = static_cast<long long>(draws.size());
+  if (total < kRingSlots) {
+    return StoreError{GroupedNumber(total) + " draws, fewer than the " +
+                      std::to_string(kRingSlots) + " a history needs"};
+  }
+  if (total > kMaxTotalDraws) {
+    return StoreError{GroupedNumber(total) + " draws, more than the store's capacity of " +
+                      GroupedNumber(kMaxTotalDraws)};
+  }
+  // Appending draw i moves RingPosition to slot i mod 208 + 1, wrapping with RingPasses + 1.
+  const int position = static_cast<int>((total - 1) % kRingSlots) + 1;
+  const int passes = static_cast<int>((total - 1) / kRingSlots);
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(kArchiveOffset + kRecordSize * total),
+                                  0);
+  block[0] = static_cast<std::uint8_t>(position);
+  block[1] = static_cast<std::uint8_t>(passes);
+  std::copy(header.begin(), header.end(), block.begin() + 2);
+  for (long long i = 0; i < total; ++i) {
+    const DrawRecord& r = draws[static_cast<std::size_t>(i)];
+    std::copy(r.numbers.begin(), r.numbers.end(), block.begin() + kArchiveOffset + kRecordSize * i);
+    if (i >= total - kRingSlots) {
+      const long long slot = i % kRingSlots + 1;
+      std::copy(r.numbers.begin(), r.numbers.end(), block.begin() + kRecordSize * slot);
+    }
+  }
+  // The loader checks every draw and the ring against the archive once more.
+  return DrawStore::Load(block);
+}
+
+std::string GroupedNumber(long long n) {
+  std::string digits = std::to_string(n < 0 ? -n : n);
+  std::string out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return n < 0 ? "-" + out : out;
+}
+
+}  // namespace lk

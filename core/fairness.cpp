@@ -1,0 +1,43 @@
+#include "core/fairness.h"
+
+#include <boost/math/distributions/chi_squared.hpp>
+
+namespace lk {
+
+namespace {
+
+// Five of 39 drawn without replacement: the counts are negatively correlated, and the plain
+// statistic times (39 - 1) / (39 - 5) follows chi-square with 38 degrees of freedom
+// (Genest, Lockhart and Stephens, "chi-square and the lottery", The Statistician 51, 2002).
+constexpr double kWithoutReplacement = 38.0 / 34.0;
+
+}  // namespace
+
+double ChiSquareUpperTail(double x, int degrees) {
+  if (x <= 0) return 1;
+  const boost::math::chi_squared_distribution<double> chi(degrees);
+  return boost::math::cdf(boost::math::complement(chi, x));
+}
+
+FairnessResult ComputeFairness(std::span<const DrawRecord> draws) {
+  FairnessResult r;
+  r.draws = static_cast<int>(draws.size());
+  for (const DrawRecord& draw : draws) {
+    for (std::uint8_t n : draw.numbers) {
+      if (n >= 1 && n <= 39) ++r.counts[n];
+    }
+  }
+  r.reliable = r.draws >= kFairnessReliableDraws;
+  if (r.draws == 0) return r;
+  r.expected = 5.0 * r.draws / 39.0;
+  for (int n = 1; n <= 39; ++n) {
+    const double d = r.counts[static_cast<std::size_t>(n)] - r.expected;
+    r.plain_statistic += d * d / r.expected;
+  }
+  r.statistic = r.plain_statistic * kWithoutReplacement;
+  r.p_value = ChiSquareUpperTail(r.statistic, kFairnessDegrees);
+  r.consistent = r.p_value >= 0.05;
+  return r;
+}
+
+}  // namespace lk

@@ -1,0 +1,219 @@
+#include "ui/qt/offscreen_render.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <algorithm>
+#include <memory>
+#include <set>
+
+#include "core/draws_csv.h"
+#include "ui/command_ids.h"
+#include "ui/lottery_window.h"
+#include "ui/program_state.h"
+#include "ui/qt/bundled_font.h"
+#include "ui/qt/host_window.h"
+#include "views/window_factory.h"
+
+namespace lk {
+
+namespace {
+
+// How a window is reached from the main window, and which of its parts the options set.
+struct WindowRoute {
+  const char* name;
+  int main_button;  // 0: the main window itself
+  bool second_level;
+  bool dated;  // has a date cursor (its own or its selection window's)
+  bool entry_cursor;
+};
+
+constexpr std::array<WindowRoute, 14> kRoutes = {{
+    {"main", 0, false, false, false},
+    {"frequency", 1000, false, false, false},
+    {"regression", 1001, false, false, false},
+    {"conjunction", 1002, false, false, false},
+    {"overdue", 1003, false, false, false},
+    {"patterns", 1005, false, false, false},
+    {"skip-table", 1008, false, false, false},
+    {"random", 1009, false, false, false},
+    {"chart-select", 1004, false, true, false},
+    {"frequency-chart", 1004, true, true, false},
+    {"entry-select", 1006, false, true, true},
+    {"entry", 1006, true, true, true},
+    {"graph-select", 1007, false, true, false},
+    {"trend-graph", 1007, true, true, false},
+}};
+
+constexpr std::array<int, 5> kDrawWindows = {208, 104, 52, 26, 13};
+
+const WindowRoute* RouteOf(std::string_view name) {
+  for (const WindowRoute& route : kRoutes) {
+    if (name == route.name) return &route;
+  }
+  return nullptr;
+}
+
+// The draws a date cursor of the window can stand on: first and last index.
+std::pair<int, int> DateRange(const DrawStore& store, const WindowRoute& route) {
+  const int total = store.TotalDraws();
+  // The entry cursor covers the last 208 draws and the next one, not yet entered.
+  if (route.entry_cursor) return {total - kRingSlots, total};
+  return {0, total - 1};
+}
+
+// The draw `date` names for the window, or why there is none.
+std::variant<int, RenderError> ResolveDate(const DrawStore& store, const WindowRoute& route,
+                                           const std::string& date) {
+  if (!IsIsoDate(date)) return RenderError{"--date " + date + ": expected YYYY-MM-DD"};
+  const auto [first, last] = DateRange(store, route);
+  const DrawOnDate found = FindDrawOnDate(date, last + 1);
+  if (found.index < 0) {
+    std::string nearest;
+    if (found.before >= 0 && found.after >= 0) {
+      nearest = "the nearest are " + WeekdayIsoDrawDate(found.before) + " and " +
+                WeekdayIsoDrawDate(found.after);
+    } else if (found.after >= 0) {
+      nearest = "the first draw is " + WeekdayIsoDrawDate(found.after);
+    } else {
+      nearest = "the last is " + WeekdayIsoDrawDate(found.before) +
+                (route.entry_cursor ? " (the next draw)" : "");
+    }
+    return RenderError{"--date " + date + " is no draw: " + nearest};
+  }
+  if (found.index < first) {
+    return RenderError{"--date " + date + ": the " + route.name + " window reaches " +
+                       WeekdayIsoDrawDate(first) + " to " + WeekdayIsoDrawDate(last) +
+                       " (the next draw)"};
+  }
+  return found.index;
+}
+
+void ProcessPaints() {
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+}
+
+// The cursor commands that move a selection window from its opening draw to `target`.
+std::vector<int> CursorCommands(const ProgramState& state, const WindowRoute& route, int target) {
+  std::vector<int> commands;
+  auto repeat = [&commands](int command, int times) {
+    for (int i = 0; i < times; ++i) commands.push_back(command);
+  };
+  if (route.entry_cursor) {
+    // Opens on RingCursor 208; one ahead is the next draw, the rest lie behind.
+    const int row = target - (state.store.TotalDraws() - kNewDrawRow);
+    if (row == kNewDrawRow) {
+      commands.push_back(kDrawAhead);
+    } else {
+      const int back = kRingSlots - row;
+      repeat(kEightBack, back / 8);
+      repeat(kDrawBack, back % 8);
+    }
+    return commands;
+  }
+  // From the first draw forward by the largest steps that do not pass the target.
+  commands.push_back(kFirstEntered);
+  int rest = target;
+  for (const auto& [command, step] : std::array<std::pair<int, int>, 6>{
+           {{404, 1000}, {403, 500}, {402, 200}, {401, 100}, {kEightAhead, 8}, {kDrawAhead, 1}}}) {
+    repeat(command, rest / step);
+    rest %= step;
+  }
+  return commands;
+}
+
+}  // namespace
+
+const std::vector<std::string>& RenderWindowNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> v;
+    for (const WindowRoute& route : kRoutes) v.emplace_back(route.name);
+    return v;
+  }();
+  return names;
+}
+
+std::optional<RenderError> CheckRenderRequest(const DrawStore& store,
+                                              const RenderRequest& request) {
+  const WindowRoute* route = RouteOf(request.window);
+  if (route == nullptr) return RenderError{"unknown window '" + request.window + "'"};
+  if (request.tested_number < 1 || request.tested_number > 39) {
+    return RenderError{"--number " + std::to_string(request.tested_number) + " is outside 1..39"};
+  }
+  if (request.draws &&
+      std::find(kDrawWindows.begin(), kDrawWindows.end(), *request.draws) == kDrawWindows.end()) {
+    return RenderError{"--draws " + std::to_string(*request.draws) +
+                       " is not one of the draws windows 208, 104, 52, 26, 13"};
+  }
+  if (request.date) {
+    if (!route->dated) {
+      return RenderError{"--date applies to the date windows only, not to " + request.window};
+    }
+    auto resolved = ResolveDate(store, *route, *request.date);
+    if (auto* error = std::get_if<RenderError>(&resolved)) return *error;
+  }
+  if (request.ticket) {
+    if (request.window != "random") {
+      return RenderError{"--ticket applies to the random window only, not to " + request.window};
+    }
+    std::set<int> distinct;
+    for (int n : *request.ticket) {
+      if (n < 1 || n > 39) {
+        return RenderError{"--ticket: " + std::to_string(n) + " is outside 1..39"};
+      }
+      distinct.insert(n);
+    }
+    if (distinct.size() != 5) return RenderError{"--ticket: the five numbers must be distinct"};
+  }
+  return std::nullopt;
+}
+
+std::variant<QImage, RenderError> RenderWindow(const DrawStore& store,
+                                               const RenderRequest& request) {
+  if (auto error = CheckRenderRequest(store, request)) return *error;
+  const WindowRoute& route = *RouteOf(request.window);
+
+  ProgramState state(store);
+  HostWindow host;
+  // Nothing here opens a dialog, a message or ends the program; none may block if one did.
+  host.SetDialogRunner([](LotteryWindow&, const std::string&) {});
+  host.SetMessageRunner([](LotteryWindow&, const std::string&, const std::string&) {});
+  host.SetQuitHandler([] {});
+  QImage image;
+  {
+    WindowContext context(state, host, MakeProgramWindow, &BundledFont(), nullptr);
+    context.CreateMainWindow(LoadBitmapResource(QStringLiteral(":/resources/logo.bmp")));
+    ProcessPaints();
+    // The start-up set stands unless a ticket is asked for.
+    if (request.ticket) state.RandomNumbers = *request.ticket;
+
+    auto send = [&context](CommandKind kind, int id) {
+      context.Dispatch(*context.Topmost(), kind, id);
+      ProcessPaints();
+    };
+    if (route.main_button != 0) send(CommandKind::kChild, route.main_button);
+    if (request.date) {
+      const int target = std::get<int>(ResolveDate(store, route, *request.date));
+      for (int command : CursorCommands(state, route, target)) {
+        send(command >= 1000 ? CommandKind::kChild : CommandKind::kCommand, command);
+      }
+    }
+    if (route.second_level) send(CommandKind::kChild, kIdOpenSecondLevel);
+    // Program-wide parameters, set through the open window's commands as a user would.
+    if (request.tested_number != state.TestedNumber) {
+      send(CommandKind::kCommand, 600 + request.tested_number);
+    }
+    if (request.draws) {
+      const auto at = std::find(kDrawWindows.begin(), kDrawWindows.end(), *request.draws);
+      send(CommandKind::kCommand, 101 + static_cast<int>(at - kDrawWindows.begin()));
+    }
+    image = host.GrabClient(*context.Topmost());
+  }
+  ProcessPaints();
+  return image;
+}
+
+}  // namespace lk
