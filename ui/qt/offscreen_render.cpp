@@ -1,7 +1,9 @@
 #include "ui/qt/offscreen_render.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QWidget>
 #include <algorithm>
 #include <memory>
 #include <set>
@@ -210,6 +212,10 @@ std::variant<QImage, RenderError> RenderWindow(const DrawStore& store,
       const auto at = std::find(kDrawWindows.begin(), kDrawWindows.end(), *request.draws);
       send(CommandKind::kCommand, 101 + static_cast<int>(at - kDrawWindows.begin()));
     }
+    // Which button holds the keyboard focus depends on how the user got there, not on the
+    // window's state: the picture shows none focused.
+    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+    ProcessPaints();
     image = host.GrabClient(*context.Topmost());
   }
   ProcessPaints();
