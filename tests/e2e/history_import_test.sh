@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# End to end on the built programs ($1 the analyzer, $2 lottery-history) under a private X
+# server: a generated 700-draw CSV imported, the analyzer's Frequency Chart selection opening
+# on the 700th draw with its numbers, an import refused while the analyzer runs, and the
+# export giving back the CSV.
+set -uo pipefail
+
+bin=${1:?usage: history_import_test.sh PATH_TO_ANALYZER PATH_TO_LOTTERY_HISTORY}
+history=${2:?usage: history_import_test.sh PATH_TO_ANALYZER PATH_TO_LOTTERY_HISTORY}
+chart_select_title="Frequency Chart - Select Date"
+# shellcheck source=lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+require_tools Xvfb xdotool import convert compare date
+start_session
+data_file=$XDG_DATA_HOME/Larkstead/LotteryAnalyzer/draws.dat
+
+# --- a 700-draw CSV in the export format: Tuesdays and Fridays from Friday 1991-05-24 -------
+csv=$work/draws.csv
+{
+  echo "date,n1,n2,n3,n4,n5"
+  seed=7
+  for i in $(seq 0 699); do
+    day=$(date -u -d "1991-05-24 +$(( 7 * (i / 2) + 4 * (i % 2) )) days" +%F)
+    picked=()
+    taken=" "
+    while (( ${#picked[@]} < 5 )); do
+      seed=$(( (seed * 1103515245 + 12345) % 2147483648 ))
+      n=$(( (seed >> 8) % 39 + 1 ))
+      [[ $taken == *" $n "* ]] && continue
+      taken+="$n "
+      picked+=("$n")
+    done
+    mapfile -t sorted < <(printf '%s\n' "${picked[@]}" | sort -n)
+    (IFS=,; echo "$day,${sorted[*]}")
+  done
+} >"$csv"
+last_date=$(tail -n 1 "$csv" | cut -d, -f1)
+
+"$history" import "$csv" >"$work/import.log" 2>&1 || { cat "$work/import.log" >&2; fail "import failed"; }
+[[ -f $data_file ]] || fail "import wrote no history file"
+size=$(stat -c %s "$data_file")
+(( size == 1046 + 5 * 700 )) || fail "the history file is $size bytes, expected $(( 1046 + 5 * 700 ))"
+
+# The selection window as it must look on the 700th draw, painted offscreen by itself.
+env -u QT_QPA_PLATFORM "$history" render chart-select --date "$last_date" -o "$work/expected.png" ||
+  fail "render failed"
+env -u QT_QPA_PLATFORM "$history" render chart-select \
+  --date "$(tail -n 2 "$csv" | head -n 1 | cut -d, -f1)" -o "$work/previous.png" || fail "render failed"
+[[ -n ${LK_E2E_SHOTS:-} ]] && cp "$work/expected.png" "$LK_E2E_SHOTS/history_expected.png"
+
+# A screenshot of the client area once what it shows has settled (two equal shots).
+shot() {
+  local out=$work/$1.png previous=""
+  for _ in $(seq 50); do
+    import -window root "$work/root.png" 2>/dev/null || { sleep 0.1; continue; }
+    convert "$work/root.png" -crop "638x440+$(client_x 0)+$(client_y 0)" +repage "$out"
+    local sum
+    sum=$(md5sum <"$out")
+    [[ $sum == "$previous" ]] && break
+    previous=$sum
+    sleep 0.2
+  done
+  [[ -n ${LK_E2E_SHOTS:-} ]] && cp "$out" "$LK_E2E_SHOTS/history_$1.png"
+  return 0
+}
+
+# Pixels that differ between the same area of two pictures.
+area_difference() {  # picture_a picture_b geometry
+  convert "$1" -crop "$3" +repage "$work/a.png"
+  convert "$2" -crop "$3" +repage "$work/b.png"
+  compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 | cut -d' ' -f1
+}
+
+start_program
+click_client 204 417  # "Frequency Chart"
+wait_for_title "$chart_select_title"
+shot select
+# The canvas above the buttons (whose focus marks depend on the mouse): the calendar, the
+# date panel and its five numbers.
+canvas=638x305+0+0
+(( $(area_difference "$work/select.png" "$work/expected.png" "$canvas") == 0 )) ||
+  fail "the chart selection does not open on the 700th draw ($last_date) with its numbers"
+(( $(area_difference "$work/select.png" "$work/previous.png" "$canvas") > 0 )) ||
+  fail "the 699th draw looks the same as the 700th: the comparison sees nothing"
+
+# While the analyzer runs, an import must be refused and change nothing.
+before=$(md5sum <"$data_file")
+"$history" import "$csv" >"$work/refused.log" 2>&1
+rc=$?
+(( rc == 1 )) || fail "an import while the analyzer runs ended with $rc, expected 1"
+grep -q "The Lottery Analyzer is running: close it first" "$work/refused.log" ||
+  fail "the refusal does not say the analyzer is running: $(cat "$work/refused.log")"
+[[ $(md5sum <"$data_file") == "$before" ]] || fail "the refused import changed the history file"
+
+click_client 473 400  # "Exit"
+wait_for_title "$main_title"
+end_program
+
+"$history" export -o "$work/exported.csv" || fail "export failed"
+cmp -s "$csv" "$work/exported.csv" || fail "the export differs from the imported CSV"
+echo "PASS"
