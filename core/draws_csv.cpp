@@ -16,17 +16,76 @@ bool IsSeparator(char c) { return c == ',' || c == ';' || c == ' ' || c == '\t';
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-std::vector<std::string_view> Fields(std::string_view line) {
-  std::vector<std::string_view> fields;
+// The fields of one line, split at runs of separators; a line's first kMaxFields are kept.
+struct FieldList {
+  static constexpr std::size_t kMaxFields = 8;
+  std::array<std::string_view, kMaxFields> fields;
+  std::size_t count = 0;  // every field, also those not kept
+
+  std::size_t Kept() const { return std::min(count, kMaxFields); }
+};
+
+FieldList Fields(std::string_view line) {
+  FieldList list;
   std::size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && IsSeparator(line[i])) ++i;
     const std::size_t start = i;
     while (i < line.size() && !IsSeparator(line[i])) ++i;
-    if (i > start) fields.push_back(line.substr(start, i - start));
+    if (i > start) {
+      if (list.count < FieldList::kMaxFields)
+        list.fields[list.count] = line.substr(start, i - start);
+      ++list.count;
+    }
   }
-  return fields;
+  return list;
 }
+
+// YYYY-MM-DD of `d` into text[0..9] (years 0..9999, as the calendar reaches).
+void WriteIso(const DrawDay& d, char* text) {
+  int year = d.year;
+  for (int i = 3; i >= 0; --i, year /= 10) text[i] = static_cast<char>('0' + year % 10);
+  text[4] = '-';
+  text[5] = static_cast<char>('0' + d.month / 10);
+  text[6] = static_cast<char>('0' + d.month % 10);
+  text[7] = '-';
+  text[8] = static_cast<char>('0' + d.day / 10);
+  text[9] = static_cast<char>('0' + d.day % 10);
+}
+
+// The ISO texts of consecutive draws. A Tuesday is four days after its Friday and a Friday
+// three after its Tuesday, so within a month the next date is a sum; only where a month may
+// end is the calendar asked.
+class DrawDateWalk {
+ public:
+  // The ISO date of draw `index`, written into a buffer valid until the next call.
+  std::string_view At(int index) {
+    if (index == index_ + 1 && index_ >= 0) {
+      const int day = day_ + (index % 2 != 0 ? 4 : 3);
+      if (day <= 28) {
+        day_ = day;
+        index_ = index;
+        Put(8, day_);
+        return {text_, 10};
+      }
+    }
+    const DrawDay d = DrawDate(index);
+    index_ = index;
+    day_ = d.day;
+    WriteIso(d, text_);
+    return {text_, 10};
+  }
+
+ private:
+  void Put(int at, int two_digits) {
+    text_[at] = static_cast<char>('0' + two_digits / 10);
+    text_[at + 1] = static_cast<char>('0' + two_digits % 10);
+  }
+
+  int index_ = -1;
+  int day_ = 0;
+  char text_[16] = {};
+};
 
 // The field as it can be shown on a terminal: quoted, control bytes escaped, long ones cut.
 std::string Quoted(std::string_view field) {
@@ -77,7 +136,7 @@ class Reader {
   }
 
   // One line that is neither blank, a comment nor the header: the next draw.
-  void DrawLine(int line_number, std::string_view line) {
+  void DrawLine(int line_number, std::string_view line, const FieldList& list) {
     const int index = options_.first_index + draw_lines_;
     ++draw_lines_;
     if (line.size() > kMaxCsvLineLength) {
@@ -85,8 +144,7 @@ class Reader {
                              std::to_string(kMaxCsvLineLength));
       return;
     }
-    std::vector<std::string_view> fields = Fields(line);
-    const bool dated = LooksLikeDate(fields.front());
+    const bool dated = LooksLikeDate(list.fields[0]);
     if (draw_lines_ == 1) {
       result_.dated = dated;
       first_draw_line_ = line_number;
@@ -96,21 +154,19 @@ class Reader {
                              (result_.dated ? ", has one" : ", has none"));
       return;
     }
-    std::string_view date;
-    if (dated) {
-      date = fields.front();
-      fields.erase(fields.begin());
-    }
+    const std::string_view date = dated ? list.fields[0] : std::string_view();
+    const std::size_t numbers = list.count - (dated ? 1 : 0);
     bool whole = true;
-    if (fields.size() != 5) {
-      Fault(line_number, std::to_string(fields.size()) +
-                             (fields.size() == 1 ? " number" : " numbers") + ", expected 5");
+    if (numbers != 5) {
+      Fault(line_number,
+            std::to_string(numbers) + (numbers == 1 ? " number" : " numbers") + ", expected 5");
       whole = false;
     }
     bool seen[40] = {};
     DrawRecord record;
     std::size_t filled = 0;
-    for (std::string_view field : fields) {
+    for (std::size_t f = dated ? 1 : 0; f < list.Kept(); ++f) {
+      const std::string_view field = list.fields[f];
       int value = 0;
       if (!ParseNumber(field, value)) {
         Fault(line_number, Quoted(field) + " is not a number 1..39 (digits only)");
@@ -144,8 +200,7 @@ class Reader {
       return false;
     }
     if (!options_.check_dates) return true;
-    const std::string expected = IsoDrawDate(index);
-    if (date == expected) return true;
+    if (date == dates_.At(index)) return true;
     result_.date_faults = true;
     Fault(line_number, "dated " + std::string(date) + ", but draw index " + std::to_string(index) +
                            " falls on " + WeekdayIsoDrawDate(index));
@@ -156,15 +211,15 @@ class Reader {
   CsvReadResult& result_;
   int draw_lines_ = 0;
   int first_draw_line_ = 0;
+  DrawDateWalk dates_;
 };
 
 }  // namespace
 
 std::string IsoDrawDate(int index) {
-  const DrawDay d = DrawDate(index);
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-  return text;
+  char text[10];
+  WriteIso(DrawDate(index), text);
+  return std::string(text, sizeof text);
 }
 
 std::string WeekdayIsoDrawDate(int index) {
@@ -221,6 +276,7 @@ std::string WriteDrawsCsv(const DrawStore& store) {
 
 CsvReadResult ReadDrawsCsv(std::string_view text, const CsvReadOptions& options) {
   CsvReadResult result;
+  result.draws.reserve(std::min<std::size_t>(text.size() / 10 + 1, kMaxTotalDraws));
   Reader reader(options, result);
   if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
   bool header_possible = true;
@@ -240,12 +296,14 @@ CsvReadResult ReadDrawsCsv(std::string_view text, const CsvReadOptions& options)
       // A header names its columns: its first field starts with a letter or a quote.
       if (IsLetter(line[first]) || line[first] == '"') continue;
     }
-    if (Fields(line).empty()) continue;  // only separators: a spreadsheet's empty row
+    // An overlong line is a fault whatever it holds; it is not split.
+    const FieldList fields = line.size() > kMaxCsvLineLength ? FieldList{{}, 1} : Fields(line);
+    if (fields.count == 0) continue;  // only separators: a spreadsheet's empty row
     if (reader.DrawLines() >= options.max_draws) {
       result.too_many = true;
       break;
     }
-    reader.DrawLine(line_number, line);
+    reader.DrawLine(line_number, line, fields);
   }
   return result;
 }
