@@ -20,6 +20,7 @@ LotteryApp::LotteryApp(std::string name) : name_(std::move(name)) {}
 LotteryApp::~LotteryApp() = default;
 
 int LotteryApp::Run() {
+  ReportWritesPastTheSizeLimit();
   lock_ = std::make_unique<InstanceLock>();
   // With no place to keep a lock it is better to run unguarded than not at all.
   if (lock_->Acquire() == InstanceLock::Outcome::kTaken) return 0;
@@ -33,6 +34,7 @@ int LotteryApp::Run() {
   HistoryLoad history = LoadHistory(data_dir);
   ProgramState state(std::move(history.store));
   HistoryFile saver(data_dir);
+  saver.KeepDamagedAs(history.damaged_copy);
 
   HostWindow host;
   {

@@ -3,6 +3,7 @@
 #include "ui/qt/history_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -15,9 +16,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <array>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -416,6 +420,175 @@ TEST(HistorySaveFails, AFolderThatCannotBeCreatedIsNamed) {
   EXPECT_EQ(state.store.Serialize(), BuiltinBytes());
   EXPECT_EQ(state.cursor.RingCursor, 209);
   EXPECT_EQ(ReadBytes(blocker), (Bytes{1, 2, 3}));
+}
+
+// Every entry of a folder by name, with what it is: a symbolic link's target, or a file's bytes.
+std::map<std::string, std::string> FolderSnapshot(const QString& dir) {
+  std::map<std::string, std::string> entries;
+  for (const QString& name : QDir(dir).entryList(
+           QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+    const QString path = QDir(dir).filePath(name);
+    const QFileInfo info(path);
+    std::string what;
+    if (info.isSymLink()) {
+      what = "link to " + info.symLinkTarget().toStdString();
+    } else if (info.isDir()) {
+      what = "folder";
+    } else if (std::optional<Bytes> bytes = ReadBytes(path)) {
+      what = std::string(bytes->begin(), bytes->end());
+    }
+    entries[name.toStdString()] = what;
+  }
+  return entries;
+}
+
+// A 4 KiB file system mounted on `dir` for the life of the object: a real full disk. Root only.
+class FullFileSystem {
+ public:
+  explicit FullFileSystem(const QString& dir) : dir_(QFile::encodeName(dir)) {
+    mounted_ = ::geteuid() == 0 &&
+               ::mount("tmpfs", dir_.constData(), "tmpfs", 0, "size=4k,mode=0755") == 0;
+  }
+  ~FullFileSystem() {
+    if (mounted_) ::umount2(dir_.constData(), MNT_DETACH);
+  }
+  bool ok() const { return mounted_; }
+
+ private:
+  QByteArray dir_;
+  bool mounted_ = false;
+};
+
+// The damaged entry a save meets, and the way the save then fails.
+struct DamagedSaveCase {
+  const char* name;
+  bool full_disk;      // a full file system, else a file size limit below the new file's size
+  bool dangling_link;  // a symbolic link to nothing, else a file with a bad first byte
+};
+
+class HistorySaveFailsOverDamage : public ::testing::TestWithParam<DamagedSaveCase> {};
+
+TEST_P(HistorySaveFailsOverDamage, LeavesTheFolderExactlyAsItWas) {
+  const DamagedSaveCase& c = GetParam();
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const QString dir = tmp.filePath("data");
+  ASSERT_TRUE(QDir().mkpath(dir));
+  std::optional<FullFileSystem> disk;
+  if (c.full_disk) {
+    disk.emplace(dir);
+    if (!disk->ok()) GTEST_SKIP() << "mounting a small file system needs root";
+  }
+  const QString path = HistoryFilePath(dir);
+  if (c.dangling_link) {
+    ASSERT_TRUE(QFile::link(tmp.filePath("nowhere/draws.dat"), path));
+  } else {
+    WriteBytes(path, WithByte(0, 0));  // fills the 4 KiB file system but for a few bytes
+  }
+  const std::map<std::string, std::string> before = FolderSnapshot(dir);
+  const HistoryLoad load = LoadHistory(dir);
+  ASSERT_TRUE(load.warning.has_value());
+
+  ProgramState state = StateEntering(std::move(load.store), 209, kEntered);
+  HistoryFile file(dir);
+  file.KeepDamagedAs(load.damaged_copy);
+  std::optional<std::string> error;
+  {
+    std::optional<FileSizeLimit> limit;
+    if (!c.full_disk) limit.emplace(1000);
+    error = StoreEnteredDraw(state, &file);
+  }
+  ASSERT_TRUE(error.has_value());
+  EXPECT_TRUE(Contains(*error, path.toStdString())) << *error;
+  EXPECT_EQ(FolderSnapshot(dir), before);  // nothing moved, nothing left behind
+  EXPECT_EQ(state.store.TotalDraws(), 602);
+  // The next start warns again, about the same file.
+  const HistoryLoad again = LoadHistory(dir);
+  ASSERT_TRUE(again.warning.has_value());
+  EXPECT_EQ(again.damaged_copy, load.damaged_copy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, HistorySaveFailsOverDamage,
+                         ::testing::Values(DamagedSaveCase{"full_disk", true, false},
+                                           DamagedSaveCase{"size_limit", false, false},
+                                           DamagedSaveCase{"size_limit_dangling_link", false,
+                                                           true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HistoryDamagedKept, ADanglingLinkIsKeptUnderTheNameTheWarningGave) {
+  QTemporaryDir tmp;
+  const QString path = HistoryFilePath(tmp.path());
+  ASSERT_TRUE(QFile::link(tmp.filePath("gone.dat"), path));
+  const HistoryLoad load = LoadHistory(tmp.path());
+  ASSERT_TRUE(load.warning.has_value());
+  ASSERT_FALSE(load.damaged_copy.isEmpty());
+  EXPECT_TRUE(Contains(*load.warning, load.damaged_copy.toStdString())) << *load.warning;
+  // The clock moves on between the warning and the first save.
+  ::usleep(1'100'000);
+  EXPECT_EQ(DamagedCopyPath(tmp.path()), load.damaged_copy);
+  HistoryFile file(tmp.path());
+  file.KeepDamagedAs(load.damaged_copy);
+  ASSERT_FALSE(file.Save(DrawStore::Builtin()).has_value());
+  EXPECT_TRUE(QFileInfo(load.damaged_copy).isSymLink());
+  EXPECT_EQ(QFileInfo(load.damaged_copy).symLinkTarget(), tmp.filePath("gone.dat"));
+  EXPECT_FALSE(QFileInfo(path).isSymLink());
+  EXPECT_EQ(ReadBytes(path), BuiltinBytes());
+}
+
+TEST(HistoryDamagedKept, ARefusedFileIsKeptUnderThePromisedNameEvenAfterItChanged) {
+  QTemporaryDir tmp;
+  const QString path = HistoryFilePath(tmp.path());
+  WriteBytes(path, WithByte(0, 0));
+  const HistoryLoad load = LoadHistory(tmp.path());
+  ASSERT_TRUE(load.warning.has_value());
+  // Touched while the program runs: its time, and so its computed name, is another now.
+  QFile touched(path);
+  ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(touched.setFileTime(QDateTime::fromSecsSinceEpoch(1'000'000'000),
+                                  QFileDevice::FileModificationTime));
+  touched.close();
+  ASSERT_NE(DamagedCopyPath(tmp.path()), load.damaged_copy);
+  HistoryFile file(tmp.path());
+  file.KeepDamagedAs(load.damaged_copy);
+  ASSERT_FALSE(file.Save(DrawStore::Builtin()).has_value());
+  EXPECT_EQ(ReadBytes(load.damaged_copy), WithByte(0, 0));
+}
+
+TEST(HistorySaveFails, AWritePastTheFileSizeLimitIsReportedAndTheProgramGoesOn) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  ProgramState state = StateEntering(DrawStore::Builtin(), 209, kEntered);
+  HistoryFile file(tmp.path());
+  ASSERT_FALSE(StoreEnteredDraw(state, &file).has_value());
+  const std::optional<Bytes> old_file = ReadBytes(HistoryFilePath(tmp.path()));
+  MoveDateCursor(state.cursor, CursorKind::kEntry, kDrawAhead);
+  state.EntryNumbers = {0, 1, 2, 3, 4, 5};
+  const std::array<int, 6> typed = state.EntryNumbers;
+
+  // As under `ulimit -f 3`, in a child with the signal's default action, which ends the
+  // process unless start-up has asked for an error instead.
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    rlimit no_core{0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);
+    std::signal(SIGXFSZ, SIG_DFL);
+    ReportWritesPastTheSizeLimit();
+    rlimit size{};
+    ::getrlimit(RLIMIT_FSIZE, &size);
+    size.rlim_cur = 3 * 1024;
+    ::setrlimit(RLIMIT_FSIZE, &size);
+    const std::optional<std::string> error = StoreEnteredDraw(state, &file);
+    if (error) std::fprintf(stderr, "save: %s\n", error->c_str());
+    const bool kept = state.EntryNumbers == typed && state.store.TotalDraws() == 603 &&
+                      ReadBytes(HistoryFilePath(tmp.path())) == old_file;
+    ::_exit(!error ? 3 : !Contains(*error, "too large") ? 4 : !kept ? 5 : 0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the saving process died of signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no error, 4: not the size limit, 5: something changed";
+  EXPECT_EQ(ReadBytes(HistoryFilePath(tmp.path())), old_file);
 }
 
 // --- a save killed part way ------------------------------------------------------------------

@@ -1,5 +1,8 @@
 #include "ui/qt/history_file.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -9,7 +12,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -23,7 +28,98 @@ namespace {
 
 std::string Text(const QString& s) { return s.toStdString(); }
 
+// Whether a directory entry of that name exists, also a dangling symbolic link.
+bool Occupied(const QString& path) {
+  struct stat st;
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+std::string ErrnoText() { return std::strerror(errno); }
+
+// Why a write or flush failed: the system's own words where it set errno (Qt says "Unknown
+// error" for a file too large), else Qt's.
+std::string WriteFailure(const QFileDevice& file) {
+  return errno != 0 ? ErrnoText() : Text(file.errorString());
+}
+
+// Flushes a folder's entries to the disk. Best effort: a file system that cannot sync a folder
+// still holds the complete new file under its name.
+void SyncFolder(const QString& dir) {
+  const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Writes `bytes` over the file at `path` through QSaveFile: the old file stays whole until the
+// complete new one replaces it. The reason when it could not; nothing changed then.
+std::optional<std::string> WriteAtomically(const QString& path,
+                                           const std::vector<std::uint8_t>& bytes) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return Text(file.errorString());
+  const qint64 size = static_cast<qint64>(bytes.size());
+  errno = 0;
+  if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.flush()) {
+    const std::string reason = WriteFailure(file);
+    file.cancelWriting();
+    return reason;
+  }
+  // On the disk before the rename, so a crash cannot leave the new name over missing data.
+  if (::fsync(file.handle()) != 0) {
+    const std::string reason = ErrnoText();
+    file.cancelWriting();
+    return reason;
+  }
+  if (!file.commit()) return Text(file.errorString());
+  return std::nullopt;
+}
+
+// Puts `bytes` at `path` in place of a damaged entry, which is kept as `aside`. The new file is
+// written and synced first under a temporary name; only then does the damaged entry get its
+// second name (a hard link, or a rename for a folder, never over an existing entry), and a
+// rename puts the new file in its place. On any failure every step is undone: the folder is as
+// it was found. (QSaveFile cannot be used here: it writes through a symbolic link.)
+std::optional<std::string> ReplaceDamaged(const QString& path, const QString& aside,
+                                          const std::vector<std::uint8_t>& bytes) {
+  QTemporaryFile staged(path + QStringLiteral(".XXXXXX"));
+  if (!staged.open()) return Text(staged.errorString());
+  const qint64 size = static_cast<qint64>(bytes.size());
+  errno = 0;
+  if (staged.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !staged.flush()) {
+    return WriteFailure(staged);
+  }
+  // The mode a new file gets from QSaveFile, not the temporary file's private one.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  if (::fchmod(staged.handle(), 0666 & ~mask) != 0 || ::fsync(staged.handle()) != 0) {
+    return ErrnoText();
+  }
+
+  const QByteArray from = QFile::encodeName(path);
+  const QByteArray kept = QFile::encodeName(aside);
+  struct stat st;
+  if (::lstat(from.constData(), &st) != 0) return ErrnoText();
+  const bool linked = !S_ISDIR(st.st_mode) && ::link(from.constData(), kept.constData()) == 0;
+  if (!linked &&
+      ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, kept.constData(), RENAME_NOREPLACE) != 0) {
+    return "the damaged file there could not be kept as " + Text(aside) + ": " + ErrnoText();
+  }
+  if (::rename(QFile::encodeName(staged.fileName()).constData(), from.constData()) != 0) {
+    const std::string reason = ErrnoText();
+    if (linked) {
+      ::unlink(kept.constData());
+    } else {
+      ::renameat2(AT_FDCWD, kept.constData(), AT_FDCWD, from.constData(), RENAME_NOREPLACE);
+    }
+    return reason;
+  }
+  staged.setAutoRemove(false);  // its name is the history file's now
+  return std::nullopt;
+}
+
 }  // namespace
+
+void ReportWritesPastTheSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
 
 QString UserDataDir() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
 
@@ -60,12 +156,16 @@ QString DamagedCopyPath(const QString& dir) { return DamagedCopyPathOf(HistoryFi
 QString DamagedCopyPathOf(const QString& path) {
   // Named after the file's own last change, so the name the start-up warning gives is the
   // name it will have.
-  QDateTime changed = QFileInfo(path).lastModified();
-  if (!changed.isValid()) changed = QDateTime::currentDateTime();
+  // lstat: a dangling symbolic link has a time of its own, where the clock would give a new
+  // name at every call.
+  struct stat st;
+  QDateTime changed = ::lstat(QFile::encodeName(path).constData(), &st) == 0
+                          ? QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec)
+                          : QDateTime::currentDateTime();
   const QString base =
       path + QStringLiteral(".damaged-") + changed.toString(QStringLiteral("yyyyMMdd-HHmmss"));
   QString candidate = base;
-  for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n) {
+  for (int n = 2; Occupied(candidate); ++n) {
     candidate = base + QStringLiteral("-") + QString::number(n);
   }
   return candidate;
@@ -73,18 +173,21 @@ QString DamagedCopyPathOf(const QString& path) {
 
 HistoryLoad LoadHistory(const QString& dir) {
   // No known data folder: never fall back to a file in the working directory.
-  if (dir.isEmpty()) return {DrawStore::Builtin(), std::nullopt};
+  if (dir.isEmpty()) return {DrawStore::Builtin(), std::nullopt, {}};
   const QString path = HistoryFilePath(dir);
   const QFileInfo info(path);
-  if (!info.exists() && !info.isSymLink()) return {DrawStore::Builtin(), std::nullopt};
+  if (!info.exists() && !info.isSymLink()) return {DrawStore::Builtin(), std::nullopt, {}};
   auto read = ReadHistoryFile(path);
-  if (DrawStore* store = std::get_if<DrawStore>(&read)) return {std::move(*store), std::nullopt};
+  if (DrawStore* store = std::get_if<DrawStore>(&read))
+    return {std::move(*store), std::nullopt, {}};
+  const QString aside = DamagedCopyPath(dir);
   return {DrawStore::Builtin(),
           "The draw history file " + Text(path) +
               " cannot be used: " + std::get<std::string>(read) +
               ".\n\nThe built-in draw history is used instead. The file is left as it is; "
               "before anything is saved it will be kept as " +
-              Text(DamagedCopyPath(dir)) + "."};
+              Text(aside) + ".",
+          aside};
 }
 
 HistoryFile::HistoryFile(QString dir)
@@ -101,37 +204,22 @@ std::optional<std::string> HistoryFile::Save(const DrawStore& store) {
   if (!QDir().mkpath(dir_)) {
     return "could not write " + Text(path) + ": the folder " + Text(dir_) + " cannot be created";
   }
-  const QFileInfo info(path);
-  if (info.exists() || info.isSymLink()) {
-    // A file the program could not use may still be the user's only copy: keep it aside.
-    if (std::holds_alternative<std::string>(ReadHistoryFile(path))) {
-      const QString aside = DamagedCopyPathOf(path);
-      if (!QDir().rename(path, aside)) {
-        return "could not write " + Text(path) + ": the damaged file there could not be kept as " +
-               Text(aside);
-      }
-    }
-  }
-
   const std::vector<std::uint8_t> bytes = store.Serialize();
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    return "could not write " + Text(path) + ": " + Text(file.errorString());
+  const QFileInfo info(path);
+  // A file the program could not use may still be the user's only copy: it is kept aside.
+  const bool damaged = (info.exists() || info.isSymLink()) &&
+                       std::holds_alternative<std::string>(ReadHistoryFile(path));
+  std::optional<std::string> error;
+  if (damaged) {
+    QString aside = promised_aside_;
+    if (aside.isEmpty() || Occupied(aside)) aside = DamagedCopyPathOf(path);
+    error = ReplaceDamaged(path, aside, bytes);
+  } else {
+    error = WriteAtomically(path, bytes);
   }
-  const qint64 size = static_cast<qint64>(bytes.size());
-  if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.flush()) {
-    const std::string reason = Text(file.errorString());
-    file.cancelWriting();
-    return "could not write " + Text(path) + ": " + reason;
-  }
-  // On the disk before the rename, so a crash cannot leave the new name over missing data.
-  if (::fsync(file.handle()) != 0) {
-    const std::string reason = std::strerror(errno);
-    file.cancelWriting();
-    return "could not write " + Text(path) + ": " + reason;
-  }
-  // The old file is replaced only here, by a rename of the complete new one.
-  if (!file.commit()) return "could not write " + Text(path) + ": " + Text(file.errorString());
+  if (error) return "could not write " + Text(path) + ": " + *error;
+  // The rename itself on the disk too, so that a power cut cannot bring the old file back.
+  SyncFolder(dir_);
   return std::nullopt;
 }
 

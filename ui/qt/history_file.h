@@ -17,6 +17,10 @@ namespace lk {
 inline constexpr qint64 kMaxHistoryFileSize =
     kArchiveOffset + static_cast<qint64>(kRecordSize) * kMaxTotalDraws;
 
+// Makes a write past the file size limit fail with an error (EFBIG) that a save reports,
+// instead of a signal that ends the process. Called at start-up by every program that saves.
+void ReportWritesPastTheSizeLimit();
+
 // The user data directory (QStandardPaths::AppDataLocation).
 QString UserDataDir();
 
@@ -37,6 +41,8 @@ struct HistoryLoad {
   DrawStore store;
   // Set when a user file was there but refused: the text names the file and the fault.
   std::optional<std::string> warning;
+  // With a warning: the name the warning says the refused file will be kept under.
+  QString damaged_copy;
 };
 
 // The user's file in `dir` when present and valid, else the built-in history. A file that is
@@ -51,16 +57,21 @@ class HistoryFile : public HistorySaver {
   // The history file at `path`.
   static HistoryFile AtPath(QString path);
 
-  // Writes atomically (the old file stays whole until the new one is complete); a file there
-  // that is not a valid history is first renamed to DamagedCopyPath. An error text names the
-  // file and the reason; the file on disk is then as it was.
+  // Writes atomically (the old file stays whole until the new one is complete) and syncs the
+  // folder; a file there that is not a valid history is kept under its damaged-copy name once
+  // the new file is written. An error text names the file and the reason; the folder is then
+  // as it was.
   std::optional<std::string> Save(const DrawStore& store) override;
+  // The name a damaged file there is to be kept under, as promised to the user at start-up;
+  // another free name is taken only when that one is in use by then.
+  void KeepDamagedAs(QString aside) { promised_aside_ = std::move(aside); }
 
  private:
   HistoryFile(QString dir, QString path) : dir_(std::move(dir)), path_(std::move(path)) {}
 
   QString dir_;
   QString path_;
+  QString promised_aside_;
 };
 
 }  // namespace lk

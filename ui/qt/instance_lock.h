@@ -26,10 +26,12 @@ class InstanceLock {
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
 
-  // Takes the lock without waiting; a lock left by a process that is gone is removed first.
+  // Takes the lock without waiting. A stale lock is removed first: one whose process is gone or
+  // is another program, or one with no readable owner that is older than a few seconds.
   Outcome Acquire();
 
  private:
+  QString path_;
   std::unique_ptr<QLockFile> lock_;
 };
 
