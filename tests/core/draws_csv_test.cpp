@@ -97,20 +97,23 @@ TEST_P(AcceptedShape, ReadsTheFirstTwoBuiltinDraws) {
 INSTANTIATE_TEST_SUITE_P(
     Csv, AcceptedShape,
     ::testing::Values(
-        ShapeCase{"Exported", "date,n1,n2,n3,n4,n5\n1991-05-24,6,10,23,24,30\n1991-05-28,3,7,8,22,23\n",
-                  true},
+        ShapeCase{"Exported",
+                  "date,n1,n2,n3,n4,n5\n1991-05-24,6,10,23,24,30\n1991-05-28,3,7,8,22,23\n", true},
         ShapeCase{"BomAndCrlf",
-                  "\xEF\xBB\xBF" "Date;A;B;C;D;E\r\n1991-05-24;6;10;23;24;30\r\n1991-05-28;3;7;8;22;23\r\n",
+                  "\xEF\xBB\xBF"
+                  "Date;A;B;C;D;E\r\n1991-05-24;6;10;23;24;30\r\n1991-05-28;3;7;8;22;23\r\n",
                   true},
-        ShapeCase{"TabsNoHeader", "1991-05-24\t6\t10\t23\t24\t30\n1991-05-28\t3\t7\t8\t22\t23\n", true},
+        ShapeCase{"TabsNoHeader", "1991-05-24\t6\t10\t23\t24\t30\n1991-05-28\t3\t7\t8\t22\t23\n",
+                  true},
         ShapeCase{"SpacesUndatedAnyOrder", "30  24 23 10 6\n 23 22 8 7 3\n", false},
         ShapeCase{"BlankCommentAndTrailingSeparator",
                   "# my draws\n\n6,10,23,24,30,\n   \n# more\n3,7,8,22,23\n,,,\n", false},
         ShapeCase{"LeadingZerosAndCommaSpace", "06, 10, 23, 24, 30\n03, 07, 08, 22, 23", false},
-        ShapeCase{"QuotedHeaderNoFinalNewline",
-                  "\"date\",\"n1\",\"n2\",\"n3\",\"n4\",\"n5\"\n1991-05-24,6,10,23,24,30\n1991-05-28,3,"
-                  "7,8,22,23",
-                  true}),
+        ShapeCase{
+            "QuotedHeaderNoFinalNewline",
+            "\"date\",\"n1\",\"n2\",\"n3\",\"n4\",\"n5\"\n1991-05-24,6,10,23,24,30\n1991-05-28,3,"
+            "7,8,22,23",
+            true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- faults ------------------------------------------------------------------------------------
@@ -136,31 +139,42 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FaultCase{"OutOfRange", kHeader + "1991-05-24,6,10,23,24,40\n", {"2: 40 is outside 1..39"}},
         FaultCase{"Zero", "0,10,23,24,30\n", {"1: 0 is outside 1..39"}},
-        FaultCase{"Huge", "99999999999999999999,10,23,24,30\n",
+        FaultCase{"Huge",
+                  "99999999999999999999,10,23,24,30\n",
                   {"1: \"99999999999999999999\" is outside 1..39"}},
         FaultCase{"Duplicate", "6,12,23,12,30\n", {"1: 12 appears twice"}},
         FaultCase{"DuplicateWithLeadingZero", "6,12,23,012,30\n", {"1: 12 appears twice"}},
         FaultCase{"FourNumbers", kHeader + "1991-05-24,6,10,23,24\n", {"2: 4 numbers, expected 5"}},
         FaultCase{"SixNumbers", "6,10,23,24,30,31\n", {"1: 6 numbers, expected 5"}},
         FaultCase{"Plus", "+7,10,23,24,30\n", {"1: \"+7\" is not a number 1..39 (digits only)"}},
-        FaultCase{"Decimal", "7.0,10,23,24,30\n", {"1: \"7.0\" is not a number 1..39 (digits only)"}},
-        FaultCase{"ControlBytesEscaped", "7\x01,10,23,24,30\n",
+        FaultCase{
+            "Decimal", "7.0,10,23,24,30\n", {"1: \"7.0\" is not a number 1..39 (digits only)"}},
+        FaultCase{"ControlBytesEscaped",
+                  "7\x01,10,23,24,30\n",
                   {"1: \"7\\x01\" is not a number 1..39 (digits only)"}},
-        FaultCase{"NotIsoDate", "24/05/1991,6,10,23,24,30\n",
+        FaultCase{"NotIsoDate",
+                  "24/05/1991,6,10,23,24,30\n",
                   {"1: \"24/05/1991\" is not a date, expected YYYY-MM-DD"}},
-        FaultCase{"NoMonth13", "1991-13-24,6,10,23,24,30\n",
+        FaultCase{"NoMonth13",
+                  "1991-13-24,6,10,23,24,30\n",
                   {"1: \"1991-13-24\" is not a date, expected YYYY-MM-DD"}},
-        FaultCase{"WrongDay", kHeader + "1991-05-25,6,10,23,24,30\n",
+        FaultCase{"WrongDay",
+                  kHeader + "1991-05-25,6,10,23,24,30\n",
                   {"2: dated 1991-05-25, but draw index 0 falls on Friday 1991-05-24"}},
-        FaultCase{"DayThatIsNoDay", "1991-05-24,6,10,23,24,30\n1991-02-30,3,7,8,22,23\n",
+        FaultCase{"DayThatIsNoDay",
+                  "1991-05-24,6,10,23,24,30\n1991-02-30,3,7,8,22,23\n",
                   {"2: dated 1991-02-30, but draw index 1 falls on Tuesday 1991-05-28"}},
-        FaultCase{"DateMissingOnALaterLine", "1991-05-24,6,10,23,24,30\n3,7,8,22,23\n",
+        FaultCase{"DateMissingOnALaterLine",
+                  "1991-05-24,6,10,23,24,30\n3,7,8,22,23\n",
                   {"2: has no date, but the first draw, on line 1, has one"}},
-        FaultCase{"DateOnlyOnALaterLine", "6,10,23,24,30\n1991-05-28,3,7,8,22,23\n",
+        FaultCase{"DateOnlyOnALaterLine",
+                  "6,10,23,24,30\n1991-05-28,3,7,8,22,23\n",
                   {"2: starts with a date, but the first draw, on line 1, has none"}},
-        FaultCase{"OverlongLine", "6,10,23,24,30" + std::string(1100, ' ') + "\n",
+        FaultCase{"OverlongLine",
+                  "6,10,23,24,30" + std::string(1100, ' ') + "\n",
                   {"1: line is 1113 characters long, more than 1024"}},
-        FaultCase{"SeveralOnOneLine", "40,12,12,x\n",
+        FaultCase{"SeveralOnOneLine",
+                  "40,12,12,x\n",
                   {"1: 4 numbers, expected 5", "1: 40 is outside 1..39", "1: 12 appears twice",
                    "1: \"x\" is not a number 1..39 (digits only)"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -171,8 +185,9 @@ TEST(ReadDrawsCsv, ADateOffTheCalendarNamesTheDrawIndexAndItsDay) {
   for (int i = 0; i < 230; ++i) text += IsoDrawDate(i) + ",1,2,3,4,5\n";
   text += "1993-08-07,1,2,3,4,5\n";
   const CsvReadResult r = ReadDrawsCsv(text, CsvReadOptions{});
-  EXPECT_EQ(FaultLines(r), std::vector<std::string>{
-                               "232: dated 1993-08-07, but draw index 230 falls on Friday 1993-08-06"});
+  EXPECT_EQ(FaultLines(r),
+            std::vector<std::string>{
+                "232: dated 1993-08-07, but draw index 230 falls on Friday 1993-08-06"});
   EXPECT_TRUE(r.date_faults);
 }
 
@@ -249,13 +264,13 @@ TEST_P(CsvRoundTrip, GivesBackTheSameBlockByteForByte) {
   EXPECT_TRUE(std::get<DrawStore>(rebuilt).Serialize() == GetParam().block);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Csv, CsvRoundTrip,
-    ::testing::Values(RoundTripCase{"Builtin", BuiltinBytes()},
-                      RoundTripCase{"FullRingOnly", MakeBlock(208, 0)},
-                      RoundTripCase{"WrappedRing", MakeBlock(5, 3)},
-                      RoundTripCase{"AtCapacityPast2100", MakeBlock(208, 255)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Csv, CsvRoundTrip,
+                         ::testing::Values(RoundTripCase{"Builtin", BuiltinBytes()},
+                                           RoundTripCase{"FullRingOnly", MakeBlock(208, 0)},
+                                           RoundTripCase{"WrappedRing", MakeBlock(5, 3)},
+                                           RoundTripCase{"AtCapacityPast2100",
+                                                         MakeBlock(208, 255)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GroupedNumber, PutsCommasBetweenThousands) {
   EXPECT_EQ(GroupedNumber(0), "0");
