@@ -29,22 +29,34 @@ const DrawStore& BuiltinStore() {
   return store;
 }
 
+namespace {
+
+// The built-in history with random valid draws appended until it holds `total` or is full.
+DrawStore GrownStore(int total) {
+  DrawStore s = DrawStore::Builtin();
+  std::mt19937 gen(19910524);
+  std::array<std::uint8_t, 39> pool{};
+  for (std::size_t i = 0; i < pool.size(); ++i) pool[i] = static_cast<std::uint8_t>(i + 1);
+  while (s.TotalDraws() < total) {
+    std::shuffle(pool.begin(), pool.end(), gen);
+    DrawRecord d;
+    std::copy(pool.begin(), pool.begin() + 5, d.numbers.begin());
+    std::sort(d.numbers.begin(), d.numbers.end());
+    // A refused draw (the store is full) ends the growth rather than looping for ever.
+    if (s.AppendDraw(d).has_value()) break;
+  }
+  return s;
+}
+
+}  // namespace
+
 const DrawStore& LargeStore() {
-  static const DrawStore store = [] {
-    DrawStore s = DrawStore::Builtin();
-    std::mt19937 gen(19910524);
-    std::array<std::uint8_t, 39> pool{};
-    for (std::size_t i = 0; i < pool.size(); ++i) pool[i] = static_cast<std::uint8_t>(i + 1);
-    while (s.TotalDraws() < 50000) {
-      std::shuffle(pool.begin(), pool.end(), gen);
-      DrawRecord d;
-      std::copy(pool.begin(), pool.begin() + 5, d.numbers.begin());
-      std::sort(d.numbers.begin(), d.numbers.end());
-      // A refused draw (the store is full) ends the growth rather than looping for ever.
-      if (s.AppendDraw(d).has_value()) break;
-    }
-    return s;
-  }();
+  static const DrawStore store = GrownStore(50000);
+  return store;
+}
+
+const DrawStore& FullStore() {
+  static const DrawStore store = GrownStore(kMaxTotalDraws);
   return store;
 }
 
