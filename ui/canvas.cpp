@@ -1,27 +1,98 @@
 #include "ui/canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace lk {
 namespace {
 
 constexpr Rect kSurface{0, 0, Canvas::kWidth, Canvas::kHeight};
 
-// One pixel of the line under a pen of `width`: a width x width square, centred, the extra
-// pixel of an even width going up and left.
-void PaintPenSquare(Canvas& dc, int x, int y, int width, Color color) {
-  if (width <= 1) {
-    dc.SetPixel(x, y, color);
-    return;
+// The Bresenham walk from (x1, y1) towards (x2, y2), the end point excluded: calls
+// visit(step, x, y) for each line pixel in order.
+template <typename Visit>
+void WalkLine(int x1, int y1, int x2, int y2, Visit visit) {
+  const long long dx = std::llabs(static_cast<long long>(x2) - x1);
+  const long long dy = -std::llabs(static_cast<long long>(y2) - y1);
+  const int sx = x1 < x2 ? 1 : -1;
+  const int sy = y1 < y2 ? 1 : -1;
+  long long err = dx + dy;
+  int x = x1;
+  int y = y1;
+  for (long long step = 0; x != x2 || y != y2; ++step) {
+    visit(step, x, y);
+    const long long e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
   }
-  const int low = width / 2;
-  dc.FillRect({x - low, y - low, x - low + width, y - low + width}, color);
 }
 
-// Bresenham from (x1, y1) towards (x2, y2), the end point excluded.
+// A line that is neither horizontal nor vertical, under a pen `width` wide. Each line pixel
+// stands for a width x width square; the walk is monotone in x and in y and moves at most
+// one pixel a step, so the squares that reach one surface row cover one unbroken span of it:
+// from the leftmost to the rightmost line pixel of the line rows within the pen's reach.
+void PaintSlantedLine(Canvas& dc, int x1, int y1, int x2, int y2, int width, Color color) {
+  const int low = width / 2;
+  const Rect& clip = dc.Clip();
+  // Line rows whose squares can reach a clipped row: first .. first + count - 1.
+  const int first = std::max(std::min(y1, y2), clip.top + low - width + 1);
+  const int last = std::min(std::max(y1, y2), clip.bottom - 1 + low);
+  if (last < first) return;
+  const int count = last - first + 1;
+
+  // Leftmost and rightmost line pixel per line row; min > max marks a row the walk skips
+  // (only the end point's row can be one).
+  constexpr int kInlineRows = 512;
+  std::array<int, 2 * kInlineRows> inline_spans;
+  std::vector<int> heap_spans;
+  int* spans = inline_spans.data();
+  if (count > kInlineRows) {
+    heap_spans.resize(2 * static_cast<std::size_t>(count));
+    spans = heap_spans.data();
+  }
+  for (int i = 0; i < count; ++i) {
+    spans[2 * i] = std::numeric_limits<int>::max();
+    spans[2 * i + 1] = std::numeric_limits<int>::min();
+  }
+  WalkLine(x1, y1, x2, y2, [&](long long, int x, int y) {
+    if (y < first || y > last) return;
+    int* span = spans + 2 * (y - first);
+    span[0] = std::min(span[0], x);
+    span[1] = std::max(span[1], x);
+  });
+
+  // Surface row r is reached by the squares of line rows r + low - width + 1 .. r + low.
+  const int top = std::max(first - low, clip.top);
+  const int bottom = std::min(last - low + width, clip.bottom);
+  for (int r = top; r < bottom; ++r) {
+    int left = std::numeric_limits<int>::max();
+    int right = std::numeric_limits<int>::min();
+    const int from = std::max(r + low - width + 1, first);
+    const int to = std::min(r + low, last);
+    for (int row = from; row <= to; ++row) {
+      left = std::min(left, spans[2 * (row - first)]);
+      right = std::max(right, spans[2 * (row - first) + 1]);
+    }
+    if (left > right) continue;
+    dc.FillRect({left - low, r, right - low + width, r + 1}, color);
+  }
+}
+
+// Bresenham from (x1, y1) towards (x2, y2), the end point excluded; each line pixel under a
+// pen of `width` is a width x width square, centred, the extra pixel of an even width going
+// up and left. Lines along an axis are one rectangle, slanted ones one span per row.
 void PaintLine(Canvas& dc, int x1, int y1, int x2, int y2, const Pen& pen) {
+  if (x1 == x2 && y1 == y2) return;
   const int width = std::max(pen.width, 1);
   // A wide dotted pen is drawn solid, as the dotted style exists only for thin pens.
   const bool dotted = pen.style == PenStyle::kDotted && width == 1;
@@ -33,25 +104,23 @@ void PaintLine(Canvas& dc, int x1, int y1, int x2, int y2, const Pen& pen) {
                    std::max(y1, y2) - low + width};
   if (reach.Intersected(dc.Clip()).IsEmpty()) return;
 
-  const long long dx = std::llabs(static_cast<long long>(x2) - x1);
-  const long long dy = -std::llabs(static_cast<long long>(y2) - y1);
-  const int sx = x1 < x2 ? 1 : -1;
-  const int sy = y1 < y2 ? 1 : -1;
-  long long err = dx + dy;
-  int x = x1;
-  int y = y1;
-  for (long long step = 0; x != x2 || y != y2; ++step) {
-    if (!dotted || step % 2 == 0) PaintPenSquare(dc, x, y, width, pen.color);
-    const long long e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y += sy;
-    }
+  if (dotted) {
+    WalkLine(x1, y1, x2, y2, [&](long long step, int x, int y) {
+      if (step % 2 == 0) dc.SetPixel(x, y, pen.color);
+    });
+    return;
   }
+  if (y1 == y2 || x1 == x2) {
+    // The line pixels run from the start up to the pixel before the end.
+    const int first_x = x1 < x2 ? x1 : (x1 > x2 ? x2 + 1 : x1);
+    const int last_x = x1 < x2 ? x2 - 1 : x1;
+    const int first_y = y1 < y2 ? y1 : (y1 > y2 ? y2 + 1 : y1);
+    const int last_y = y1 < y2 ? y2 - 1 : y1;
+    dc.FillRect({first_x - low, first_y - low, last_x - low + width, last_y - low + width},
+                pen.color);
+    return;
+  }
+  PaintSlantedLine(dc, x1, y1, x2, y2, width, pen.color);
 }
 
 }  // namespace
@@ -83,20 +152,24 @@ void Canvas::TextOut(int x, int y, std::string_view text, int count) {
   const int height = font_->Height();
   const int width = TextWidth(text, n);
   FillRect({x, y, x + width, y + height}, bk_color_);
+  const std::uint32_t ink = text_color_.Argb();
   int left = x;
   for (int i = 0; i < n; ++i) {
     const Glyph& glyph = font_->GlyphOf(text[static_cast<std::size_t>(i)]);
-    const std::size_t cells = static_cast<std::size_t>(glyph.advance) * height;
-    if (glyph.mask.size() >= cells) {
-      for (int row = 0; row < height; ++row) {
-        for (int col = 0; col < glyph.advance; ++col) {
-          if (glyph.mask[static_cast<std::size_t>(row * glyph.advance + col)] != 0) {
-            SetPixel(left + col, y + row, text_color_);
-          }
+    const int advance = glyph.advance;
+    const std::size_t cells = static_cast<std::size_t>(advance) * height;
+    // The glyph's cell is clipped once; its rows are then written without further checks.
+    const Rect cell = Rect{left, y, left + advance, y + height}.Intersected(clip_);
+    if (glyph.mask.size() >= cells && !cell.IsEmpty()) {
+      for (int py = cell.top; py < cell.bottom; ++py) {
+        const std::uint8_t* mask = glyph.mask.data() + static_cast<std::size_t>(py - y) * advance;
+        std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(py) * kWidth;
+        for (int px = cell.left; px < cell.right; ++px) {
+          if (mask[px - left] != 0) row[px] = ink;
         }
       }
     }
-    left += glyph.advance;
+    left += advance;
   }
 }
 
@@ -113,13 +186,13 @@ void Canvas::DrawBitmap(int x, int y, const Bitmap& bitmap) {
   // A picture whose pixel array is shorter than its size says is not read past its end.
   if (bitmap.pixels.size() < static_cast<std::size_t>(bitmap.width) * bitmap.height) return;
   const Rect target = Rect{x, y, x + bitmap.width, y + bitmap.height}.Intersected(clip_);
+  if (target.IsEmpty()) return;
   for (int py = target.top; py < target.bottom; ++py) {
-    for (int px = target.left; px < target.right; ++px) {
-      pixels_[static_cast<std::size_t>(py * kWidth + px)] =
-          bitmap.pixels[static_cast<std::size_t>(py - y) * bitmap.width +
-                        static_cast<std::size_t>(px - x)] |
-          0xFF000000u;
-    }
+    const auto source = bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(py - y) * bitmap.width +
+                        (target.left - x);
+    const auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(py) * kWidth + target.left;
+    std::transform(source, source + target.Width(), row,
+                   [](std::uint32_t argb) { return argb | 0xFF000000u; });
   }
 }
 
