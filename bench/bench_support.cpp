@@ -19,7 +19,10 @@ const Font& ViewFont() {
   static char* argv[] = {name, nullptr};
   if (QCoreApplication::instance() == nullptr) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
+    // Never destroyed: its destructor at exit runs after Qt's own thread storage is gone
+    // and crashed the run once the results were printed.
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    (void)app;
   }
   return BundledFont();
 }
