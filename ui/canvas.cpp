@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -203,10 +204,26 @@ void Canvas::SetPixel(int x, int y, Color c) {
 
 void Canvas::FillRect(const Rect& r, Color c) {
   const Rect area = r.Intersected(clip_);
+  if (area.IsEmpty()) return;
   const std::uint32_t argb = c.Argb();
-  for (int y = area.top; y < area.bottom; ++y) {
-    auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * kWidth;
-    std::fill(row + area.left, row + std::max(area.left, area.right), argb);
+  const auto width = static_cast<std::size_t>(area.Width());
+  std::uint32_t* first = pixels_.data() + static_cast<std::size_t>(area.top) * kWidth + area.left;
+  // A short row is cheapest stored pixel by pixel. A long one is written once and then copied,
+  // as memcpy moves whole vector registers where a loop of single stores would not.
+  constexpr std::size_t kShortRow = 32;
+  if (width < kShortRow) {
+    for (int y = area.top; y < area.bottom; ++y, first += kWidth) std::fill_n(first, width, argb);
+    return;
+  }
+  std::fill_n(first, kShortRow, argb);
+  for (std::size_t done = kShortRow; done < width;) {
+    const std::size_t n = std::min(done, width - done);
+    std::memcpy(first + done, first, n * sizeof(std::uint32_t));
+    done += n;
+  }
+  std::uint32_t* row = first + kWidth;
+  for (int y = area.top + 1; y < area.bottom; ++y, row += kWidth) {
+    std::memcpy(row, first, width * sizeof(std::uint32_t));
   }
 }
 
