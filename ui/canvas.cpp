@@ -106,6 +106,15 @@ void PaintLine(Canvas& dc, int x1, int y1, int x2, int y2, const Pen& pen) {
   if (reach.Intersected(dc.Clip()).IsEmpty()) return;
 
   if (dotted) {
+    if (x1 == x2 || y1 == y2) {
+      // Along an axis the walk is every pixel from the start, so the dots are every other one.
+      const int sx = x1 == x2 ? 0 : (x1 < x2 ? 2 : -2);
+      const int sy = y1 == y2 ? 0 : (y1 < y2 ? 2 : -2);
+      const int steps = (std::abs(x2 - x1) + std::abs(y2 - y1) + 1) / 2;
+      for (int i = 0, x = x1, y = y1; i < steps; ++i, x += sx, y += sy)
+        dc.SetPixel(x, y, pen.color);
+      return;
+    }
     WalkLine(x1, y1, x2, y2, [&](long long step, int x, int y) {
       if (step % 2 == 0) dc.SetPixel(x, y, pen.color);
     });
@@ -197,6 +206,88 @@ void Canvas::DrawBitmap(int x, int y, const Bitmap& bitmap) {
   }
 }
 
+// What a fixed part drew: the settings it started from and ended with, and per surface row
+// the runs of pixels it painted, with their colours.
+struct Canvas::FixedLayer {
+  FixedPart part = nullptr;
+  int arg = 0;
+  const Font* font = nullptr;
+  Color text_in, bk_in, text_out, bk_out;
+  Pen pen_in, pen_out;
+  Point pos_in, pos_out;
+  std::vector<std::uint32_t> pixels;
+  struct Run {
+    int left;
+    int right;
+  };
+  std::vector<Run> runs;
+  std::array<std::size_t, kHeight + 1> row_runs{};  // runs of row y: [row_runs[y], row_runs[y+1])
+
+  bool Matches(FixedPart p, int a, const Canvas& dc) const {
+    return part == p && arg == a && font == dc.font_ && text_in == dc.text_color_ &&
+           bk_in == dc.bk_color_ && pen_in.style == dc.pen_.style &&
+           pen_in.width == dc.pen_.width && pen_in.color == dc.pen_.color && pos_in == dc.pen_pos_;
+  }
+};
+
+void Canvas::DrawFixedPart(FixedPart part, int arg) {
+  if (!fixed_ || !fixed_->Matches(part, arg, *this)) {
+    auto layer = std::make_shared<FixedLayer>();
+    layer->part = part;
+    layer->arg = arg;
+    layer->font = font_;
+    layer->text_in = text_color_;
+    layer->bk_in = bk_color_;
+    layer->pen_in = pen_;
+    layer->pos_in = pen_pos_;
+    Canvas scratch;
+    scratch.font_ = font_;
+    scratch.text_color_ = text_color_;
+    scratch.bk_color_ = bk_color_;
+    scratch.pen_ = pen_;
+    scratch.pen_pos_ = pen_pos_;
+    // Every colour drawn is opaque, so a pixel left at zero is one the part never painted.
+    std::fill(scratch.pixels_.begin(), scratch.pixels_.end(), 0u);
+    part(scratch, arg);
+    layer->text_out = scratch.text_color_;
+    layer->bk_out = scratch.bk_color_;
+    layer->pen_out = scratch.pen_;
+    layer->pos_out = scratch.pen_pos_;
+    for (int y = 0; y < kHeight; ++y) {
+      layer->row_runs[static_cast<std::size_t>(y)] = layer->runs.size();
+      const std::uint32_t* row = scratch.pixels_.data() + static_cast<std::size_t>(y) * kWidth;
+      for (int x = 0; x < kWidth;) {
+        if (row[x] == 0) {
+          ++x;
+          continue;
+        }
+        const int left = x;
+        while (x < kWidth && row[x] != 0) ++x;
+        layer->runs.push_back({left, x});
+      }
+    }
+    layer->row_runs[kHeight] = layer->runs.size();
+    layer->pixels = std::move(scratch.pixels_);
+    fixed_ = std::move(layer);
+  }
+  const FixedLayer& layer = *fixed_;
+  for (int y = clip_.top; y < clip_.bottom; ++y) {
+    const std::size_t offset = static_cast<std::size_t>(y) * kWidth;
+    for (std::size_t i = layer.row_runs[static_cast<std::size_t>(y)];
+         i < layer.row_runs[static_cast<std::size_t>(y) + 1]; ++i) {
+      const int left = std::max(layer.runs[i].left, clip_.left);
+      const int right = std::min(layer.runs[i].right, clip_.right);
+      if (left >= right) continue;
+      std::memcpy(pixels_.data() + offset + left, layer.pixels.data() + offset + left,
+                  static_cast<std::size_t>(right - left) * sizeof(std::uint32_t));
+    }
+  }
+  text_color_ = layer.text_out;
+  bk_color_ = layer.bk_out;
+  pen_ = layer.pen_out;
+  pen_pos_ = layer.pos_out;
+}
+
 void Canvas::SetPixel(int x, int y, Color c) {
   if (!clip_.Contains(x, y)) return;
   pixels_[static_cast<std::size_t>(y * kWidth + x)] = c.Argb();
@@ -236,10 +327,18 @@ void DrawBox(Canvas& dc, int left, int top, int right, int bottom, int width, Co
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
   if (right == left || bottom == top) return;
-  dc.FillRect({left, top, right, bottom}, colors::kLightGrey);
   const Pen pen{PenStyle::kSolid, width, color};
   const int r = right - 1;
   const int b = bottom - 1;
+  // When the outline's sides meet, the outline covers the whole box and the fill under it:
+  // it is one rectangle of the pen colour.
+  const int w = std::max(width, 1);
+  const int low = w / 2;
+  if (left - low + w >= r - low || top - low + w >= b - low) {
+    dc.FillRect({left - low, top - low, r - low + w, b - low + w}, color);
+    return;
+  }
+  dc.FillRect({left, top, right, bottom}, colors::kLightGrey);
   // Each side runs one pixel past its last corner, so that every corner pixel is drawn.
   PaintLine(dc, left, top, r + 1, top, pen);
   PaintLine(dc, r, top, r, b + 1, pen);

@@ -376,6 +376,39 @@ TEST_P(LineAgainstReferenceTest, LongLinesAcrossTheSurface) {
   }
 }
 
+// Boxes of every small size, thin to wide pens, against the plain rule: the grey fill, then
+// the four sides as plain lines, each one pixel past its last corner.
+class BoxAgainstReferenceTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BoxAgainstReferenceTest, BoxesOfEverySmallSize) {
+  const PenKind pen{PenStyle::kSolid, GetParam()};
+  for (const Rect& clip : {Rect{0, 0, Canvas::kWidth, Canvas::kHeight}, Rect{98, 97, 103, 111}}) {
+    for (int h = 1; h <= 12; ++h) {
+      for (int w = 1; w <= 12; ++w) {
+        Canvas got = ScribbledCanvas();
+        Canvas want = got;
+        got.SetClip(clip);
+        want.SetClip(clip);
+        const int l = 100;
+        const int t = 100;
+        DrawBox(got, l, t, l + w, t + h, pen.width, kRed);
+        want.FillRect({l, t, l + w, t + h}, kLightGrey);
+        const int r = l + w - 1;
+        const int b = t + h - 1;
+        ReferenceLine(want, l, t, r + 1, t, PenStyle::kSolid, pen.width, kRed);
+        ReferenceLine(want, r, t, r, b + 1, PenStyle::kSolid, pen.width, kRed);
+        ReferenceLine(want, r, b, l - 1, b, PenStyle::kSolid, pen.width, kRed);
+        ReferenceLine(want, l, b, l, t - 1, PenStyle::kSolid, pen.width, kRed);
+        ASSERT_TRUE(SamePixels(got, want, {0, 0, Canvas::kWidth, Canvas::kHeight}))
+            << "box " << w << " x " << h << " clip " << clip.left << "," << clip.top;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, BoxAgainstReferenceTest,
+                         ::testing::Values(0, 1, 2, 3, 4, 5, 6, 9));
+
 INSTANTIATE_TEST_SUITE_P(
     Pens, LineAgainstReferenceTest,
     ::testing::Values(PenKind{PenStyle::kSolid, 0}, PenKind{PenStyle::kSolid, 1},
