@@ -19,7 +19,10 @@ const Font& ViewFont() {
   static char* argv[] = {name, nullptr};
   if (QCoreApplication::instance() == nullptr) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
+    // Never destroyed: its destructor at exit runs after Qt's own thread storage is gone
+    // and crashed the run once the results were printed.
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    (void)app;
   }
   return BundledFont();
 }
@@ -29,22 +32,34 @@ const DrawStore& BuiltinStore() {
   return store;
 }
 
+namespace {
+
+// The built-in history with random valid draws appended until it holds `total` or is full.
+DrawStore GrownStore(int total) {
+  DrawStore s = DrawStore::Builtin();
+  std::mt19937 gen(19910524);
+  std::array<std::uint8_t, 39> pool{};
+  for (std::size_t i = 0; i < pool.size(); ++i) pool[i] = static_cast<std::uint8_t>(i + 1);
+  while (s.TotalDraws() < total) {
+    std::shuffle(pool.begin(), pool.end(), gen);
+    DrawRecord d;
+    std::copy(pool.begin(), pool.begin() + 5, d.numbers.begin());
+    std::sort(d.numbers.begin(), d.numbers.end());
+    // A refused draw (the store is full) ends the growth rather than looping for ever.
+    if (s.AppendDraw(d).has_value()) break;
+  }
+  return s;
+}
+
+}  // namespace
+
 const DrawStore& LargeStore() {
-  static const DrawStore store = [] {
-    DrawStore s = DrawStore::Builtin();
-    std::mt19937 gen(19910524);
-    std::array<std::uint8_t, 39> pool{};
-    for (std::size_t i = 0; i < pool.size(); ++i) pool[i] = static_cast<std::uint8_t>(i + 1);
-    while (s.TotalDraws() < 50000) {
-      std::shuffle(pool.begin(), pool.end(), gen);
-      DrawRecord d;
-      std::copy(pool.begin(), pool.begin() + 5, d.numbers.begin());
-      std::sort(d.numbers.begin(), d.numbers.end());
-      // A refused draw (the store is full) ends the growth rather than looping for ever.
-      if (s.AppendDraw(d).has_value()) break;
-    }
-    return s;
-  }();
+  static const DrawStore store = GrownStore(50000);
+  return store;
+}
+
+const DrawStore& FullStore() {
+  static const DrawStore store = GrownStore(kMaxTotalDraws);
   return store;
 }
 

@@ -18,6 +18,10 @@ const DrawStore& BuiltinStore();
 // The built-in history grown to 50,000 draws with random valid ones (fixed seed), built once.
 const DrawStore& LargeStore();
 
+// The built-in history grown with random valid draws (fixed seed) until the store is full,
+// kMaxTotalDraws draws; built once.
+const DrawStore& FullStore();
+
 // The built-in history when the run's first argument is 0, otherwise the 50,000-draw one.
 const DrawStore& StoreOf(const benchmark::State& state);
 

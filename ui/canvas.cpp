@@ -1,27 +1,99 @@
 #include "ui/canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace lk {
 namespace {
 
 constexpr Rect kSurface{0, 0, Canvas::kWidth, Canvas::kHeight};
 
-// One pixel of the line under a pen of `width`: a width x width square, centred, the extra
-// pixel of an even width going up and left.
-void PaintPenSquare(Canvas& dc, int x, int y, int width, Color color) {
-  if (width <= 1) {
-    dc.SetPixel(x, y, color);
-    return;
+// The Bresenham walk from (x1, y1) towards (x2, y2), the end point excluded: calls
+// visit(step, x, y) for each line pixel in order.
+template <typename Visit>
+void WalkLine(int x1, int y1, int x2, int y2, Visit visit) {
+  const long long dx = std::llabs(static_cast<long long>(x2) - x1);
+  const long long dy = -std::llabs(static_cast<long long>(y2) - y1);
+  const int sx = x1 < x2 ? 1 : -1;
+  const int sy = y1 < y2 ? 1 : -1;
+  long long err = dx + dy;
+  int x = x1;
+  int y = y1;
+  for (long long step = 0; x != x2 || y != y2; ++step) {
+    visit(step, x, y);
+    const long long e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
   }
-  const int low = width / 2;
-  dc.FillRect({x - low, y - low, x - low + width, y - low + width}, color);
 }
 
-// Bresenham from (x1, y1) towards (x2, y2), the end point excluded.
+// A line that is neither horizontal nor vertical, under a pen `width` wide. Each line pixel
+// stands for a width x width square; the walk is monotone in x and in y and moves at most
+// one pixel a step, so the squares that reach one surface row cover one unbroken span of it:
+// from the leftmost to the rightmost line pixel of the line rows within the pen's reach.
+void PaintSlantedLine(Canvas& dc, int x1, int y1, int x2, int y2, int width, Color color) {
+  const int low = width / 2;
+  const Rect& clip = dc.Clip();
+  // Line rows whose squares can reach a clipped row: first .. first + count - 1.
+  const int first = std::max(std::min(y1, y2), clip.top + low - width + 1);
+  const int last = std::min(std::max(y1, y2), clip.bottom - 1 + low);
+  if (last < first) return;
+  const int count = last - first + 1;
+
+  // Leftmost and rightmost line pixel per line row; min > max marks a row the walk skips
+  // (only the end point's row can be one).
+  constexpr int kInlineRows = 512;
+  std::array<int, 2 * kInlineRows> inline_spans;
+  std::vector<int> heap_spans;
+  int* spans = inline_spans.data();
+  if (count > kInlineRows) {
+    heap_spans.resize(2 * static_cast<std::size_t>(count));
+    spans = heap_spans.data();
+  }
+  for (int i = 0; i < count; ++i) {
+    spans[2 * i] = std::numeric_limits<int>::max();
+    spans[2 * i + 1] = std::numeric_limits<int>::min();
+  }
+  WalkLine(x1, y1, x2, y2, [&](long long, int x, int y) {
+    if (y < first || y > last) return;
+    int* span = spans + 2 * (y - first);
+    span[0] = std::min(span[0], x);
+    span[1] = std::max(span[1], x);
+  });
+
+  // Surface row r is reached by the squares of line rows r + low - width + 1 .. r + low.
+  const int top = std::max(first - low, clip.top);
+  const int bottom = std::min(last - low + width, clip.bottom);
+  for (int r = top; r < bottom; ++r) {
+    int left = std::numeric_limits<int>::max();
+    int right = std::numeric_limits<int>::min();
+    const int from = std::max(r + low - width + 1, first);
+    const int to = std::min(r + low, last);
+    for (int row = from; row <= to; ++row) {
+      left = std::min(left, spans[2 * (row - first)]);
+      right = std::max(right, spans[2 * (row - first) + 1]);
+    }
+    if (left > right) continue;
+    dc.FillRect({left - low, r, right - low + width, r + 1}, color);
+  }
+}
+
+// Bresenham from (x1, y1) towards (x2, y2), the end point excluded; each line pixel under a
+// pen of `width` is a width x width square, centred, the extra pixel of an even width going
+// up and left. Lines along an axis are one rectangle, slanted ones one span per row.
 void PaintLine(Canvas& dc, int x1, int y1, int x2, int y2, const Pen& pen) {
+  if (x1 == x2 && y1 == y2) return;
   const int width = std::max(pen.width, 1);
   // A wide dotted pen is drawn solid, as the dotted style exists only for thin pens.
   const bool dotted = pen.style == PenStyle::kDotted && width == 1;
@@ -33,25 +105,32 @@ void PaintLine(Canvas& dc, int x1, int y1, int x2, int y2, const Pen& pen) {
                    std::max(y1, y2) - low + width};
   if (reach.Intersected(dc.Clip()).IsEmpty()) return;
 
-  const long long dx = std::llabs(static_cast<long long>(x2) - x1);
-  const long long dy = -std::llabs(static_cast<long long>(y2) - y1);
-  const int sx = x1 < x2 ? 1 : -1;
-  const int sy = y1 < y2 ? 1 : -1;
-  long long err = dx + dy;
-  int x = x1;
-  int y = y1;
-  for (long long step = 0; x != x2 || y != y2; ++step) {
-    if (!dotted || step % 2 == 0) PaintPenSquare(dc, x, y, width, pen.color);
-    const long long e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += sx;
+  if (dotted) {
+    if (x1 == x2 || y1 == y2) {
+      // Along an axis the walk is every pixel from the start, so the dots are every other one.
+      const int sx = x1 == x2 ? 0 : (x1 < x2 ? 2 : -2);
+      const int sy = y1 == y2 ? 0 : (y1 < y2 ? 2 : -2);
+      const int steps = (std::abs(x2 - x1) + std::abs(y2 - y1) + 1) / 2;
+      for (int i = 0, x = x1, y = y1; i < steps; ++i, x += sx, y += sy)
+        dc.SetPixel(x, y, pen.color);
+      return;
     }
-    if (e2 <= dx) {
-      err += dx;
-      y += sy;
-    }
+    WalkLine(x1, y1, x2, y2, [&](long long step, int x, int y) {
+      if (step % 2 == 0) dc.SetPixel(x, y, pen.color);
+    });
+    return;
   }
+  if (y1 == y2 || x1 == x2) {
+    // The line pixels run from the start up to the pixel before the end.
+    const int first_x = x1 < x2 ? x1 : (x1 > x2 ? x2 + 1 : x1);
+    const int last_x = x1 < x2 ? x2 - 1 : x1;
+    const int first_y = y1 < y2 ? y1 : (y1 > y2 ? y2 + 1 : y1);
+    const int last_y = y1 < y2 ? y2 - 1 : y1;
+    dc.FillRect({first_x - low, first_y - low, last_x - low + width, last_y - low + width},
+                pen.color);
+    return;
+  }
+  PaintSlantedLine(dc, x1, y1, x2, y2, width, pen.color);
 }
 
 }  // namespace
@@ -83,20 +162,24 @@ void Canvas::TextOut(int x, int y, std::string_view text, int count) {
   const int height = font_->Height();
   const int width = TextWidth(text, n);
   FillRect({x, y, x + width, y + height}, bk_color_);
+  const std::uint32_t ink = text_color_.Argb();
   int left = x;
   for (int i = 0; i < n; ++i) {
     const Glyph& glyph = font_->GlyphOf(text[static_cast<std::size_t>(i)]);
-    const std::size_t cells = static_cast<std::size_t>(glyph.advance) * height;
-    if (glyph.mask.size() >= cells) {
-      for (int row = 0; row < height; ++row) {
-        for (int col = 0; col < glyph.advance; ++col) {
-          if (glyph.mask[static_cast<std::size_t>(row * glyph.advance + col)] != 0) {
-            SetPixel(left + col, y + row, text_color_);
-          }
+    const int advance = glyph.advance;
+    const std::size_t cells = static_cast<std::size_t>(advance) * height;
+    // The glyph's cell is clipped once; its rows are then written without further checks.
+    const Rect cell = Rect{left, y, left + advance, y + height}.Intersected(clip_);
+    if (glyph.mask.size() >= cells && !cell.IsEmpty()) {
+      for (int py = cell.top; py < cell.bottom; ++py) {
+        const std::uint8_t* mask = glyph.mask.data() + static_cast<std::size_t>(py - y) * advance;
+        std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(py) * kWidth;
+        for (int px = cell.left; px < cell.right; ++px) {
+          if (mask[px - left] != 0) row[px] = ink;
         }
       }
     }
-    left += glyph.advance;
+    left += advance;
   }
 }
 
@@ -113,14 +196,96 @@ void Canvas::DrawBitmap(int x, int y, const Bitmap& bitmap) {
   // A picture whose pixel array is shorter than its size says is not read past its end.
   if (bitmap.pixels.size() < static_cast<std::size_t>(bitmap.width) * bitmap.height) return;
   const Rect target = Rect{x, y, x + bitmap.width, y + bitmap.height}.Intersected(clip_);
+  if (target.IsEmpty()) return;
   for (int py = target.top; py < target.bottom; ++py) {
-    for (int px = target.left; px < target.right; ++px) {
-      pixels_[static_cast<std::size_t>(py * kWidth + px)] =
-          bitmap.pixels[static_cast<std::size_t>(py - y) * bitmap.width +
-                        static_cast<std::size_t>(px - x)] |
-          0xFF000000u;
+    const auto source = bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(py - y) * bitmap.width +
+                        (target.left - x);
+    const auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(py) * kWidth + target.left;
+    std::transform(source, source + target.Width(), row,
+                   [](std::uint32_t argb) { return argb | 0xFF000000u; });
+  }
+}
+
+// What a fixed part drew: the settings it started from and ended with, and per surface row
+// the runs of pixels it painted, with their colours.
+struct Canvas::FixedLayer {
+  FixedPart part = nullptr;
+  int arg = 0;
+  const Font* font = nullptr;
+  Color text_in, bk_in, text_out, bk_out;
+  Pen pen_in, pen_out;
+  Point pos_in, pos_out;
+  std::vector<std::uint32_t> pixels;
+  struct Run {
+    int left;
+    int right;
+  };
+  std::vector<Run> runs;
+  std::array<std::size_t, kHeight + 1> row_runs{};  // runs of row y: [row_runs[y], row_runs[y+1])
+
+  bool Matches(FixedPart p, int a, const Canvas& dc) const {
+    return part == p && arg == a && font == dc.font_ && text_in == dc.text_color_ &&
+           bk_in == dc.bk_color_ && pen_in.style == dc.pen_.style &&
+           pen_in.width == dc.pen_.width && pen_in.color == dc.pen_.color && pos_in == dc.pen_pos_;
+  }
+};
+
+void Canvas::DrawFixedPart(FixedPart part, int arg) {
+  if (!fixed_ || !fixed_->Matches(part, arg, *this)) {
+    auto layer = std::make_shared<FixedLayer>();
+    layer->part = part;
+    layer->arg = arg;
+    layer->font = font_;
+    layer->text_in = text_color_;
+    layer->bk_in = bk_color_;
+    layer->pen_in = pen_;
+    layer->pos_in = pen_pos_;
+    Canvas scratch;
+    scratch.font_ = font_;
+    scratch.text_color_ = text_color_;
+    scratch.bk_color_ = bk_color_;
+    scratch.pen_ = pen_;
+    scratch.pen_pos_ = pen_pos_;
+    // Every colour drawn is opaque, so a pixel left at zero is one the part never painted.
+    std::fill(scratch.pixels_.begin(), scratch.pixels_.end(), 0u);
+    part(scratch, arg);
+    layer->text_out = scratch.text_color_;
+    layer->bk_out = scratch.bk_color_;
+    layer->pen_out = scratch.pen_;
+    layer->pos_out = scratch.pen_pos_;
+    for (int y = 0; y < kHeight; ++y) {
+      layer->row_runs[static_cast<std::size_t>(y)] = layer->runs.size();
+      const std::uint32_t* row = scratch.pixels_.data() + static_cast<std::size_t>(y) * kWidth;
+      for (int x = 0; x < kWidth;) {
+        if (row[x] == 0) {
+          ++x;
+          continue;
+        }
+        const int left = x;
+        while (x < kWidth && row[x] != 0) ++x;
+        layer->runs.push_back({left, x});
+      }
+    }
+    layer->row_runs[kHeight] = layer->runs.size();
+    layer->pixels = std::move(scratch.pixels_);
+    fixed_ = std::move(layer);
+  }
+  const FixedLayer& layer = *fixed_;
+  for (int y = clip_.top; y < clip_.bottom; ++y) {
+    const std::size_t offset = static_cast<std::size_t>(y) * kWidth;
+    for (std::size_t i = layer.row_runs[static_cast<std::size_t>(y)];
+         i < layer.row_runs[static_cast<std::size_t>(y) + 1]; ++i) {
+      const int left = std::max(layer.runs[i].left, clip_.left);
+      const int right = std::min(layer.runs[i].right, clip_.right);
+      if (left >= right) continue;
+      std::memcpy(pixels_.data() + offset + left, layer.pixels.data() + offset + left,
+                  static_cast<std::size_t>(right - left) * sizeof(std::uint32_t));
     }
   }
+  text_color_ = layer.text_out;
+  bk_color_ = layer.bk_out;
+  pen_ = layer.pen_out;
+  pen_pos_ = layer.pos_out;
 }
 
 void Canvas::SetPixel(int x, int y, Color c) {
@@ -130,10 +295,26 @@ void Canvas::SetPixel(int x, int y, Color c) {
 
 void Canvas::FillRect(const Rect& r, Color c) {
   const Rect area = r.Intersected(clip_);
+  if (area.IsEmpty()) return;
   const std::uint32_t argb = c.Argb();
-  for (int y = area.top; y < area.bottom; ++y) {
-    auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * kWidth;
-    std::fill(row + area.left, row + std::max(area.left, area.right), argb);
+  const auto width = static_cast<std::size_t>(area.Width());
+  std::uint32_t* first = pixels_.data() + static_cast<std::size_t>(area.top) * kWidth + area.left;
+  // A short row is cheapest stored pixel by pixel. A long one is written once and then copied,
+  // as memcpy moves whole vector registers where a loop of single stores would not.
+  constexpr std::size_t kShortRow = 32;
+  if (width < kShortRow) {
+    for (int y = area.top; y < area.bottom; ++y, first += kWidth) std::fill_n(first, width, argb);
+    return;
+  }
+  std::fill_n(first, kShortRow, argb);
+  for (std::size_t done = kShortRow; done < width;) {
+    const std::size_t n = std::min(done, width - done);
+    std::memcpy(first + done, first, n * sizeof(std::uint32_t));
+    done += n;
+  }
+  std::uint32_t* row = first + kWidth;
+  for (int y = area.top + 1; y < area.bottom; ++y, row += kWidth) {
+    std::memcpy(row, first, width * sizeof(std::uint32_t));
   }
 }
 
@@ -146,10 +327,18 @@ void DrawBox(Canvas& dc, int left, int top, int right, int bottom, int width, Co
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
   if (right == left || bottom == top) return;
-  dc.FillRect({left, top, right, bottom}, colors::kLightGrey);
   const Pen pen{PenStyle::kSolid, width, color};
   const int r = right - 1;
   const int b = bottom - 1;
+  // When the outline's sides meet, the outline covers the whole box and the fill under it:
+  // it is one rectangle of the pen colour.
+  const int w = std::max(width, 1);
+  const int low = w / 2;
+  if (left - low + w >= r - low || top - low + w >= b - low) {
+    dc.FillRect({left - low, top - low, r - low + w, b - low + w}, color);
+    return;
+  }
+  dc.FillRect({left, top, right, bottom}, colors::kLightGrey);
   // Each side runs one pixel past its last corner, so that every corner pixel is drawn.
   PaintLine(dc, left, top, r + 1, top, pen);
   PaintLine(dc, r, top, r, b + 1, pen);

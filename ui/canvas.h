@@ -4,6 +4,7 @@
 #define LK_UI_CANVAS_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,8 +69,18 @@ class Canvas {
   // Copies a bitmap whole with its top-left at (x, y).
   void DrawBitmap(int x, int y, const Bitmap& bitmap);
 
+  // A part of a paint that draws the same pixels every time: the same for the same `arg` and
+  // the same text colours, pen and pen position at the start, whatever lies below it, and
+  // leaving those settings the same at its end.
+  using FixedPart = void (*)(Canvas& dc, int arg);
+  // Exactly as part(*this, arg), through the clip, but the part is drawn only the first time
+  // (on a surface of its own, kept with this canvas) and copied after that.
+  void DrawFixedPart(FixedPart part, int arg);
+
   // Raw pixel access (clip applies to SetPixel and FillRect).
-  std::uint32_t Pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y * kWidth + x)]; }
+  std::uint32_t Pixel(int x, int y) const {
+    return pixels_[static_cast<std::size_t>(y * kWidth + x)];
+  }
   Color PixelColor(int x, int y) const { return Color::FromArgb(Pixel(x, y)); }
   void SetPixel(int x, int y, Color c);
   void FillRect(const Rect& r, Color c);
@@ -83,6 +94,8 @@ class Canvas {
   Color bk_color_ = colors::kLightGrey;
   Pen pen_;
   Point pen_pos_;
+  struct FixedLayer;
+  std::shared_ptr<const FixedLayer> fixed_;  // the last fixed part drawn, shared by copies
 };
 
 // A straight line with its own pen; the end point is not drawn, a wide pen is centred.

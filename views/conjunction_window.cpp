@@ -47,18 +47,27 @@ int ConjunctionSelection(int click_x) {
 
 bool InConjunctionArea(int x, int y) { return x > 49 && x < 635 && y > 30 && y < 393; }
 
+namespace {
+
+// The frame, axes and number labels, the tested number's label in yellow.
+void PaintConjunctionBase(Canvas& dc, int tested_number) {
+  DrawBox(dc, 1, 1, 637, 439, 3, colors::kRed);
+  DrawLine(dc, 38, 357, 630, 357, PenStyle::kSolid, 3, colors::kDarkGreen);
+  for (int n = 1; n <= 39; ++n) {
+    dc.SetTextColor(n == tested_number ? colors::kYellow : colors::kDarkRed);
+    DrawNumberLabel(dc, n);
+  }
+  DrawLine(dc, 40, 5, 40, 356, PenStyle::kSolid, 3, colors::kDarkGreen);
+}
+
+}  // namespace
+
 void PaintConjunction(Canvas& dc, const ConjunctionResult& r) {
   auto text = [&dc](int x, int y, std::string_view s) {
     dc.TextOut(x, y, s, static_cast<int>(s.size()));
   };
   dc.SetBkColor(colors::kLightGrey);
-  DrawBox(dc, 1, 1, 637, 439, 3, colors::kRed);
-  DrawLine(dc, 38, 357, 630, 357, PenStyle::kSolid, 3, colors::kDarkGreen);
-  for (int n = 1; n <= 39; ++n) {
-    dc.SetTextColor(n == r.tested_number ? colors::kYellow : colors::kDarkRed);
-    DrawNumberLabel(dc, n);
-  }
-  DrawLine(dc, 40, 5, 40, 356, PenStyle::kSolid, 3, colors::kDarkGreen);
+  dc.DrawFixedPart(PaintConjunctionBase, r.tested_number);
   dc.SetTextColor(colors::kDarkRed);
   text(230, 5, PastDrawsTitle(r.draws_to_test));
 

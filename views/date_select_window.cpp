@@ -144,7 +144,7 @@ void DateSelectWindow::RunCalendarRedraw(Canvas& dc) {
 
 void DateSelectWindow::Paint(Canvas& dc) {
   dc.SetBkColor(colors::kLightGrey);
-  CalendarFrame(dc, State().AppState);
+  dc.DrawFixedPart(CalendarFrame, State().AppState);
   RunCalendarRedraw(dc);
 }
 

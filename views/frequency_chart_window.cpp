@@ -58,9 +58,10 @@ FrequencyChartResult ComputeFrequencyChart(const DrawStore& store, int selected_
   return r;
 }
 
-void PaintFrequencyChart(Canvas& dc, const FrequencyChartResult& r,
-                         const std::string& date_count_text) {
-  dc.SetBkColor(colors::kLightGrey);
+namespace {
+
+// The frame, the axis below the bars, the number labels and the headings.
+void PaintFrequencyChartBase(Canvas& dc, int /*unused*/) {
   DrawBox(dc, 1, 1, 637, 439, 3, colors::kRed);
   DrawLine(dc, 38, 357, 630, 357, PenStyle::kSolid, 3, colors::kDarkGreen);
 
@@ -78,6 +79,14 @@ void PaintFrequencyChart(Canvas& dc, const FrequencyChartResult& r,
 
   dc.SetTextColor(colors::kBlue);
   dc.TextOut(51, 395, "Friday May 24, 1991");
+}
+
+}  // namespace
+
+void PaintFrequencyChart(Canvas& dc, const FrequencyChartResult& r,
+                         const std::string& date_count_text) {
+  dc.SetBkColor(colors::kLightGrey);
+  dc.DrawFixedPart(PaintFrequencyChartBase, 0);
   dc.TextOut(51, 415, date_count_text);
 
   DrawLine(dc, 40, 5, 40, 356, PenStyle::kSolid, 3, colors::kDarkGreen);

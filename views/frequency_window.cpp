@@ -71,7 +71,7 @@ void DrawChartBase(Canvas& dc) {
 
 void PaintFrequency(Canvas& dc, const FrequencyResult& r) {
   dc.SetBkColor(colors::kLightGrey);
-  DrawChartBase(dc);
+  dc.DrawFixedPart([](Canvas& base, int) { DrawChartBase(base); }, 0);
   dc.SetTextColor(colors::kDarkRed);
   const std::string title = PastDrawsTitle(r.draws_to_test);
   if (!title.empty()) dc.TextOut(500, 5, title, static_cast<int>(title.size()));

@@ -49,8 +49,10 @@ OverdueResult ComputeOverdue(const RecentDrawTable& recent) {
   return r;
 }
 
-void PaintOverdue(Canvas& dc, const OverdueResult& r) {
-  dc.SetBkColor(colors::kLightGrey);
+namespace {
+
+// The frame, axes, number labels and the fixed scale of ten steps.
+void PaintOverdueBase(Canvas& dc, int /*unused*/) {
   DrawChartBase(dc);
   dc.SetTextColor(colors::kNavy);
   for (int k = 0; k <= 10; ++k) {
@@ -58,6 +60,13 @@ void PaintOverdue(Canvas& dc, const OverdueResult& r) {
     if (k >= 1) DrawLine(dc, 36, 355 - h, 39, 355 - h, PenStyle::kSolid, 1, colors::kBlue);
     dc.TextOut(18, 347 - h, NumText(k, 2), 2);
   }
+}
+
+}  // namespace
+
+void PaintOverdue(Canvas& dc, const OverdueResult& r) {
+  dc.SetBkColor(colors::kLightGrey);
+  dc.DrawFixedPart(PaintOverdueBase, 0);
   for (int n = 39; n >= 1; --n) {
     const int x = 15 * n + 39;
     int y = 355 - r.height[n];

@@ -66,7 +66,7 @@ PatternsWindow::PatternsWindow(WindowContext& context, LotteryWindow* parent, st
 }
 
 void PatternsWindow::Paint(Canvas& dc) {
-  PaintPatternsStatic(dc);
+  dc.DrawFixedPart([](Canvas& fixed, int) { PaintPatternsStatic(fixed); }, 0);
   PatternsRedraw(dc);
 }
 

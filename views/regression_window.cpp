@@ -150,22 +150,31 @@ Color RegressionColor(int w) {
   }
 }
 
+namespace {
+
+// The frame, headings and the 208 draw ticks.
+void PaintRegressionBase(Canvas& dc, int /*unused*/) {
+  DrawBox(dc, 1, 1, 637, 439, 3, colors::kRed);
+  dc.SetTextColor(colors::kDarkRed);
+  dc.TextOut(230, 375, "Frequency and Regression Chart");
+  dc.SetTextColor(colors::kNavy);
+  dc.TextOut(10, 3, "Tested Draws");
+  dc.TextOut(7, 375, "<-208 Draws Back");
+  dc.TextOut(569, 375, "Present->");
+  dc.TextOut(500, 3, "Tested Number:");
+  for (int i = 1; i <= 208; ++i) {
+    DrawLine(dc, 3 * i + 6, 368, 3 * i + 6, 371, PenStyle::kSolid, 2, colors::kNavy);
+  }
+}
+
+}  // namespace
+
 void PaintRegression(Canvas& dc, const RegressionResult& r) {
   auto text = [&dc](int x, int y, std::string_view s) {
     dc.TextOut(x, y, s, static_cast<int>(s.size()));
   };
   dc.SetBkColor(colors::kLightGrey);
-  DrawBox(dc, 1, 1, 637, 439, 3, colors::kRed);
-  dc.SetTextColor(colors::kDarkRed);
-  text(230, 375, "Frequency and Regression Chart");
-  dc.SetTextColor(colors::kNavy);
-  text(10, 3, "Tested Draws");
-  text(7, 375, "<-208 Draws Back");
-  text(569, 375, "Present->");
-  text(500, 3, "Tested Number:");
-  for (int i = 1; i <= 208; ++i) {
-    DrawLine(dc, 3 * i + 6, 368, 3 * i + 6, 371, PenStyle::kSolid, 2, colors::kNavy);
-  }
+  dc.DrawFixedPart(PaintRegressionBase, 0);
   dc.SetTextColor(colors::kYellow);
   dc.TextOut(610, 3, NumText(r.tested_number, 2), 2);
   for (int i = 1; i <= 208; ++i) {

@@ -128,7 +128,7 @@ SkipTableWindow::SkipTableWindow(WindowContext& context, LotteryWindow* parent, 
 }
 
 void SkipTableWindow::Paint(Canvas& dc) {
-  PaintSkipTableStatic(dc);
+  dc.DrawFixedPart([](Canvas& fixed, int) { PaintSkipTableStatic(fixed); }, 0);
   SkipTableRedraw(dc);
 }
 

@@ -36,9 +36,11 @@ TrendGraphResult ComputeTrendGraph(const DrawStore& store, int selected_draw, in
   return r;
 }
 
-void PaintTrendGraph(Canvas& dc, const TrendGraphResult& r, const std::string& date_text,
-                     int tested_number) {
-  dc.SetBkColor(colors::kLightGrey);
+namespace {
+
+// The frame, headings, zero line and the dotted grid with its labels. The grid and its labels
+// lie below y 50, the texts that change above y 37, so drawing the grid first shows the same.
+void PaintTrendGraphBase(Canvas& dc, int /*unused*/) {
   DrawBox(dc, 1, 1, 637, 439, 3, colors::kRed);
 
   dc.SetTextColor(colors::kNavy);
@@ -46,14 +48,7 @@ void PaintTrendGraph(Canvas& dc, const TrendGraphResult& r, const std::string& d
   dc.TextOut(94, 5, "From:");
   dc.TextOut(111, 20, "To:");
 
-  dc.SetTextColor(colors::kPurple);
-  dc.TextOut(10, 5, r.count_text);
-  dc.TextOut(140, 5, date_text);
-  dc.TextOut(140, 20, r.end_date);
-
   dc.SetTextColor(colors::kBlue);
-  dc.TextOut(610, 5, NumText(tested_number, 2));
-
   DrawLine(dc, 10, 220, 610, 220, PenStyle::kSolid, 1, colors::kBlue);
   dc.TextOut(624, 212, "0");
 
@@ -64,6 +59,22 @@ void PaintTrendGraph(Canvas& dc, const TrendGraphResult& r, const std::string& d
     dc.TextOut(613, 212 - 18 * k, std::string("+").append(k_field));
     dc.TextOut(616, 212 + 18 * k, std::string("-").append(k_field));
   }
+}
+
+}  // namespace
+
+void PaintTrendGraph(Canvas& dc, const TrendGraphResult& r, const std::string& date_text,
+                     int tested_number) {
+  dc.SetBkColor(colors::kLightGrey);
+  dc.DrawFixedPart(PaintTrendGraphBase, 0);
+
+  dc.SetTextColor(colors::kPurple);
+  dc.TextOut(10, 5, r.count_text);
+  dc.TextOut(140, 5, date_text);
+  dc.TextOut(140, 20, r.end_date);
+
+  dc.SetTextColor(colors::kBlue);
+  dc.TextOut(610, 5, NumText(tested_number, 2));
 
   // One connected polyline with its own pen, so the wide segments join without gaps.
   const Pen old = dc.SelectPen({PenStyle::kSolid, 4, colors::kRed});

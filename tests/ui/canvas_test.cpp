@@ -239,6 +239,189 @@ TEST(LineTest, WideDottedPenDrawsSolid) {
   }
 }
 
+// --- wide and clipped lines against the plain rule ------------------------------------------
+
+Canvas ScribbledCanvas();
+
+// Today's rule written out plainly: the Bresenham walk from the start, the end point not
+// drawn, a width x width square of single pixels on each line pixel (the extra pixel of an
+// even width up and left), a thin dotted pen on every other pixel, a wide dotted pen solid.
+void ReferenceLine(Canvas& dc, int x1, int y1, int x2, int y2, PenStyle style, int width,
+                   Color color) {
+  const int w = std::max(width, 1);
+  const bool dotted = style == PenStyle::kDotted && w == 1;
+  const int dx = std::abs(x2 - x1);
+  const int dy = -std::abs(y2 - y1);
+  const int sx = x1 < x2 ? 1 : -1;
+  const int sy = y1 < y2 ? 1 : -1;
+  int err = dx + dy;
+  int x = x1;
+  int y = y1;
+  for (int step = 0; x != x2 || y != y2; ++step) {
+    if (!dotted || step % 2 == 0) {
+      for (int py = y - w / 2; py < y - w / 2 + w; ++py) {
+        for (int px = x - w / 2; px < x - w / 2 + w; ++px) dc.SetPixel(px, py, color);
+      }
+    }
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+// The first pixel where the two canvases differ inside `area`, or success.
+::testing::AssertionResult SamePixels(const Canvas& got, const Canvas& want, const Rect& area) {
+  const Rect r = area.Intersected({0, 0, Canvas::kWidth, Canvas::kHeight});
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) {
+      if (got.Pixel(x, y) != want.Pixel(x, y)) {
+        return ::testing::AssertionFailure()
+               << "pixel (" << x << ", " << y << ") is "
+               << ::testing::PrintToString(got.PixelColor(x, y)) << ", the plain rule gives "
+               << ::testing::PrintToString(want.PixelColor(x, y));
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+struct PenKind {
+  PenStyle style;
+  int width;
+};
+
+class LineAgainstReferenceTest : public ::testing::TestWithParam<PenKind> {};
+
+// Every direction up to 12 pixels each way, from starts in the middle and at the surface's
+// corners, under clips that cut the lines on every side: the same pixels as the plain rule.
+TEST_P(LineAgainstReferenceTest, ShortLinesInEveryDirectionAndClip) {
+  const PenKind pen = GetParam();
+  const Rect surface{0, 0, Canvas::kWidth, Canvas::kHeight};
+  const std::array<Rect, 7> clips = {{surface,
+                                      {95, 93, 104, 109},
+                                      {101, 0, Canvas::kWidth, Canvas::kHeight},
+                                      {0, 0, Canvas::kWidth, 99},
+                                      {100, 100, 101, 101},
+                                      {50, 50, 50, 60},
+                                      {0, 0, 3, 4}}};
+  const std::array<Point, 3> starts = {{{100, 100}, {1, 2}, {636, 438}}};
+  Canvas got;
+  Canvas want;
+  for (const Rect& clip : clips) {
+    got.SetClip(clip);
+    want.SetClip(clip);
+    for (const Point& start : starts) {
+      for (int dy = -12; dy <= 12; ++dy) {
+        for (int dx = -12; dx <= 12; ++dx) {
+          const int x2 = start.x + dx;
+          const int y2 = start.y + dy;
+          DrawLine(got, start.x, start.y, x2, y2, pen.style, pen.width, kRed);
+          ReferenceLine(want, start.x, start.y, x2, y2, pen.style, pen.width, kRed);
+          const int reach = std::max(pen.width, 1) + 2;
+          const Rect around{std::min(start.x, x2) - reach, std::min(start.y, y2) - reach,
+                            std::max(start.x, x2) + reach, std::max(start.y, y2) + reach};
+          ASSERT_TRUE(SamePixels(got, want, around))
+              << "line " << start.x << "," << start.y << " -> " << x2 << "," << y2 << " clip "
+              << clip.left << "," << clip.top << "," << clip.right << "," << clip.bottom;
+          // Wiped for the next line; a pixel painted outside `around` would survive this and
+          // show in the last check.
+          got.ClearClip();
+          want.ClearClip();
+          got.FillRect(around, kLightGrey);
+          want.FillRect(around, kLightGrey);
+          got.SetClip(clip);
+          want.SetClip(clip);
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(RectIs(got, surface, kLightGrey));
+}
+
+// Long lines across the surface and beyond it, whole canvases compared.
+TEST_P(LineAgainstReferenceTest, LongLinesAcrossTheSurface) {
+  const PenKind pen = GetParam();
+  const std::array<LineCase, 10> lines = {{{5, 400, 600, 3},
+                                           {-50, -50, 700, 700},
+                                           {633, 300, 9, 281},
+                                           {21, 14, 300, 439},
+                                           {320, -100, 330, 600},
+                                           {700, 200, -60, 215},
+                                           {10, 220, 610, 220},
+                                           {40, 5, 40, 356},
+                                           {600, 437, 2, 436},
+                                           {3, 3, 4, 436}}};
+  const std::array<Rect, 4> clips = {{{0, 0, Canvas::kWidth, Canvas::kHeight},
+                                      {3, 3, 637, 394},
+                                      {100, 80, 300, 200},
+                                      {319, 0, 331, 440}}};
+  for (const Rect& clip : clips) {
+    for (const LineCase& l : lines) {
+      Canvas got = ScribbledCanvas();
+      Canvas want = got;
+      got.SetClip(clip);
+      want.SetClip(clip);
+      DrawLine(got, l.x1, l.y1, l.x2, l.y2, pen.style, pen.width, kRed);
+      ReferenceLine(want, l.x1, l.y1, l.x2, l.y2, pen.style, pen.width, kRed);
+      ASSERT_TRUE(SamePixels(got, want, {0, 0, Canvas::kWidth, Canvas::kHeight}))
+          << "line " << l.x1 << "," << l.y1 << " -> " << l.x2 << "," << l.y2 << " clip "
+          << clip.left << "," << clip.top << "," << clip.right << "," << clip.bottom;
+    }
+  }
+}
+
+// Boxes of every small size, thin to wide pens, against the plain rule: the grey fill, then
+// the four sides as plain lines, each one pixel past its last corner.
+class BoxAgainstReferenceTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BoxAgainstReferenceTest, BoxesOfEverySmallSize) {
+  const PenKind pen{PenStyle::kSolid, GetParam()};
+  for (const Rect& clip : {Rect{0, 0, Canvas::kWidth, Canvas::kHeight}, Rect{98, 97, 103, 111}}) {
+    for (int h = 1; h <= 12; ++h) {
+      for (int w = 1; w <= 12; ++w) {
+        Canvas got = ScribbledCanvas();
+        Canvas want = got;
+        got.SetClip(clip);
+        want.SetClip(clip);
+        const int l = 100;
+        const int t = 100;
+        DrawBox(got, l, t, l + w, t + h, pen.width, kRed);
+        want.FillRect({l, t, l + w, t + h}, kLightGrey);
+        const int r = l + w - 1;
+        const int b = t + h - 1;
+        ReferenceLine(want, l, t, r + 1, t, PenStyle::kSolid, pen.width, kRed);
+        ReferenceLine(want, r, t, r, b + 1, PenStyle::kSolid, pen.width, kRed);
+        ReferenceLine(want, r, b, l - 1, b, PenStyle::kSolid, pen.width, kRed);
+        ReferenceLine(want, l, b, l, t - 1, PenStyle::kSolid, pen.width, kRed);
+        ASSERT_TRUE(SamePixels(got, want, {0, 0, Canvas::kWidth, Canvas::kHeight}))
+            << "box " << w << " x " << h << " clip " << clip.left << "," << clip.top;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, BoxAgainstReferenceTest,
+                         ::testing::Values(0, 1, 2, 3, 4, 5, 6, 9));
+
+INSTANTIATE_TEST_SUITE_P(
+    Pens, LineAgainstReferenceTest,
+    ::testing::Values(PenKind{PenStyle::kSolid, 0}, PenKind{PenStyle::kSolid, 1},
+                      PenKind{PenStyle::kSolid, 2}, PenKind{PenStyle::kSolid, 3},
+                      PenKind{PenStyle::kSolid, 4}, PenKind{PenStyle::kSolid, 5},
+                      PenKind{PenStyle::kSolid, 6}, PenKind{PenStyle::kSolid, 9},
+                      PenKind{PenStyle::kDotted, 1}, PenKind{PenStyle::kDotted, 2},
+                      PenKind{PenStyle::kDotted, 5}),
+    [](const ::testing::TestParamInfo<PenKind>& info) {
+      return std::string(info.param.style == PenStyle::kSolid ? "Solid" : "Dotted") +
+             std::to_string(info.param.width);
+    });
+
 // --- the selected pen --------------------------------------------------------------------------
 
 TEST(PenTest, DrawLineLeavesTheSelectedPenAndPositionAsTheyWere) {
@@ -604,6 +787,35 @@ INSTANTIATE_TEST_SUITE_P(
                    dc.FillRect({0, 0, 200, 150}, kBlue);
                  }}),
     [](const ::testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
+
+// Clip edges at every column and row through the glyphs: inside the clip the unclipped
+// text, outside the old picture, for cuts through a glyph's ink and through its blank cells.
+TEST(TextClipTest, EveryCutThroughTheGlyphsKeepsTheUnclippedPixels) {
+  const Canvas before = ScribbledCanvas();
+  Canvas full = before;
+  full.SetFont(&BundledFont());
+  full.SetTextColor(colors::kBlack);
+  full.TextOut(60, 90, "W8g|Aj 17", 9);
+  const int right = 60 + full.TextWidth("W8g|Aj 17", 9);
+  for (int cut = 57; cut <= right + 2; ++cut) {
+    for (const Rect& clip : {Rect{cut, 0, Canvas::kWidth, Canvas::kHeight}, Rect{0, 0, cut, 440},
+                             Rect{cut, cut - 60 + 85, cut + 3, cut - 60 + 95}}) {
+      Canvas clipped = before;
+      clipped.SetFont(&BundledFont());
+      clipped.SetTextColor(colors::kBlack);
+      clipped.SetClip(clip);
+      clipped.TextOut(60, 90, "W8g|Aj 17", 9);
+      for (int y = 85; y < 110; ++y) {
+        for (int x = 55; x < right + 5; ++x) {
+          const Color want = clip.Contains(x, y) ? full.PixelColor(x, y) : before.PixelColor(x, y);
+          ASSERT_EQ(clipped.PixelColor(x, y), want)
+              << "pixel " << x << "," << y << " clip " << clip.left << "," << clip.top << ","
+              << clip.right << "," << clip.bottom;
+        }
+      }
+    }
+  }
+}
 
 TEST(ClipRectTest, SetClipIntersectsWithTheSurfaceAndClearClipLiftsIt) {
   Canvas dc;
