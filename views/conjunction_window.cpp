@@ -103,12 +103,9 @@ void PaintConjunction(Canvas& dc, const ConjunctionResult& r) {
   }
 }
 
-ConjunctionWindow::ConjunctionWindow(WindowContext& context, LotteryWindow* parent,
-                                     std::string title)
-    : LotteryWindow(context, parent, std::move(title)) {
-  State().AppState = 3;
+ConjunctionWindow::ConjunctionWindow(WindowContext& context, LotteryWindow* parent)
+    : LotteryWindow(context, parent, AppState::kConjunction) {
   for (ButtonSpec& button : DrawsWindowButtons()) AddButton(std::move(button));
-  SetMenu("MENU3");
   State().DrawsToTest = 1;
   State().ConjunctionClickX = 1000;
 }

@@ -39,7 +39,7 @@ void PaintConjunction(Canvas& dc, const ConjunctionResult& r);
 
 class ConjunctionWindow : public LotteryWindow {
  public:
-  ConjunctionWindow(WindowContext& context, LotteryWindow* parent, std::string title);
+  ConjunctionWindow(WindowContext& context, LotteryWindow* parent);
   // Applies a stored click to TestedNumber, then recounts and draws the chart.
   void Paint(Canvas& dc) override;
   // Stores the click's x and repaints when it falls in the selection area.

@@ -109,11 +109,9 @@ std::vector<ButtonSpec> DrawsWindowButtons() {
           {721, "13 Draws", 423, 395, 104, 40}, {1013, "Exit", 527, 395, 105, 40}};
 }
 
-FrequencyWindow::FrequencyWindow(WindowContext& context, LotteryWindow* parent, std::string title)
-    : LotteryWindow(context, parent, std::move(title)) {
-  State().AppState = 1;
+FrequencyWindow::FrequencyWindow(WindowContext& context, LotteryWindow* parent)
+    : LotteryWindow(context, parent, AppState::kFrequency) {
   for (ButtonSpec& button : DrawsWindowButtons()) AddButton(std::move(button));
-  SetMenu("MENU1");
   State().DrawsToTest = 1;
 }
 
