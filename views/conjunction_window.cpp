@@ -51,13 +51,13 @@ namespace {
 
 // The frame, axes and number labels, the tested number's label in yellow.
 void PaintConjunctionBase(Canvas& dc, int tested_number) {
-  DrawBox(dc, 1, 1, 637, 439, 3, colors::kRed);
-  DrawLine(dc, 38, 357, 630, 357, PenStyle::kSolid, 3, colors::kDarkGreen);
+  DrawBox(dc, {1, 1, 637, 439}, SolidPen(3, colors::kRed));
+  DrawLine(dc, {38, 357}, {630, 357}, SolidPen(3, colors::kDarkGreen));
   for (int n = 1; n <= 39; ++n) {
     dc.SetTextColor(n == tested_number ? colors::kYellow : colors::kDarkRed);
     DrawNumberLabel(dc, n);
   }
-  DrawLine(dc, 40, 5, 40, 356, PenStyle::kSolid, 3, colors::kDarkGreen);
+  DrawLine(dc, {40, 5}, {40, 356}, SolidPen(3, colors::kDarkGreen));
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ void PaintConjunction(Canvas& dc, const ConjunctionResult& r) {
     ++label;
     if (label % r.label_step == 0 && h < 340) {
       dc.TextOut(8, 347 - h, NumText(label, 3), 3);
-      DrawLine(dc, 36, 355 - h, 40, 355 - h, PenStyle::kSolid, 1, colors::kPurple);
+      DrawLine(dc, {36, 355 - h}, {40, 355 - h}, SolidPen(1, colors::kPurple));
     }
   }
   dc.TextOut(8, 348, NumText(r.min, 3), 3);
@@ -96,9 +96,9 @@ void PaintConjunction(Canvas& dc, const ConjunctionResult& r) {
     const int x = 15 * n + 39;
     int y = 355 - (r.PartnerCounts[n] - r.min) * r.scale;
     if (y == 355) y = 356;
-    DrawLine(dc, x, 355, x, y, PenStyle::kSolid, 3, colors::kNavy);
+    DrawLine(dc, {x, 355}, {x, y}, SolidPen(3, colors::kNavy));
     if (r.PartnerCounts[n] != r.min) {
-      DrawLine(dc, 44, y, x, y, PenStyle::kDotted, 1, colors::kMagenta);
+      DrawLine(dc, {44, y}, {x, y}, DottedPen(1, colors::kMagenta));
     }
   }
 }

@@ -21,7 +21,8 @@ constexpr const char* kInvalidText = "Data is INVALID and CAN'T be Saved";
 // The selection mark of n, just inside its cell frame.
 void DrawMark(Canvas& dc, int n, Color color) {
   const Point cell = EntryCell(n);
-  DrawFrame(dc, 41 * cell.x + 60, 39 * cell.y + 146, 41 * cell.x + 86, 39 * cell.y + 172, 4, color);
+  DrawFrame(dc, {41 * cell.x + 60, 39 * cell.y + 146}, {41 * cell.x + 86, 39 * cell.y + 172},
+            SolidPen(4, color));
 }
 
 }  // namespace
@@ -82,22 +83,25 @@ DrawRecord EntryDraw(const EntryBoxes& boxes) {
 
 void PaintEntryStatic(Canvas& dc, const std::string& date_text) {
   dc.SetBkColor(colors::kLightGrey);
-  DrawFrame(dc, 1, 1, 636, 438, 3, colors::kRed);
+  DrawFrame(dc, {1, 1}, {636, 438}, SolidPen(3, colors::kRed));
   dc.SetTextColor(colors::kNavy);
-  DrawBox(dc, 355, 244, 630, 332, 5, colors::kRed);
+  DrawBox(dc, {355, 244, 630, 332}, SolidPen(5, colors::kRed));
   dc.TextOut(373, 260, "Use  Left Mouse Button  to  Select  or");
   dc.TextOut(373, 280, "Deselect  Numbers.    Unwanted  Old");
   dc.TextOut(373, 300, "Numbers Should be First Deselected.");
   dc.TextOut(41, 7, "Enter New Data for:");
   dc.SetTextColor(colors::kYellow);
   dc.TextOut(80, 33, date_text);
-  for (int i = 1; i <= 5; ++i) DrawBox(dc, 52 * i, 67, 52 * i + 38, 103, 3, colors::kRed);
+  for (int i = 1; i <= 5; ++i) {
+    DrawBox(dc, {52 * i, 67, 52 * i + 38, 103}, SolidPen(3, colors::kRed));
+  }
   dc.SetTextColor(colors::kNavy);
   for (int r = 0; r <= 6; ++r) {
     for (int c = 0; c <= 5; ++c) {
       const int n = 7 * c + r + 1;
       if (n > 39) continue;
-      DrawFrame(dc, 41 * c + 54, 39 * r + 141, 41 * c + 91, 39 * r + 176, 3, colors::kNavy);
+      DrawFrame(dc, {41 * c + 54, 39 * r + 141}, {41 * c + 91, 39 * r + 176},
+                SolidPen(3, colors::kNavy));
       dc.TextOut(41 * c + 65, 39 * r + 151, NumText(n, 2), 2);
     }
   }

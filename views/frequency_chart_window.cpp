@@ -62,8 +62,8 @@ namespace {
 
 // The frame, the axis below the bars, the number labels and the headings.
 void PaintFrequencyChartBase(Canvas& dc, int /*unused*/) {
-  DrawBox(dc, 1, 1, 637, 439, 3, colors::kRed);
-  DrawLine(dc, 38, 357, 630, 357, PenStyle::kSolid, 3, colors::kDarkGreen);
+  DrawBox(dc, {1, 1, 637, 439}, SolidPen(3, colors::kRed));
+  DrawLine(dc, {38, 357}, {630, 357}, SolidPen(3, colors::kDarkGreen));
 
   dc.SetTextColor(colors::kYellow);
   for (int n = 1; n <= 39; ++n) {
@@ -89,24 +89,24 @@ void PaintFrequencyChart(Canvas& dc, const FrequencyChartResult& r,
   dc.DrawFixedPart(PaintFrequencyChartBase, 0);
   dc.TextOut(51, 415, date_count_text);
 
-  DrawLine(dc, 40, 5, 40, 356, PenStyle::kSolid, 3, colors::kDarkGreen);
+  DrawLine(dc, {40, 5}, {40, 356}, SolidPen(3, colors::kDarkGreen));
 
   dc.SetTextColor(colors::kPurple);
   for (const ChartTick& tick : r.ticks) {
     if (tick.labelled) {
       dc.TextOut(3, 347 - tick.y, NumText(tick.level, 4));
-      DrawLine(dc, 35, 355 - tick.y, 39, 355 - tick.y, PenStyle::kSolid, 1, colors::kPurple);
+      DrawLine(dc, {35, 355 - tick.y}, {39, 355 - tick.y}, SolidPen(1, colors::kPurple));
     } else {
-      DrawLine(dc, 37, 355 - tick.y, 39, 355 - tick.y, PenStyle::kSolid, 1, colors::kPurple);
+      DrawLine(dc, {37, 355 - tick.y}, {39, 355 - tick.y}, SolidPen(1, colors::kPurple));
     }
   }
   dc.TextOut(3, 355, NumText(r.CountMin, 4));
 
   for (int n = 39; n >= 1; --n) {
     const ChartBar& bar = r.bars[static_cast<std::size_t>(n)];
-    DrawLine(dc, bar.x, 355, bar.x, bar.top, PenStyle::kSolid, 3, colors::kPurple);
+    DrawLine(dc, {bar.x, 355}, {bar.x, bar.top}, SolidPen(3, colors::kPurple));
     if (bar.leader) {
-      DrawLine(dc, 41, bar.top, bar.x, bar.top, PenStyle::kDotted, 1, colors::kMagenta);
+      DrawLine(dc, {41, bar.top}, {bar.x, bar.top}, DottedPen(1, colors::kMagenta));
     }
   }
 }

@@ -62,11 +62,11 @@ ChartScale WholePixelScale(int pixels, int max, int min) {
 }
 
 void DrawChartBase(Canvas& dc) {
-  DrawBox(dc, 1, 1, 637, 439, 3, colors::kRed);
-  DrawLine(dc, 38, 357, 630, 357, PenStyle::kSolid, 3, colors::kDarkGreen);
+  DrawBox(dc, {1, 1, 637, 439}, SolidPen(3, colors::kRed));
+  DrawLine(dc, {38, 357}, {630, 357}, SolidPen(3, colors::kDarkGreen));
   dc.SetTextColor(colors::kYellow);
   for (int n = 1; n <= 39; ++n) DrawNumberLabel(dc, n);
-  DrawLine(dc, 40, 5, 40, 356, PenStyle::kSolid, 3, colors::kDarkGreen);
+  DrawLine(dc, {40, 5}, {40, 356}, SolidPen(3, colors::kDarkGreen));
 }
 
 void PaintFrequency(Canvas& dc, const FrequencyResult& r) {
@@ -85,9 +85,9 @@ void PaintFrequency(Canvas& dc, const FrequencyResult& r) {
     if (h >= 335) continue;
     if (v % r.label_step == 0) {
       dc.TextOut(8, 347 - h, NumText(v, 3), 3);
-      DrawLine(dc, 35, 355 - h, 39, 355 - h, PenStyle::kSolid, 1, colors::kPurple);
+      DrawLine(dc, {35, 355 - h}, {39, 355 - h}, SolidPen(1, colors::kPurple));
     } else {
-      DrawLine(dc, 37, 355 - h, 39, 355 - h, PenStyle::kSolid, 1, colors::kPurple);
+      DrawLine(dc, {37, 355 - h}, {39, 355 - h}, SolidPen(1, colors::kPurple));
     }
   }
   dc.TextOut(8, 350, NumText(r.CountMin, 3), 3);
@@ -96,9 +96,9 @@ void PaintFrequency(Canvas& dc, const FrequencyResult& r) {
     const int x = 15 * n + 39;
     const int height = (r.count[n] - r.CountMin) * r.scale;
     const int top = height == 0 ? 356 : 355 - height;
-    DrawLine(dc, x, 355, x, top, PenStyle::kSolid, 3, colors::kPurple);
+    DrawLine(dc, {x, 355}, {x, top}, SolidPen(3, colors::kPurple));
     if (r.count[n] != r.CountMin) {
-      DrawLine(dc, 41, top, x, top, PenStyle::kDotted, 1, colors::kMagenta);
+      DrawLine(dc, {41, top}, {x, top}, DottedPen(1, colors::kMagenta));
     }
   }
 }

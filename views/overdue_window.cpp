@@ -57,7 +57,7 @@ void PaintOverdueBase(Canvas& dc, int /*unused*/) {
   dc.SetTextColor(colors::kNavy);
   for (int k = 0; k <= 10; ++k) {
     const int h = 33 * k;
-    if (k >= 1) DrawLine(dc, 36, 355 - h, 39, 355 - h, PenStyle::kSolid, 1, colors::kBlue);
+    if (k >= 1) DrawLine(dc, {36, 355 - h}, {39, 355 - h}, SolidPen(1, colors::kBlue));
     dc.TextOut(18, 347 - h, NumText(k, 2), 2);
   }
 }
@@ -71,8 +71,8 @@ void PaintOverdue(Canvas& dc, const OverdueResult& r) {
     const int x = 15 * n + 39;
     int y = 355 - r.height[n];
     if (y == 355) y = 356;
-    DrawLine(dc, x, 355, x, y, PenStyle::kSolid, 3, colors::kDarkRed);
-    if (y < 355) DrawLine(dc, 45, y - 1, x, y - 1, PenStyle::kDotted, 1, colors::kMagenta);
+    DrawLine(dc, {x, 355}, {x, y}, SolidPen(3, colors::kDarkRed));
+    if (y < 355) DrawLine(dc, {45, y - 1}, {x, y - 1}, DottedPen(1, colors::kMagenta));
   }
 }
 
