@@ -5,10 +5,12 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "core/draw_store.h"
 #include "ui/canvas.h"
 #include "ui/lottery_window.h"
+#include "views/count_chart.h"
 
 namespace lk {
 
@@ -21,6 +23,8 @@ struct ConjunctionResult {
   int min = 32000;
   int scale = 1;
   int label_step = 1;
+  std::vector<ChartTick> ticks;  // the value axis, in drawing order
+  ChartBars bars{};              // [1..39]; the tested number's bar is not drawn
 };
 
 // Counts the partners of `tested_number` over RecentDraws rows WindowStarts[draws_to_test]..208;
