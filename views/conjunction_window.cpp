@@ -91,21 +91,22 @@ ConjunctionWindow::ConjunctionWindow(WindowContext& context, LotteryWindow* pare
 }
 
 void ConjunctionWindow::Paint(Canvas& dc) {
-  ProgramState& state = State();
-  const int selected = ConjunctionSelection(state.ConjunctionClickX);
-  if (selected != 0) state.TestedNumber = selected;
+  const ProgramState& state = State();
   PaintConjunction(dc,
                    ComputeConjunction(state.RecentDraws, state.TestedNumber, state.DrawsToTest));
 }
 
 void ConjunctionWindow::OnLeftButtonDown(int x, int y) {
   ProgramState& state = State();
-  state.ConjunctionClickX = x;
-  if (InConjunctionArea(x, y)) {
-    InvalidateView();
-  } else {
+  if (!InConjunctionArea(x, y)) {
     state.ConjunctionClickX = 1000;
+    return;
   }
+  // Applied here rather than at the next paint: nothing else in this window changes the
+  // tested number, so every later paint would select the same number again anyway.
+  state.ConjunctionClickX = x;
+  state.TestedNumber = ConjunctionSelection(x);
+  InvalidateView();
 }
 
 }  // namespace lk

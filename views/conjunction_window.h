@@ -44,9 +44,10 @@ void PaintConjunction(Canvas& dc, const ConjunctionResult& r);
 class ConjunctionWindow : public LotteryWindow {
  public:
   ConjunctionWindow(WindowContext& context, LotteryWindow* parent, std::string title);
-  // Applies a stored click to TestedNumber, then recounts and draws the chart.
+  // Recounts for the tested number and draws the chart.
   void Paint(Canvas& dc) override;
-  // Stores the click's x and repaints when it falls in the selection area.
+  // A click in the selection area stores its x, tests the clicked number and repaints; any
+  // other click only forgets the stored x.
   void OnLeftButtonDown(int x, int y) override;
 };
 
