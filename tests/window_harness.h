@@ -111,9 +111,10 @@ inline std::unique_ptr<LotteryWindow> MakeProbeWindow(WindowContext& context, Ap
   return std::make_unique<ProbeWindow>(context, parent, state);
 }
 
-// Derive tests from it (TEST_F), or hold one. Dialogs and message boxes do not block: they
-// are recorded. The end of the program is recorded too.
-class WindowHarness : public ::testing::Test {
+// The Qt host with nothing modal: dialogs, message boxes, the file dialog of Ctrl+S and the
+// end of the program are recorded (the file dialog answers `save_answer`), and every window's
+// paints, invalidations and presents are counted.
+class RecordingHost : public HostWindow {
  public:
   struct DialogRun {
     std::string owner_title;
@@ -123,6 +124,72 @@ class WindowHarness : public ::testing::Test {
     std::string title;
     std::string text;
   };
+  struct FileAsk {
+    std::string owner_title;
+    std::string suggested;
+  };
+  struct Counts {
+    int paints = 0;
+    int invalidations = 0;
+    int presents = 0;
+  };
+
+  void CreateWindow(LotteryWindow& window) override {
+    counts_[&window] = Counts{};  // a new window may sit where a closed one was
+    HostWindow::CreateWindow(window);
+  }
+  void Invalidate(LotteryWindow& window, const Rect& rect) override {
+    if (ClientOf(window) != nullptr) ++counts_[&window].invalidations;
+    HostWindow::Invalidate(window, rect);
+  }
+  void Present(LotteryWindow& window) override {
+    if (ClientOf(window) != nullptr) ++counts_[&window].presents;
+    HostWindow::Present(window);
+  }
+  void RunDialog(LotteryWindow& owner, const std::string& template_name) override {
+    dialogs.push_back({owner.Title(), template_name});
+  }
+  void ShowMessage(LotteryWindow& /*owner*/, const std::string& title,
+                   const std::string& text) override {
+    messages.push_back({title, text});
+  }
+  void QuitProgram() override {
+    hide();
+    program_ended = true;
+  }
+
+  // The counts of an open window; zeros for one that is not open.
+  Counts CountsOf(const LotteryWindow& window) const {
+    auto it = counts_.find(&window);
+    return it != counts_.end() && ClientOf(window) != nullptr ? it->second : Counts{};
+  }
+
+  std::vector<DialogRun> dialogs;
+  std::vector<MessageRun> messages;
+  bool program_ended = false;
+  std::vector<FileAsk> file_asks;
+  QString save_answer;  // the path the file dialog gives; empty: cancelled
+
+ protected:
+  void PaintWindow(LotteryWindow& window, Canvas& canvas) override {
+    ++counts_[&window].paints;
+    HostWindow::PaintWindow(window, canvas);
+  }
+  QString AskSaveFileName(LotteryWindow& owner, const QString& suggested) override {
+    file_asks.push_back({owner.Title(), suggested.toStdString()});
+    return save_answer;
+  }
+
+ private:
+  std::map<const LotteryWindow*, Counts> counts_;
+};
+
+// Derive tests from it (TEST_F), or hold one. Dialogs and message boxes do not block: they
+// are recorded. The end of the program is recorded too.
+class WindowHarness : public ::testing::Test {
+ public:
+  using DialogRun = RecordingHost::DialogRun;
+  using MessageRun = RecordingHost::MessageRun;
 
   WindowHarness() { Build(DrawStore::Builtin(), nullptr, MakeProgramWindow); }
   ~WindowHarness() override { TearDownWindows(); }
@@ -137,7 +204,7 @@ class WindowHarness : public ::testing::Test {
 
   ProgramState& State() { return *state_; }
   WindowContext& Context() { return *context_; }
-  HostWindow& Host() { return *host_; }
+  RecordingHost& Host() { return *host_; }
   // Null once the program has ended.
   LotteryWindow* MainWindow() { return context_->MainWindow(); }
   LotteryWindow* Topmost() { return context_->Topmost(); }
@@ -199,34 +266,27 @@ class WindowHarness : public ::testing::Test {
     return host_->MenuActionOf(window, id) != nullptr;
   }
   // How often Paint ran on the window / how often it was invalidated / presented.
-  int PaintCount(const LotteryWindow& window) const { return host_->PaintCount(window); }
-  int InvalidateCount(const LotteryWindow& window) const { return host_->InvalidateCount(window); }
-  int PresentCount(const LotteryWindow& window) const { return host_->PresentCount(window); }
+  int PaintCount(const LotteryWindow& window) const { return host_->CountsOf(window).paints; }
+  int InvalidateCount(const LotteryWindow& window) const {
+    return host_->CountsOf(window).invalidations;
+  }
+  int PresentCount(const LotteryWindow& window) const {
+    return host_->CountsOf(window).presents;
+  }
 
   // The title the host shows, which is the topmost window's title.
   std::string ShownTitle() const { return host_->windowTitle().toStdString(); }
-  const std::vector<DialogRun>& Dialogs() const { return dialogs_; }
-  const std::vector<MessageRun>& Messages() const { return messages_; }
-  bool ProgramEnded() const { return program_ended_; }
+  const std::vector<DialogRun>& Dialogs() const { return host_->dialogs; }
+  const std::vector<MessageRun>& Messages() const { return host_->messages; }
+  bool ProgramEnded() const { return host_->program_ended; }
 
  private:
   void Build(DrawStore store, HistorySaver* saver, WindowFactory factory) {
-    dialogs_.clear();
-    messages_.clear();
-    program_ended_ = false;
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
       ApplyClassicLook(*app);
     }
     state_ = std::make_unique<ProgramState>(std::move(store));
-    host_ = std::make_unique<HostWindow>();
-    host_->SetDialogRunner([this](LotteryWindow& owner, const std::string& name) {
-      dialogs_.push_back({owner.Title(), name});
-    });
-    host_->SetMessageRunner(
-        [this](LotteryWindow&, const std::string& title, const std::string& text) {
-          messages_.push_back({title, text});
-        });
-    host_->SetQuitHandler([this] { program_ended_ = true; });
+    host_ = std::make_unique<RecordingHost>();
     context_ =
         std::make_unique<WindowContext>(*state_, *host_, std::move(factory), &BundledFont(), saver);
     context_->CreateMainWindow(LoadBitmapResource(QStringLiteral(":/resources/logo.bmp")));
@@ -241,11 +301,8 @@ class WindowHarness : public ::testing::Test {
   }
 
   std::unique_ptr<ProgramState> state_;
-  std::unique_ptr<HostWindow> host_;
+  std::unique_ptr<RecordingHost> host_;
   std::unique_ptr<WindowContext> context_;
-  std::vector<DialogRun> dialogs_;
-  std::vector<MessageRun> messages_;
-  bool program_ended_ = false;
 };
 
 }  // namespace lk

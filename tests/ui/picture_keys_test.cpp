@@ -20,20 +20,8 @@ namespace {
 
 class PictureKeysTest : public WindowHarness {
  protected:
-  PictureKeysTest() { AnswerTheFileDialog(); }
-
-  // Starts again from start-up on the built-in history; the file dialog still answered here.
-  void Restart() {
-    Rebuild(DrawStore::Builtin());
-    AnswerTheFileDialog();
-  }
-
-  void AnswerTheFileDialog() {
-    Host().SetSaveFileRunner([this](LotteryWindow& owner, const QString& suggested) {
-      asked.push_back({owner.Title(), suggested.toStdString()});
-      return answer;
-    });
-  }
+  // Starts again from start-up on the built-in history.
+  void Restart() { Rebuild(DrawStore::Builtin()); }
 
   // Presses the key with Ctrl where the focus is, as a user would, or on the host itself.
   void CtrlKey(Qt::Key key, QWidget* target = nullptr) {
@@ -42,13 +30,6 @@ class PictureKeysTest : public WindowHarness {
   }
 
   QImage Shown() { return Host().GrabClient(*Topmost()); }
-
-  struct Ask {
-    std::string owner_title;
-    std::string suggested;
-  };
-  std::vector<Ask> asked;
-  QString answer;  // what the file dialog answers
 };
 
 // Main window, a first-level view, a date selection window and the view it opens.
@@ -95,37 +76,37 @@ TEST_F(PictureKeysTest, CtrlSSavesThePictureAsPngWhereTheUserSays) {
   for (const std::vector<int>& path : kWindowPaths) {
     Restart();
     OpenPath(*this, path);
-    asked.clear();
-    answer = tmp.filePath(QStringLiteral("picture-%1.png").arg(path.size()));
+    Host().file_asks.clear();
+    Host().save_answer = tmp.filePath(QStringLiteral("picture-%1.png").arg(path.size()));
     CtrlKey(Qt::Key_S);
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].owner_title, Topmost()->Title());
+    ASSERT_EQ(Host().file_asks.size(), 1u);
+    EXPECT_EQ(Host().file_asks[0].owner_title, Topmost()->Title());
     QImage saved;
-    ASSERT_TRUE(saved.load(answer, "PNG")) << answer.toStdString();
+    ASSERT_TRUE(saved.load(Host().save_answer, "PNG")) << Host().save_answer.toStdString();
     EXPECT_TRUE(saved.convertToFormat(QImage::Format_RGB32) == Shown()) << path.size();
     EXPECT_TRUE(Messages().empty());
   }
   // The suggested name comes from the window's title.
-  EXPECT_EQ(asked.back().suggested, "frequency-chart.png");
+  EXPECT_EQ(Host().file_asks.back().suggested, "frequency-chart.png");
 }
 
 TEST_F(PictureKeysTest, CtrlSOverAnExistingFileReplacesIt) {
   QTemporaryDir tmp;
-  answer = tmp.filePath(QStringLiteral("old.png"));
-  QFile old(answer);
+  Host().save_answer = tmp.filePath(QStringLiteral("old.png"));
+  QFile old(Host().save_answer);
   ASSERT_TRUE(old.open(QIODevice::WriteOnly));
   old.write("not a picture");
   old.close();
   CtrlKey(Qt::Key_S);
   QImage saved;
-  ASSERT_TRUE(saved.load(answer, "PNG"));
+  ASSERT_TRUE(saved.load(Host().save_answer, "PNG"));
   EXPECT_TRUE(saved.convertToFormat(QImage::Format_RGB32) == Shown());
 }
 
 TEST_F(PictureKeysTest, CtrlSCancelledDoesNothing) {
-  answer = QString();
+  Host().save_answer = QString();
   CtrlKey(Qt::Key_S);
-  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_EQ(Host().file_asks.size(), 1u);
   EXPECT_TRUE(Messages().empty());  // no attempt at writing to no path
 }
 
@@ -143,13 +124,13 @@ TEST_P(UnwritablePathTest, CtrlSShowsTheMessageAndWritesNothing) {
   const QStringList before =
       QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
   ASSERT_TRUE(OpenFromMain(1001));
-  answer = tmp.filePath(QString::fromUtf8(GetParam()));
+  Host().save_answer = tmp.filePath(QString::fromUtf8(GetParam()));
   CtrlKey(Qt::Key_S);
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0].title, "Regression Analyzer");
   const std::string text = Messages()[0].text;
   EXPECT_EQ(text.rfind("The picture could not be saved as " +
-                           QDir::toNativeSeparators(answer).toStdString() + ": ",
+                           QDir::toNativeSeparators(Host().save_answer).toStdString() + ": ",
                        0),
             0u)
       << text;

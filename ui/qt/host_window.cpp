@@ -91,7 +91,8 @@ std::optional<QString> WritePng(const QImage& image, const QString& path) {
 // passes left presses on. Nothing is erased before a paint.
 class ClientWidget : public QWidget {
  public:
-  ClientWidget(LotteryWindow* window, QWidget* parent) : QWidget(parent), window_(window) {
+  ClientWidget(LotteryWindow* window, HostWindow* host, QWidget* parent)
+      : QWidget(parent), window_(window), host_(host) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setFixedSize(HostWindow::kClientWidth, HostWindow::kClientHeight);
@@ -104,7 +105,6 @@ class ClientWidget : public QWidget {
     pending_ += rect;
     update(rect);
   }
-  void CountInvalidate() { ++invalidate_count_; }
 
   // Runs the paint of what is invalid but not yet painted, so the canvas is what the screen
   // is about to show.
@@ -114,13 +114,8 @@ class ClientWidget : public QWidget {
 
   void MarkPresented() {
     presented_ += rect();
-    ++present_count_;
     update();
   }
-
-  int paint_count() const { return paint_count_; }
-  int invalidate_count() const { return invalidate_count_; }
-  int present_count() const { return present_count_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override {
@@ -133,8 +128,7 @@ class ClientWidget : public QWidget {
     Canvas& canvas = window_->WindowCanvas();
     if (!to_paint.isEmpty()) {
       canvas.SetClip(FromQRect(to_paint.boundingRect()));
-      ++paint_count_;
-      window_->Paint(canvas);
+      host_->PaintWindow(*window_, canvas);
       canvas.ClearClip();
     }
     const QImage image(reinterpret_cast<const uchar*>(canvas.Bits()), Canvas::kWidth,
@@ -152,21 +146,16 @@ class ClientWidget : public QWidget {
 
  private:
   LotteryWindow* window_;
+  HostWindow* host_;
   QRegion pending_;
   QRegion presented_;
-  int paint_count_ = 0;
-  int invalidate_count_ = 0;
-  int present_count_ = 0;
 };
 
+// One open window's widgets. The page widget owns the client area and the buttons (Qt
+// children); the menu goes first, being declared after the widget it lives on.
 struct HostWindow::Page {
-  ~Page() {
-    menu.reset();  // before the widgets it lives on
-    delete widget;
-  }
-
   LotteryWindow* window = nullptr;
-  QWidget* widget = nullptr;  // menu bar over the client area
+  std::unique_ptr<QWidget> widget;  // menu bar over the client area
   std::unique_ptr<MenuBar> menu;
   ClientWidget* client = nullptr;
   std::map<int, QPushButton*> buttons;
@@ -232,19 +221,19 @@ HostWindow::Page* HostWindow::PageOf(const LotteryWindow& window) const {
 void HostWindow::CreateWindow(LotteryWindow& window) {
   auto page = std::make_unique<Page>();
   page->window = &window;
-  page->widget = new QWidget(this);
-  auto* layout = new QVBoxLayout(page->widget);
+  page->widget = std::make_unique<QWidget>(this);
+  auto* layout = new QVBoxLayout(page->widget.get());
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   LotteryWindow* target = &window;
-  page->menu = MenuBar::Build(QString::fromStdString(window.MenuName()), page->widget,
+  page->menu = MenuBar::Build(QString::fromStdString(window.MenuName()), page->widget.get(),
                               [this, target](int command) {
                                 // A menu of a window that has gone delivers nothing.
                                 if (PageOf(*target) == nullptr) return;
                                 target->Context().Dispatch(*target, CommandKind::kCommand, command);
                               });
   if (page->menu) layout->setMenuBar(page->menu->Bar());
-  page->client = new ClientWidget(&window, page->widget);
+  page->client = new ClientWidget(&window, this, page->widget.get());
   layout->addWidget(page->client);
   for (const ButtonSpec& desc : window.Buttons()) {
     auto* button = new QPushButton(QString::fromStdString(desc.text), page->client);
@@ -260,7 +249,7 @@ void HostWindow::CreateWindow(LotteryWindow& window) {
     });
     page->buttons.emplace(id, button);
   }
-  stack_->addWidget(page->widget);
+  stack_->addWidget(page->widget.get());
   pages_.push_back(std::move(page));
   ShowTop();
   if (!isVisible()) show();
@@ -275,7 +264,7 @@ void HostWindow::DestroyWindow(LotteryWindow& window) {
   page->window = nullptr;
   page->client->Detach();
   for (auto& [id, button] : page->buttons) button->disconnect(this);
-  stack_->removeWidget(page->widget);
+  stack_->removeWidget(page->widget.get());
   page->widget->hide();
   // The click that closes a window is still being delivered by one of its buttons, so its
   // widgets go once control is back in the event loop.
@@ -293,7 +282,7 @@ void HostWindow::DestroyWindow(LotteryWindow& window) {
 void HostWindow::ShowTop() {
   if (pages_.empty()) return;
   Page& top = *pages_.back();
-  stack_->setCurrentWidget(top.widget);
+  stack_->setCurrentWidget(top.widget.get());
   setWindowTitle(QString::fromStdString(top.window->Title()));
   setFixedSize(kClientWidth, top.widget->sizeHint().height());
   // A window that shows again is painted again, as when an overlapping window goes.
@@ -312,10 +301,7 @@ bool HostWindow::IsMenuItemEnabled(const LotteryWindow& window, int command) con
 }
 
 void HostWindow::Invalidate(LotteryWindow& window, const Rect& rect) {
-  if (Page* page = PageOf(window)) {
-    page->client->CountInvalidate();
-    page->client->MarkInvalid(ToQRect(rect));
-  }
+  if (Page* page = PageOf(window)) page->client->MarkInvalid(ToQRect(rect));
 }
 
 void HostWindow::Present(LotteryWindow& window) {
@@ -323,51 +309,22 @@ void HostWindow::Present(LotteryWindow& window) {
 }
 
 void HostWindow::RunDialog(LotteryWindow& owner, const std::string& template_name) {
-  if (dialog_runner_) {
-    dialog_runner_(owner, template_name);
-    return;
-  }
   Page* page = PageOf(owner);
   RunDialogTemplate(QString::fromStdString(template_name),
                     page != nullptr ? static_cast<QWidget*>(page->client) : this);
 }
 
-void HostWindow::ShowMessage(LotteryWindow& owner, const std::string& title,
+void HostWindow::ShowMessage(LotteryWindow& /*owner*/, const std::string& title,
                              const std::string& text) {
-  if (message_runner_) {
-    message_runner_(owner, title, text);
-    return;
-  }
   ShowMessageBox(this, QString::fromStdString(title), QString::fromStdString(text));
 }
 
 void HostWindow::QuitProgram() {
   hide();
-  if (quit_handler_) {
-    quit_handler_();
-    return;
-  }
   // Queued, so that a quit asked for before the event loop runs is not lost; every window
   // is gone already, so there is nothing left to ask whether it may close.
   QMetaObject::invokeMethod(
       qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-}
-
-void HostWindow::SetDialogRunner(std::function<void(LotteryWindow&, const std::string&)> runner) {
-  dialog_runner_ = std::move(runner);
-}
-
-void HostWindow::SetMessageRunner(
-    std::function<void(LotteryWindow&, const std::string&, const std::string&)> runner) {
-  message_runner_ = std::move(runner);
-}
-
-void HostWindow::SetQuitHandler(std::function<void()> handler) {
-  quit_handler_ = std::move(handler);
-}
-
-void HostWindow::SetSaveFileRunner(std::function<QString(LotteryWindow&, const QString&)> runner) {
-  save_file_runner_ = std::move(runner);
 }
 
 void HostWindow::keyPressEvent(QKeyEvent* event) {
@@ -392,8 +349,7 @@ void HostWindow::SavePicture() {
   // Taken first: the picture is the window as it was when the user asked.
   const QImage picture = GrabClient(*shown);
   const QString suggested = PictureFileName(shown->Title());
-  const QString path =
-      save_file_runner_ ? save_file_runner_(*shown, suggested) : AskPicturePath(this, suggested);
+  const QString path = AskSaveFileName(*shown, suggested);
   if (path.isEmpty()) return;
   // The dialog may have outlived the window (a close from elsewhere); then nothing is owed.
   if (PageOf(*shown) == nullptr) return;
@@ -444,19 +400,10 @@ QImage HostWindow::GrabClient(const LotteryWindow& window) const {
   return image;
 }
 
-int HostWindow::PaintCount(const LotteryWindow& window) const {
-  const Page* page = PageOf(window);
-  return page != nullptr ? page->client->paint_count() : 0;
-}
+void HostWindow::PaintWindow(LotteryWindow& window, Canvas& canvas) { window.Paint(canvas); }
 
-int HostWindow::InvalidateCount(const LotteryWindow& window) const {
-  const Page* page = PageOf(window);
-  return page != nullptr ? page->client->invalidate_count() : 0;
-}
-
-int HostWindow::PresentCount(const LotteryWindow& window) const {
-  const Page* page = PageOf(window);
-  return page != nullptr ? page->client->present_count() : 0;
+QString HostWindow::AskSaveFileName(LotteryWindow& /*owner*/, const QString& suggested) {
+  return AskPicturePath(this, suggested);
 }
 
 void HostWindow::closeEvent(QCloseEvent* event) {

@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QWidget>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,17 +52,6 @@ class HostWindow : public QWidget, public WindowSystem {
                    const std::string& text) override;
   void QuitProgram() override;
 
-  // Replaces the modal dialog with `runner` (tests record the template instead of blocking).
-  void SetDialogRunner(std::function<void(LotteryWindow&, const std::string&)> runner);
-  // Replaces the modal message box with `runner`.
-  void SetMessageRunner(
-      std::function<void(LotteryWindow&, const std::string&, const std::string&)> runner);
-  // Replaces quitting the application's event loop when the main window is gone.
-  void SetQuitHandler(std::function<void()> handler);
-  // Replaces the file dialog of Ctrl+S with `runner`: given the owner and the suggested file
-  // name, it returns the chosen path, or an empty string when the user cancels.
-  void SetSaveFileRunner(std::function<QString(LotteryWindow&, const QString&)> runner);
-
   // The program window on show (the topmost), null when none is open.
   LotteryWindow* Shown() const;
   // The widgets of an open window, null when it is not open or has no such part.
@@ -75,17 +63,18 @@ class HostWindow : public QWidget, public WindowSystem {
   // kClientWidth x kClientHeight in RGB32; a null image when the window is not open. A part
   // still waiting for its paint is painted first; nothing else is painted again.
   QImage GrabClient(const LotteryWindow& window) const;
-  // How often the window's Paint ran, and how often it was invalidated or presented.
-  int PaintCount(const LotteryWindow& window) const;
-  int InvalidateCount(const LotteryWindow& window) const;
-  int PresentCount(const LotteryWindow& window) const;
 
  protected:
+  // Runs the window's Paint on its canvas for an invalidated or exposed part.
+  virtual void PaintWindow(LotteryWindow& window, Canvas& canvas);
+  // The standard file dialog of Ctrl+S: the chosen path, or an empty string when cancelled.
+  virtual QString AskSaveFileName(LotteryWindow& owner, const QString& suggested);
   void closeEvent(QCloseEvent* event) override;
   // Ctrl+C copies the shown client area to the clipboard; Ctrl+S saves it as PNG.
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  friend class ClientWidget;  // runs PaintWindow
   struct Page;
   Page* PageOf(const LotteryWindow& window) const;
   void ShowTop();
@@ -95,10 +84,6 @@ class HostWindow : public QWidget, public WindowSystem {
   QStackedLayout* stack_;
   std::vector<std::unique_ptr<Page>> pages_;    // bottom to top
   std::vector<std::unique_ptr<Page>> closing_;  // taken off the screen, deleted soon
-  std::function<void(LotteryWindow&, const std::string&)> dialog_runner_;
-  std::function<void(LotteryWindow&, const std::string&, const std::string&)> message_runner_;
-  std::function<void()> quit_handler_;
-  std::function<QString(LotteryWindow&, const QString&)> save_file_runner_;
 };
 
 }  // namespace lk

@@ -20,6 +20,16 @@ namespace lk {
 
 namespace {
 
+// Nothing a render does opens a dialog, a message or ends the program; none may block or
+// quit the caller if one did.
+class QuietHost : public HostWindow {
+ public:
+  void RunDialog(LotteryWindow& /*owner*/, const std::string& /*template_name*/) override {}
+  void ShowMessage(LotteryWindow& /*owner*/, const std::string& /*title*/,
+                   const std::string& /*text*/) override {}
+  void QuitProgram() override { hide(); }
+};
+
 // How a window is reached from the main window, and which of its parts the options set.
 struct WindowRoute {
   const char* name;
@@ -179,11 +189,7 @@ std::variant<QImage, RenderError> RenderWindow(const DrawStore& store,
   const WindowRoute& route = *RouteOf(request.window);
 
   ProgramState state(store);
-  HostWindow host;
-  // Nothing here opens a dialog, a message or ends the program; none may block if one did.
-  host.SetDialogRunner([](LotteryWindow&, const std::string&) {});
-  host.SetMessageRunner([](LotteryWindow&, const std::string&, const std::string&) {});
-  host.SetQuitHandler([] {});
+  QuietHost host;
   QImage image;
   {
     WindowContext context(state, host, MakeProgramWindow, &BundledFont(), nullptr);
