@@ -15,7 +15,7 @@
 
 namespace lk {
 
-LotteryApp::LotteryApp(std::string name) : name_(std::move(name)) {}
+LotteryApp::LotteryApp() = default;
 
 LotteryApp::~LotteryApp() = default;
 

@@ -16,7 +16,7 @@ int main(int /*argc*/, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("LotteryAnalyzer"));
   QGuiApplication::setDesktopFileName(QStringLiteral(LK_DESKTOP_ID));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/lk_icon.png")));
-  lk::LotteryApp lottery("LK");
+  lk::LotteryApp lottery;
   lottery.Run();
   return 0;
 }

@@ -49,9 +49,7 @@ class Canvas {
   const Rect& Clip() const { return clip_; }
 
   void SetFont(const Font* font) { font_ = font; }
-  const Font* GetFont() const { return font_; }
   void SetTextColor(Color c) { text_color_ = c; }
-  Color TextColor() const { return text_color_; }
   void SetBkColor(Color c) { bk_color_ = c; }
   Color BkColor() const { return bk_color_; }
 
