@@ -109,7 +109,7 @@ class WindowContext {
   HistorySaver* Saver() { return saver_; }
   const Font* ViewFont() const { return font_; }
 
-  // Builds the main window (AppState 0) and creates it on the screen.
+  // Builds the main window (AppState::kMain) and creates it on the screen.
   LotteryWindow& CreateMainWindow(std::unique_ptr<Bitmap> logo);
   LotteryWindow* MainWindow();
   // The open window that receives every command: the last one opened.

@@ -1,9 +1,5 @@
 #include "views/entry_window.h"
 
-#include <utility>
-#include <variant>
-
-#include "core/entry_store.h"
 #include "ui/command_ids.h"
 
 namespace lk {
@@ -100,12 +96,6 @@ EntryResult ComputeEntry(const EntryBoxes& boxes, int pick_x, int pick_y) {
   return r;
 }
 
-DrawRecord EntryDraw(const EntryBoxes& boxes) {
-  DrawRecord d;
-  for (std::size_t j = 0; j < 5; ++j) d.numbers[j] = static_cast<std::uint8_t>(boxes[j + 1]);
-  return d;
-}
-
 void PaintEntryStatic(Canvas& dc, const std::string& date_text) {
   dc.SetBkColor(colors::kLightGrey);
   DrawFrame(dc, {kViewFrame.left, kViewFrame.top}, {kViewFrame.right - 1, kViewFrame.bottom - 1},
@@ -154,20 +144,6 @@ void PaintEntry(Canvas& dc, const EntryResult& r) {
     dc.SetTextColor(colors::kRed);
     dc.TextOut(57, 114, kInvalidText, 34);
   }
-}
-
-std::optional<std::string> StoreEnteredDraw(ProgramState& state, HistorySaver* saver) {
-  auto stored = WithEnteredDraw(state.store, state.cursor, EntryDraw(state.EntryNumbers));
-  if (const StoreError* error = std::get_if<StoreError>(&stored)) return error->message;
-  DrawStore& updated = std::get<DrawStore>(stored);
-  // Written out before anything in memory changes, so a failed save leaves the run as it was.
-  if (saver != nullptr) {
-    if (std::optional<std::string> error = saver->Save(updated)) return error;
-  }
-  state.store = std::move(updated);
-  state.RecentDraws = state.store.BuildRecentDraws();
-  state.cursor = CursorAfterEntry(state.cursor, state.store.TotalDraws());
-  return std::nullopt;
 }
 
 EntryWindow::EntryWindow(WindowContext& context, LotteryWindow* parent)

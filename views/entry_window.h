@@ -1,4 +1,4 @@
-// EntryWindow: the program window of AppState 13, where the five numbers of the next draw or
+// EntryWindow: the entry program window, where the five numbers of the next draw or
 // of one of the last 208 draws are picked on a grid of 1..39 and saved.
 #ifndef LK_VIEWS_ENTRY_WINDOW_H_
 #define LK_VIEWS_ENTRY_WINDOW_H_
@@ -9,14 +9,11 @@
 
 #include "core/draw_store.h"
 #include "ui/canvas.h"
-#include "ui/history_saver.h"
+#include "ui/entered_draw.h"
 #include "ui/lottery_window.h"
 #include "ui/program_state.h"
 
 namespace lk {
-
-// Boxes 1..5 of the entry (element 0 unused), each 0 (empty) or a number 1..39.
-using EntryBoxes = std::array<int, 6>;
 
 // The area a press must fall in to reach the number grid: x 54..299, y 143..410.
 bool IsEntryPressArea(int x, int y);
@@ -42,19 +39,10 @@ struct EntryResult {
 // goes into the first empty box (refused when none is), then the boxes are sorted.
 EntryResult ComputeEntry(const EntryBoxes& boxes, int pick_x, int pick_y);
 
-// The five boxes as a draw record, in box order.
-DrawRecord EntryDraw(const EntryBoxes& boxes);
-
 // The static part: frame, instruction panel, texts, `date_text`, entry boxes, number grid.
 void PaintEntryStatic(Canvas& dc, const std::string& date_text);
 // The dynamic part: the wiped mark, the box texts, the red marks and the validity message.
 void PaintEntry(Canvas& dc, const EntryResult& r);
-
-// Saves `state.EntryNumbers` as the draw under `state.cursor`. The whole new store goes to
-// `saver` first (none: kept in memory only); only when that succeeds does it replace
-// `state.store`, with RecentDraws rebuilt and the cursor moved onto the saved draw. On failure
-// the reason is returned and `state` is unchanged.
-std::optional<std::string> StoreEnteredDraw(ProgramState& state, HistorySaver* saver);
 
 class EntryWindow : public LotteryWindow {
  public:

@@ -1,4 +1,4 @@
-// FrequencyWindow (AppState 1): how often each number was drawn in one of the five recent
+// FrequencyWindow (AppState::kFrequency): how often each number was drawn in one of the five recent
 // draws windows, as bars standing on the lowest count.
 #ifndef LK_VIEWS_FREQUENCY_WINDOW_H_
 #define LK_VIEWS_FREQUENCY_WINDOW_H_

@@ -1,4 +1,4 @@
-// OverdueWindow (AppState 4): every number rated 0 ('HOT') to 10 ('COLD') by how far its
+// OverdueWindow (AppState::kOverdue): every number rated 0 ('HOT') to 10 ('COLD') by how far its
 // drawing frequency in five age blocks of the last 208 draws falls short, newer blocks
 // weighing more.
 #ifndef LK_VIEWS_OVERDUE_WINDOW_H_

@@ -1,4 +1,4 @@
-// RandomWindow: the program window of AppState 10, which shows the five random ticket numbers
+// RandomWindow: the program window of AppState::kRandom, which shows the five random ticket numbers
 // as large dot-matrix digits in five zig-zag boxes.
 #ifndef LK_VIEWS_RANDOM_WINDOW_H_
 #define LK_VIEWS_RANDOM_WINDOW_H_

@@ -1,4 +1,4 @@
-// RegressionWindow (AppState 2): least-squares fits of the tested number's 0/1 drawing series
+// RegressionWindow (AppState::kRegression): least-squares fits of the tested number's 0/1 drawing series
 // over the five nested recent windows, with their texts and lines.
 #ifndef LK_VIEWS_REGRESSION_WINDOW_H_
 #define LK_VIEWS_REGRESSION_WINDOW_H_

@@ -29,8 +29,8 @@
 #include "core/date_cursor.h"
 #include "core/draw_store.h"
 #include "store_blocks.h"
+#include "ui/entered_draw.h"
 #include "ui/program_state.h"
-#include "views/entry_window.h"
 
 namespace lk {
 namespace {

@@ -1,0 +1,32 @@
+#include "ui/entered_draw.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <variant>
+
+#include "core/entry_store.h"
+
+namespace lk {
+
+DrawRecord EntryDraw(const EntryBoxes& boxes) {
+  DrawRecord d;
+  for (std::size_t j = 0; j < 5; ++j) d.numbers[j] = static_cast<std::uint8_t>(boxes[j + 1]);
+  return d;
+}
+
+std::optional<std::string> StoreEnteredDraw(ProgramState& state, HistorySaver* saver) {
+  auto stored = WithEnteredDraw(state.store, state.cursor, EntryDraw(state.EntryNumbers));
+  if (const StoreError* error = std::get_if<StoreError>(&stored)) return error->message;
+  DrawStore& updated = std::get<DrawStore>(stored);
+  // Written out before anything in memory changes, so a failed save leaves the run as it was.
+  if (saver != nullptr) {
+    if (std::optional<std::string> error = saver->Save(updated)) return error;
+  }
+  state.store = std::move(updated);
+  state.RecentDraws = state.store.BuildRecentDraws();
+  state.cursor = CursorAfterEntry(state.cursor, state.store.TotalDraws());
+  return std::nullopt;
+}
+
+}  // namespace lk
