@@ -86,17 +86,16 @@ CalendarResult ComputeCalendar(const DrawStore& store, const RecentDrawTable& re
 }
 
 PlacedText CalendarPrompt(int app_state) {
-  constexpr int kPromptY = 276;
   switch (app_state) {
     case 5:
     case 11:
-      return {"Select End-Date for the Chart using Calendar", 330, kPromptY};
+      return {"Select End-Date for the Chart using Calendar", 330, 276};
     case 7:
     case 13:
-      return {"Please use Calendar to Select the Date", 350, kPromptY};
+      return {"Please use Calendar to Select the Date", 350, 276};
     case 8:
     case 12:
-      return {"Select Start-Date for the Graph using Calendar", 324, kPromptY};
+      return {"Select Start-Date for the Graph using Calendar", 324, 276};
   }
   return {};
 }
