@@ -38,7 +38,7 @@ void BM_CalendarComputePaint(benchmark::State& state) {
   Canvas dc;
   dc.SetFont(&ViewFont());
   for (auto _ : state) {
-    CalendarFrame(dc, 7);
+    CalendarFrame(dc, AppState::kEntrySelect);
     CalendarRedraw(dc, ComputeCalendar(store, recent, cursor, CursorKind::kEntry));
     benchmark::DoNotOptimize(dc.Bits());
   }
@@ -53,7 +53,7 @@ void BM_CalendarRedraw(benchmark::State& state) {
   const DateCursor cursor = OpenChartCursor(store.TotalDraws());
   Canvas dc;
   dc.SetFont(&ViewFont());
-  CalendarFrame(dc, 5);
+  CalendarFrame(dc, AppState::kChartSelect);
   for (auto _ : state) {
     CalendarRedraw(dc, ComputeCalendar(store, recent, cursor, CursorKind::kArchive));
     benchmark::DoNotOptimize(dc.Bits());

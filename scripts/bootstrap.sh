@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 mode=${1:-run}
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
-          libgl-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2)
+          libgl-dev libboost-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2)
 if [ "$mode" = test ] || [ "$mode" = package ]; then
   # CPack's shlibdeps needs dpkg-shlibdeps and file.
   packages+=(dpkg-dev file)

@@ -27,6 +27,11 @@
 
 namespace lk {
 
+// Failure messages name the state and its window class.
+inline void PrintTo(AppState state, std::ostream* os) {
+  *os << static_cast<int>(state) << " (" << WindowOf(state).window_class << ")";
+}
+
 // A window system that only records what the window family asks of it, for tests of the
 // family without Qt. Menu items start enabled; every id counts as present.
 class RecordingWindowSystem : public WindowSystem {
@@ -74,12 +79,10 @@ class RecordingWindowSystem : public WindowSystem {
 // is about the family itself. Its constructor sets AppState like a real window's.
 class ProbeWindow : public LotteryWindow {
  public:
-  ProbeWindow(WindowContext& context, LotteryWindow* parent, std::string title, int app_state)
-      : LotteryWindow(context, parent, std::move(title)) {
-    State().AppState = app_state;
-    AddButton({1013, "Exit", 527, 395, 105, 40});
-    AddButton({1017, "Back", 10, 395, 105, 40});
-    SetMenu("MENU1");
+  ProbeWindow(WindowContext& context, LotteryWindow* parent, AppState state)
+      : LotteryWindow(context, parent, state) {
+    AddButton({kIdFirstLevelExit, "Exit", 527, 395, 105, 40});
+    AddButton({kIdSecondLevelExit, "Back", 10, 395, 105, 40});
   }
   void Paint(Canvas& dc) override {
     ++paints;
@@ -101,11 +104,11 @@ class ProbeWindow : public LotteryWindow {
   int override_runs = 0;
 };
 
-// Builds ProbeWindows for every AppState.
-inline std::unique_ptr<LotteryWindow> MakeProbeWindow(WindowContext& context, int app_state,
-                                                      LotteryWindow* parent, std::string title) {
-  if (app_state < 1 || app_state > 13) return nullptr;
-  return std::make_unique<ProbeWindow>(context, parent, std::move(title), app_state);
+// Builds ProbeWindows for every AppState but the main window's.
+inline std::unique_ptr<LotteryWindow> MakeProbeWindow(WindowContext& context, AppState state,
+                                                      LotteryWindow* parent) {
+  if (state == AppState::kMain) return nullptr;
+  return std::make_unique<ProbeWindow>(context, parent, state);
 }
 
 // Derive tests from it (TEST_F), or hold one. Dialogs and message boxes do not block: they

@@ -3,8 +3,6 @@
 #ifndef LK_UI_COMMAND_TABLE_H_
 #define LK_UI_COMMAND_TABLE_H_
 
-#include <span>
-
 #include "ui/command_ids.h"
 
 namespace lk {
@@ -22,22 +20,11 @@ struct CommandEntry {
   CommandHandler handler;
 };
 
-// Every entry of the shared table, in the order of the table.
-std::span<const CommandEntry> SharedCommandTable();
 // The entry holding (kind, id), or null when no entry does.
 const CommandEntry* FindSharedCommand(CommandKind kind, int id);
 
 // The help dialog template a command opens ("DIALOG_1", "DIALOG_5A", "ABOUT"), or null.
 const char* DialogTemplateOf(int command);
-// The window a main button 1000..1009 opens: its AppState and title.
-struct MainButtonTarget {
-  int app_state;
-  const char* title;
-};
-const MainButtonTarget* MainButtonTargetOf(int id);
-
-// The title of the program's main window.
-inline constexpr const char* kMainWindowTitle = "Larkstead 'Vorrel 5' Lottery Analyzer";
 
 }  // namespace lk
 

@@ -16,25 +16,29 @@ inline constexpr Rect kViewRect{3, 3, 637, 394};
 // The main window's buttons, in the order they are created.
 std::vector<ButtonSpec> MainWindowButtons() {
   return {
-      {1000, "Frequency Analyses", 10, 260, 229, 35},
-      {1001, "Regression Analyses", 30, 295, 229, 35},
-      {1002, "Conjunction Analyses", 50, 330, 229, 35},
-      {1003, "'OVERDUE' Chart", 70, 365, 229, 35},
-      {1004, "Frequency Chart", 90, 400, 229, 35},
-      {1005, "Patterns", 399, 260, 229, 35},
-      {1008, "Skipping Habit Table", 379, 295, 229, 35},
-      {1007, "Archives and Trend Analyses", 359, 330, 229, 35},
-      {1006, "Enter New or Change Old Data", 339, 365, 229, 35},
-      {1009, "Random Generator", 319, 400, 229, 35},
-      {1010, "Exit Program", 259, 260, 120, 70},
+      {kIdFrequencyAnalyses, "Frequency Analyses", 10, 260, 229, 35},
+      {kIdRegressionAnalyses, "Regression Analyses", 30, 295, 229, 35},
+      {kIdConjunctionAnalyses, "Conjunction Analyses", 50, 330, 229, 35},
+      {kIdOverdueChart, "'OVERDUE' Chart", 70, 365, 229, 35},
+      {kIdFrequencyChart, "Frequency Chart", 90, 400, 229, 35},
+      {kIdPatterns, "Patterns", 399, 260, 229, 35},
+      {kIdSkipTable, "Skipping Habit Table", 379, 295, 229, 35},
+      {kIdArchives, "Archives and Trend Analyses", 359, 330, 229, 35},
+      {kIdEnterData, "Enter New or Change Old Data", 339, 365, 229, 35},
+      {kIdRandomGenerator, "Random Generator", 319, 400, 229, 35},
+      {kIdExitProgram, "Exit Program", 259, 260, 120, 70},
   };
 }
 
 }  // namespace
 
-LotteryWindow::LotteryWindow(WindowContext& context, LotteryWindow* parent, std::string title)
-    : context_(context), parent_(parent), title_(std::move(title)) {
+LotteryWindow::LotteryWindow(WindowContext& context, LotteryWindow* parent, AppState state)
+    : context_(context),
+      parent_(parent),
+      title_(WindowOf(state).title),
+      menu_name_(WindowOf(state).menu) {
   canvas_.SetFont(context.ViewFont());
+  context.State().AppState = state;
 }
 
 LotteryWindow::~LotteryWindow() = default;
@@ -52,8 +56,8 @@ bool LotteryWindow::OverrideCommand(CommandKind /*kind*/, int /*id*/) { return f
 void LotteryWindow::InvalidateView() { context_.System().Invalidate(*this, kViewRect); }
 
 void LotteryWindow::GrayMainMenu() {
-  SetMenuItemEnabled(12, false);
-  for (int id = 109; id <= 118; ++id) SetMenuItemEnabled(id, false);
+  SetMenuItemEnabled(kCmdAbout, false);
+  for (int id = kCmdHelpFirst; id <= kCmdHelpLast; ++id) SetMenuItemEnabled(id, false);
 }
 
 void LotteryWindow::SetMenuItemEnabled(int command, bool enabled) {
@@ -89,11 +93,9 @@ WindowContext::~WindowContext() {
 }
 
 LotteryWindow& WindowContext::CreateMainWindow(std::unique_ptr<Bitmap> logo) {
-  auto main = std::make_unique<LotteryWindow>(*this, nullptr, kMainWindowTitle);
+  auto main = std::make_unique<LotteryWindow>(*this, nullptr, AppState::kMain);
   for (ButtonSpec& button : MainWindowButtons()) main->AddButton(std::move(button));
-  main->SetMenu("MENUM");
   main->SetLogo(std::move(logo));
-  state_.AppState = 0;
   DrawRandomSet(state_.RandomNumbers, TimeOfDaySeed());
   state_.TestedNumber = 1;
   LotteryWindow& window = *main;
@@ -111,8 +113,8 @@ LotteryWindow* WindowContext::Topmost() {
   return windows_.empty() ? nullptr : windows_.back().get();
 }
 
-LotteryWindow* WindowContext::OpenWindow(int app_state, LotteryWindow* parent, std::string title) {
-  std::unique_ptr<LotteryWindow> window = factory_(*this, app_state, parent, std::move(title));
+LotteryWindow* WindowContext::OpenWindow(AppState state, LotteryWindow* parent) {
+  std::unique_ptr<LotteryWindow> window = factory_(*this, state, parent);
   if (!window) return nullptr;
   LotteryWindow* opened = window.get();
   windows_.push_back(std::move(window));

@@ -15,6 +15,7 @@
 #include "ui/history_saver.h"
 #include "ui/program_state.h"
 #include "ui/window_system.h"
+#include "ui/window_table.h"
 
 namespace lk {
 
@@ -30,14 +31,16 @@ struct ButtonSpec {
   int height = 0;
 };
 
-// Builds the program window that will have `app_state` (1..13), as the main window's buttons
-// and the selection windows' button 1020 ask for it.
+// Builds the program window of `state` (any but kMain), as the main window's buttons and the
+// selection windows' button 1020 ask for it.
 using WindowFactory = std::function<std::unique_ptr<LotteryWindow>(
-    WindowContext& context, int app_state, LotteryWindow* parent, std::string title)>;
+    WindowContext& context, AppState state, LotteryWindow* parent)>;
 
 class LotteryWindow {
  public:
-  LotteryWindow(WindowContext& context, LotteryWindow* parent, std::string title);
+  // The window of `state`, with the title and menu of its row in the window table; like every
+  // window's construction, it makes `state` the program's AppState.
+  LotteryWindow(WindowContext& context, LotteryWindow* parent, AppState state);
   virtual ~LotteryWindow();
   LotteryWindow(const LotteryWindow&) = delete;
   LotteryWindow& operator=(const LotteryWindow&) = delete;
@@ -65,7 +68,9 @@ class LotteryWindow {
   void InvalidateView();
   // Grays items 12 and 109..118 of this window's menu.
   void GrayMainMenu();
+  // Enables or grays one item of this window's menu; absent items are left alone.
   void SetMenuItemEnabled(int command, bool enabled);
+  // Whether the item is in this window's menu and enabled.
   bool IsMenuItemEnabled(int command) const;
   // A canvas without clip for a redraw outside a paint; EndRedraw shows what was drawn.
   Canvas& BeginRedraw();
@@ -77,17 +82,16 @@ class LotteryWindow {
   WindowContext& Context() { return context_; }
 
  protected:
+  // Adds a push button; buttons are created on the screen in the order they are added.
   void AddButton(ButtonSpec button) { buttons_.push_back(std::move(button)); }
-  // Menu resource by name ("MENU1", "MENU_2", ...; not case-sensitive).
-  void SetMenu(std::string name) { menu_name_ = std::move(name); }
 
  private:
-  friend class WindowContext;  // builds the main window's buttons and menu
+  friend class WindowContext;  // builds the main window's buttons
 
   WindowContext& context_;
   LotteryWindow* parent_;
   std::string title_;
-  std::string menu_name_;
+  std::string menu_name_;  // menu resource ("MENU1", "MENU_2", ...)
   std::vector<ButtonSpec> buttons_;
   std::unique_ptr<Bitmap> logo_;
   Canvas canvas_;
@@ -112,8 +116,8 @@ class WindowContext {
   LotteryWindow* Topmost();
   // How many windows are open, the main window included.
   int OpenWindowCount() const { return static_cast<int>(windows_.size()); }
-  // Builds the window of `app_state` with the factory and creates it over the topmost.
-  LotteryWindow* OpenWindow(int app_state, LotteryWindow* parent, std::string title);
+  // Builds the window of `state` with the factory and creates it over the topmost.
+  LotteryWindow* OpenWindow(AppState state, LotteryWindow* parent);
   // Destroys `window` (and, for the main window, every open window and the program).
   void CloseWindow(LotteryWindow& window);
 

@@ -7,11 +7,9 @@ namespace lk {
 
 namespace {
 
-inline constexpr int kSkipTableState = 9;
-
 // The Skipping Habit Table redraws its table in place; every other window repaints its view.
 void ShowParameterChange(WindowContext& context, LotteryWindow& window) {
-  if (context.State().AppState == kSkipTableState) {
+  if (context.State().AppState == AppState::kSkipTable) {
     context.SendToMainWindow(cm_SkipTableUpdate);
   } else {
     window.InvalidateView();
@@ -25,12 +23,12 @@ int TestedNumberDown(int number) { return number <= 1 ? 39 : number - 1; }
 int TestedNumberUp(int number) { return number >= 39 ? 1 : number + 1; }
 
 void OnChooseTestedNumber(WindowContext& context, LotteryWindow& window, int id) {
-  context.State().TestedNumber = id - 600;
+  context.State().TestedNumber = id - (kCmdNumberFirst - 1);
   ShowParameterChange(context, window);
 }
 
 void OnChooseDrawsToTest(WindowContext& context, LotteryWindow& window, int id) {
-  context.State().DrawsToTest = id - 100;
+  context.State().DrawsToTest = id - (kCmdDrawsToTestFirst - 1);
   ShowParameterChange(context, window);
 }
 
@@ -41,7 +39,7 @@ void OnStepTestedNumber(WindowContext& context, LotteryWindow& window, int id) {
 }
 
 void OnDrawsButton(WindowContext& context, LotteryWindow& window, int id) {
-  context.State().DrawsToTest = id - 716;
+  context.State().DrawsToTest = id - (kIdDrawsWindowFirst - 1);
   window.InvalidateView();
 }
 

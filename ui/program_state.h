@@ -7,6 +7,7 @@
 
 #include "core/date_cursor.h"
 #include "core/draw_store.h"
+#include "ui/window_table.h"
 
 namespace lk {
 
@@ -16,12 +17,12 @@ struct ProgramState {
   DrawStore store;
   RecentDrawTable RecentDraws;
 
-  int AppState = 0;      // which program window is open, 0..13
-  int TestedNumber = 1;  // 1..39
-  int DrawsToTest = 0;   // 1..6, set by each window that uses it
+  lk::AppState AppState = lk::AppState::kMain;  // which program window is open
+  int TestedNumber = 1;                         // 1..39
+  int DrawsToTest = 0;                          // 1..6, set by each window that uses it
 
-  DateCursor cursor;          // SelectedDraw, DrawLimit, RingCursor and the entry window's count
-  std::string DateText;       // texts of the selected draw, left by the calendar redraw
+  DateCursor cursor;     // SelectedDraw, DrawLimit, RingCursor and the entry window's count
+  std::string DateText;  // texts of the selected draw, left by the calendar redraw
   std::string DateCountText;
 
   std::array<int, 5> RandomNumbers{};  // positions 0..4, distinct 1..39

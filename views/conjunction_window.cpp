@@ -80,12 +80,9 @@ void PaintConjunction(Canvas& dc, const ConjunctionResult& r) {
   DrawBars(dc, r.bars, kBarStyle, r.tested_number);
 }
 
-ConjunctionWindow::ConjunctionWindow(WindowContext& context, LotteryWindow* parent,
-                                     std::string title)
-    : LotteryWindow(context, parent, std::move(title)) {
-  State().AppState = 3;
+ConjunctionWindow::ConjunctionWindow(WindowContext& context, LotteryWindow* parent)
+    : LotteryWindow(context, parent, AppState::kConjunction) {
   for (ButtonSpec& button : DrawsWindowButtons()) AddButton(std::move(button));
-  SetMenu("MENU3");
   State().DrawsToTest = 1;
   State().ConjunctionClickX = 1000;
 }

@@ -43,7 +43,7 @@ void PaintConjunction(Canvas& dc, const ConjunctionResult& r);
 
 class ConjunctionWindow : public LotteryWindow {
  public:
-  ConjunctionWindow(WindowContext& context, LotteryWindow* parent, std::string title);
+  ConjunctionWindow(WindowContext& context, LotteryWindow* parent);
   // Recounts for the tested number and draws the chart.
   void Paint(Canvas& dc) override;
   // A click in the selection area stores its x, tests the clicked number and repaints; any

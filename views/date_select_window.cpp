@@ -85,22 +85,23 @@ CalendarResult ComputeCalendar(const DrawStore& store, const RecentDrawTable& re
   return r;
 }
 
-PlacedText CalendarPrompt(int app_state) {
-  switch (app_state) {
-    case 5:
-    case 11:
+PlacedText CalendarPrompt(AppState state) {
+  switch (state) {
+    case AppState::kChartSelect:
+    case AppState::kFrequencyChart:
       return {"Select End-Date for the Chart using Calendar", 330, 276};
-    case 7:
-    case 13:
+    case AppState::kEntrySelect:
+    case AppState::kEntry:
       return {"Please use Calendar to Select the Date", 350, 276};
-    case 8:
-    case 12:
+    case AppState::kGraphSelect:
+    case AppState::kTrendGraph:
       return {"Select Start-Date for the Graph using Calendar", 324, 276};
+    default:
+      return {};
   }
-  return {};
 }
 
-void CalendarFrame(Canvas& dc, int app_state) {
+void CalendarFrame(Canvas& dc, AppState state) {
   DrawFrame(dc, kFrameCorner, kFrameFar, SolidPen(3, colors::kRed));
   const Pen panel = SolidPen(3, colors::kMagenta);
   DrawFrame(dc, {kPanelLeft, kPanelTop}, {kPanelDivider, kPanelBottom}, panel);
@@ -108,7 +109,7 @@ void CalendarFrame(Canvas& dc, int app_state) {
 
   dc.SetTextColor(colors::kNavy);
   dc.TextOut(338, 60, "Larkstead 'Vorrel 5' Numbers Drawn on:");
-  const PlacedText prompt = CalendarPrompt(app_state);
+  const PlacedText prompt = CalendarPrompt(state);
   if (!prompt.text.empty()) dc.TextOut(prompt.x, prompt.y, prompt.text);
 
   const Pen line = SolidPen(2, colors::kBlue);
@@ -159,25 +160,22 @@ void CalendarRedraw(Canvas& dc, const CalendarResult& r) {
   }
 }
 
-DateSelectWindow::DateSelectWindow(WindowContext& context, LotteryWindow* parent, std::string title,
-                                   CursorKind kind, int app_state, const char* menu,
-                                   const char* action_text)
-    : LotteryWindow(context, parent, std::move(title)), kind_(kind) {
-  State().AppState = app_state;
+DateSelectWindow::DateSelectWindow(WindowContext& context, LotteryWindow* parent, AppState state,
+                                   CursorKind kind, const char* action_text)
+    : LotteryWindow(context, parent, state), kind_(kind) {
   const bool entry = kind == CursorKind::kEntry;
-  AddButton({1020, action_text, 318, 310, 310, 60});
-  AddButton({1013, "Exit", 318, 370, 310, 60});
-  AddButton({1021, "1 Draw Back", 10, 310, 150, 40});
-  AddButton({1023, "8 Draws Back", 10, 350, 150, 40});
-  if (!entry) AddButton({1025, "First Entered Draw", 10, 390, 150, 40});
-  AddButton({1022, "1 Draw Ahead", 160, 310, 150, 40});
-  AddButton({1024, "8 Draws Ahead", 160, 350, 150, 40});
+  AddButton({kIdOpenSecondLevel, action_text, 318, 310, 310, 60});
+  AddButton({kIdFirstLevelExit, "Exit", 318, 370, 310, 60});
+  AddButton({kDrawBack, "1 Draw Back", 10, 310, 150, 40});
+  AddButton({kEightBack, "8 Draws Back", 10, 350, 150, 40});
+  if (!entry) AddButton({kFirstEntered, "First Entered Draw", 10, 390, 150, 40});
+  AddButton({kDrawAhead, "1 Draw Ahead", 160, 310, 150, 40});
+  AddButton({kEightAhead, "8 Draws Ahead", 160, 350, 150, 40});
   if (entry) {
-    AddButton({1026, "Last Entered Draw", 10, 390, 300, 40});
+    AddButton({kLastEntered, "Last Entered Draw", 10, 390, 300, 40});
   } else {
-    AddButton({1026, "Last Entered Draw", 160, 390, 150, 40});
+    AddButton({kLastEntered, "Last Entered Draw", 160, 390, 150, 40});
   }
-  SetMenu(menu);
 }
 
 void DateSelectWindow::RunCalendarRedraw(Canvas& dc) {
@@ -190,7 +188,10 @@ void DateSelectWindow::RunCalendarRedraw(Canvas& dc) {
 
 void DateSelectWindow::Paint(Canvas& dc) {
   dc.SetBkColor(colors::kLightGrey);
-  dc.DrawFixedPart(CalendarFrame, State().AppState);
+  // The kept frame is told apart by the state number.
+  dc.DrawFixedPart(
+      [](Canvas& frame, int state) { CalendarFrame(frame, static_cast<AppState>(state)); },
+      static_cast<int>(State().AppState));
   RunCalendarRedraw(dc);
 }
 
@@ -202,23 +203,20 @@ void DateSelectWindow::InternalRedraw(int command) {
   EndRedraw();
 }
 
-ChartSelectWindow::ChartSelectWindow(WindowContext& context, LotteryWindow* parent,
-                                     std::string title)
-    : DateSelectWindow(context, parent, std::move(title), CursorKind::kArchive, 5, "MENU5",
+ChartSelectWindow::ChartSelectWindow(WindowContext& context, LotteryWindow* parent)
+    : DateSelectWindow(context, parent, AppState::kChartSelect, CursorKind::kArchive,
                        "View Chart") {
   State().cursor = OpenChartCursor(State().store.TotalDraws());
 }
 
-EntrySelectWindow::EntrySelectWindow(WindowContext& context, LotteryWindow* parent,
-                                     std::string title)
-    : DateSelectWindow(context, parent, std::move(title), CursorKind::kEntry, 7, "MENU7",
+EntrySelectWindow::EntrySelectWindow(WindowContext& context, LotteryWindow* parent)
+    : DateSelectWindow(context, parent, AppState::kEntrySelect, CursorKind::kEntry,
                        "Enter/Change Data") {
   State().cursor = OpenEntryCursor(State().store.TotalDraws());
 }
 
-GraphSelectWindow::GraphSelectWindow(WindowContext& context, LotteryWindow* parent,
-                                     std::string title)
-    : DateSelectWindow(context, parent, std::move(title), CursorKind::kArchive, 8, "MENU8",
+GraphSelectWindow::GraphSelectWindow(WindowContext& context, LotteryWindow* parent)
+    : DateSelectWindow(context, parent, AppState::kGraphSelect, CursorKind::kArchive,
                        "View Graph") {
   State().cursor = OpenGraphCursor(State().store.TotalDraws());
 }

@@ -37,12 +37,12 @@ struct PlacedText {
   int y = 0;
 };
 
-// The prompt of the selection window whose AppState (or second-level state) is `app_state`;
-// an empty text for any other state.
-PlacedText CalendarPrompt(int app_state);
+// The prompt of the selection window of `state` (or of its second-level window); an empty
+// text for any other state.
+PlacedText CalendarPrompt(AppState state);
 
-// The static part: outlines, panels, the banner and prompt of `app_state`, grid, weekdays.
-void CalendarFrame(Canvas& dc, int app_state);
+// The static part: outlines, panels, the banner and prompt of `state`, grid, weekdays.
+void CalendarFrame(Canvas& dc, AppState state);
 // The dynamic part: panel date, month header, the 42 cells with the red box, the numbers.
 void CalendarRedraw(Canvas& dc, const CalendarResult& r);
 
@@ -56,8 +56,8 @@ class DateSelectWindow : public LotteryWindow {
   CursorKind Kind() const { return kind_; }
 
  protected:
-  DateSelectWindow(WindowContext& context, LotteryWindow* parent, std::string title,
-                   CursorKind kind, int app_state, const char* menu, const char* action_text);
+  DateSelectWindow(WindowContext& context, LotteryWindow* parent, AppState state, CursorKind kind,
+                   const char* action_text);
 
  private:
   // Recomputes the calendar from the state, stores the date texts there, and draws it.
@@ -68,17 +68,17 @@ class DateSelectWindow : public LotteryWindow {
 
 class ChartSelectWindow : public DateSelectWindow {
  public:
-  ChartSelectWindow(WindowContext& context, LotteryWindow* parent, std::string title);
+  ChartSelectWindow(WindowContext& context, LotteryWindow* parent);
 };
 
 class EntrySelectWindow : public DateSelectWindow {
  public:
-  EntrySelectWindow(WindowContext& context, LotteryWindow* parent, std::string title);
+  EntrySelectWindow(WindowContext& context, LotteryWindow* parent);
 };
 
 class GraphSelectWindow : public DateSelectWindow {
  public:
-  GraphSelectWindow(WindowContext& context, LotteryWindow* parent, std::string title);
+  GraphSelectWindow(WindowContext& context, LotteryWindow* parent);
 };
 
 }  // namespace lk

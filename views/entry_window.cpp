@@ -170,12 +170,10 @@ std::optional<std::string> StoreEnteredDraw(ProgramState& state, HistorySaver* s
   return std::nullopt;
 }
 
-EntryWindow::EntryWindow(WindowContext& context, LotteryWindow* parent, std::string title)
-    : LotteryWindow(context, parent, std::move(title)) {
-  State().AppState = 13;
-  AddButton({1000, "Save New Data and Exit", 353, 140, 279, 80});
-  AddButton({1017, "Exit without Saving", 353, 356, 279, 80});
-  SetMenu("MENU_3");
+EntryWindow::EntryWindow(WindowContext& context, LotteryWindow* parent)
+    : LotteryWindow(context, parent, AppState::kEntry) {
+  AddButton({kIdSaveEntry, "Save New Data and Exit", 353, 140, 279, 80});
+  AddButton({kIdSecondLevelExit, "Exit without Saving", 353, 356, 279, 80});
   State().PickX = 0;
   State().PickY = 0;
   const int row = State().cursor.RingCursor;
@@ -208,7 +206,7 @@ void EntryWindow::InternalRedraw(int command) {
 
 bool EntryWindow::OverrideCommand(CommandKind kind, int id) {
   if (kind != CommandKind::kChild || id != kIdSaveEntry) return false;
-  if (State().AppState == 13 && State().EntryInvalid == 0) SaveAndExit();
+  if (State().AppState == AppState::kEntry && State().EntryInvalid == 0) SaveAndExit();
   return true;
 }
 

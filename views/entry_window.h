@@ -58,7 +58,7 @@ std::optional<std::string> StoreEnteredDraw(ProgramState& state, HistorySaver* s
 
 class EntryWindow : public LotteryWindow {
  public:
-  EntryWindow(WindowContext& context, LotteryWindow* parent, std::string title);
+  EntryWindow(WindowContext& context, LotteryWindow* parent);
   // Static part, then EntryRedraw with no press to apply.
   void Paint(Canvas& dc) override;
   // A press on the grid area records it and asks for cm_EntryUpdate; others do nothing.

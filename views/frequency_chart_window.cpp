@@ -65,12 +65,9 @@ void PaintFrequencyChart(Canvas& dc, const FrequencyChartResult& r,
   DrawBars(dc, r.bars, kBarStyle);
 }
 
-FrequencyChartWindow::FrequencyChartWindow(WindowContext& context, LotteryWindow* parent,
-                                           std::string title)
-    : LotteryWindow(context, parent, std::move(title)) {
-  State().AppState = 11;
-  AddButton({1017, "Exit", 403, 396, 230, 40});
-  SetMenu("MENU_1");
+FrequencyChartWindow::FrequencyChartWindow(WindowContext& context, LotteryWindow* parent)
+    : LotteryWindow(context, parent, AppState::kFrequencyChart) {
+  AddButton({kIdSecondLevelExit, "Exit", 403, 396, 230, 40});
 }
 
 void FrequencyChartWindow::Paint(Canvas& dc) {

@@ -34,7 +34,7 @@ void PaintFrequencyChart(Canvas& dc, const FrequencyChartResult& r,
 
 class FrequencyChartWindow : public LotteryWindow {
  public:
-  FrequencyChartWindow(WindowContext& context, LotteryWindow* parent, std::string title);
+  FrequencyChartWindow(WindowContext& context, LotteryWindow* parent);
   // Recounts up to the selected draw and paints the chart.
   void Paint(Canvas& dc) override;
 };

@@ -43,11 +43,9 @@ void PaintFrequency(Canvas& dc, const FrequencyResult& r) {
   DrawBars(dc, r.bars, kBarStyle);
 }
 
-FrequencyWindow::FrequencyWindow(WindowContext& context, LotteryWindow* parent, std::string title)
-    : LotteryWindow(context, parent, std::move(title)) {
-  State().AppState = 1;
+FrequencyWindow::FrequencyWindow(WindowContext& context, LotteryWindow* parent)
+    : LotteryWindow(context, parent, AppState::kFrequency) {
   for (ButtonSpec& button : DrawsWindowButtons()) AddButton(std::move(button));
-  SetMenu("MENU1");
   State().DrawsToTest = 1;
 }
 

@@ -35,7 +35,7 @@ void PaintFrequency(Canvas& dc, const FrequencyResult& r);
 
 class FrequencyWindow : public LotteryWindow {
  public:
-  FrequencyWindow(WindowContext& context, LotteryWindow* parent, std::string title);
+  FrequencyWindow(WindowContext& context, LotteryWindow* parent);
   // Recounts the chosen window of RecentDraws and draws the chart.
   void Paint(Canvas& dc) override;
 };

@@ -66,11 +66,9 @@ void PaintOverdue(Canvas& dc, const OverdueResult& r) {
   DrawBars(dc, r.bars, kBarStyle);
 }
 
-OverdueWindow::OverdueWindow(WindowContext& context, LotteryWindow* parent, std::string title)
-    : LotteryWindow(context, parent, std::move(title)) {
-  State().AppState = 4;
-  AddButton({1013, "Exit", 7, 395, 625, 40});
-  SetMenu("MENU4");
+OverdueWindow::OverdueWindow(WindowContext& context, LotteryWindow* parent)
+    : LotteryWindow(context, parent, AppState::kOverdue) {
+  AddButton({kIdFirstLevelExit, "Exit", 7, 395, 625, 40});
   State().DrawsToTest = 1;
 }
 

@@ -32,7 +32,7 @@ void PaintOverdue(Canvas& dc, const OverdueResult& r);
 
 class OverdueWindow : public LotteryWindow {
  public:
-  OverdueWindow(WindowContext& context, LotteryWindow* parent, std::string title);
+  OverdueWindow(WindowContext& context, LotteryWindow* parent);
   // Rates RecentDraws again and draws the chart.
   void Paint(Canvas& dc) override;
 };

@@ -78,11 +78,9 @@ void PaintPatterns(Canvas& dc, const PatternsResult& r) {
   }
 }
 
-PatternsWindow::PatternsWindow(WindowContext& context, LotteryWindow* parent, std::string title)
-    : LotteryWindow(context, parent, std::move(title)) {
-  State().AppState = 6;
-  AddButton({1013, "Exit", 7, 395, 625, 40});
-  SetMenu("MENU6");
+PatternsWindow::PatternsWindow(WindowContext& context, LotteryWindow* parent)
+    : LotteryWindow(context, parent, AppState::kPatterns) {
+  AddButton({kIdFirstLevelExit, "Exit", 7, 395, 625, 40});
   State().DrawsToTest = 1;
   State().PickY = -1;
 }

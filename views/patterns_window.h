@@ -49,7 +49,7 @@ void PaintPatterns(Canvas& dc, const PatternsResult& r);
 
 class PatternsWindow : public LotteryWindow {
  public:
-  PatternsWindow(WindowContext& context, LotteryWindow* parent, std::string title);
+  PatternsWindow(WindowContext& context, LotteryWindow* parent);
   // Static part, then PatternsRedraw on the same context.
   void Paint(Canvas& dc) override;
   // A press in the grid band records its y and asks for cm_PatternsUpdate; others do nothing.

@@ -97,12 +97,10 @@ void PaintRandom(Canvas& dc, const RandomResult& r) {
   }
 }
 
-RandomWindow::RandomWindow(WindowContext& context, LotteryWindow* parent, std::string title)
-    : LotteryWindow(context, parent, std::move(title)) {
-  State().AppState = 10;
-  AddButton({1019, "Generate New Random Numbers", 7, 386, 410, 50});
-  AddButton({1013, "Exit", 417, 386, 215, 50});
-  SetMenu("MENU0");
+RandomWindow::RandomWindow(WindowContext& context, LotteryWindow* parent)
+    : LotteryWindow(context, parent, AppState::kRandom) {
+  AddButton({kIdGenerateRandom, "Generate New Random Numbers", 7, 386, 410, 50});
+  AddButton({kIdFirstLevelExit, "Exit", 417, 386, 215, 50});
 }
 
 void RandomWindow::Paint(Canvas& dc) {

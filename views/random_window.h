@@ -66,7 +66,7 @@ void PaintRandom(Canvas& dc, const RandomResult& r);
 
 class RandomWindow : public LotteryWindow {
  public:
-  RandomWindow(WindowContext& context, LotteryWindow* parent, std::string title);
+  RandomWindow(WindowContext& context, LotteryWindow* parent);
   // Sorts RandomNumbers in place and draws them.
   void Paint(Canvas& dc) override;
 };

@@ -232,13 +232,11 @@ void PaintRegression(Canvas& dc, const RegressionResult& r) {
   }
 }
 
-RegressionWindow::RegressionWindow(WindowContext& context, LotteryWindow* parent, std::string title)
-    : LotteryWindow(context, parent, std::move(title)) {
-  State().AppState = 2;
-  AddButton({1015, "Number DOWN", 7, 395, 208, 40});
-  AddButton({1016, "Number UP", 215, 395, 208, 40});
-  AddButton({1013, "Exit", 423, 395, 209, 40});
-  SetMenu("MENU2");
+RegressionWindow::RegressionWindow(WindowContext& context, LotteryWindow* parent)
+    : LotteryWindow(context, parent, AppState::kRegression) {
+  AddButton({kIdNumberDown, "Number DOWN", 7, 395, 208, 40});
+  AddButton({kIdNumberUp, "Number UP", 215, 395, 208, 40});
+  AddButton({kIdFirstLevelExit, "Exit", 423, 395, 209, 40});
   State().DrawsToTest = 1;
 }
 

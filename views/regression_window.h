@@ -58,7 +58,7 @@ void PaintRegression(Canvas& dc, const RegressionResult& r);
 
 class RegressionWindow : public LotteryWindow {
  public:
-  RegressionWindow(WindowContext& context, LotteryWindow* parent, std::string title);
+  RegressionWindow(WindowContext& context, LotteryWindow* parent);
   // Refits the tested number over RecentDraws and draws the chart.
   void Paint(Canvas& dc) override;
 };

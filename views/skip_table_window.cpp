@@ -162,13 +162,11 @@ void PaintSkipTable(Canvas& dc, const SkipTableResult& r) {
   }
 }
 
-SkipTableWindow::SkipTableWindow(WindowContext& context, LotteryWindow* parent, std::string title)
-    : LotteryWindow(context, parent, std::move(title)) {
-  State().AppState = 9;
-  AddButton({1015, "Number DN", 7, 395, 208, 40});
-  AddButton({1016, "Number UP", 215, 395, 208, 40});
-  AddButton({1013, "Exit", 423, 395, 209, 40});
-  SetMenu("MENU9");
+SkipTableWindow::SkipTableWindow(WindowContext& context, LotteryWindow* parent)
+    : LotteryWindow(context, parent, AppState::kSkipTable) {
+  AddButton({kIdNumberDown, "Number DN", 7, 395, 208, 40});
+  AddButton({kIdNumberUp, "Number UP", 215, 395, 208, 40});
+  AddButton({kIdFirstLevelExit, "Exit", 423, 395, 209, 40});
   State().DrawsToTest = 1;
 }
 

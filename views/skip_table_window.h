@@ -47,7 +47,7 @@ void PaintSkipTable(Canvas& dc, const SkipTableResult& r);
 
 class SkipTableWindow : public LotteryWindow {
  public:
-  SkipTableWindow(WindowContext& context, LotteryWindow* parent, std::string title);
+  SkipTableWindow(WindowContext& context, LotteryWindow* parent);
   // Static part, then SkipTableRedraw on the same context.
   void Paint(Canvas& dc) override;
   // cm_SkipTableUpdate: recompute and redraw the table outside a paint.

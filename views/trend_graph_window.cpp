@@ -103,13 +103,11 @@ void PaintTrendGraph(Canvas& dc, const TrendGraphResult& r, const std::string& d
   dc.SelectPen(old);
 }
 
-TrendGraphWindow::TrendGraphWindow(WindowContext& context, LotteryWindow* parent, std::string title)
-    : LotteryWindow(context, parent, std::move(title)) {
-  State().AppState = 12;
-  AddButton({1015, "Number DN", 7, 395, 208, 40});
-  AddButton({1016, "Number UP", 215, 395, 208, 40});
-  AddButton({1017, "Exit", 423, 395, 209, 40});
-  SetMenu("MENU_2");
+TrendGraphWindow::TrendGraphWindow(WindowContext& context, LotteryWindow* parent)
+    : LotteryWindow(context, parent, AppState::kTrendGraph) {
+  AddButton({kIdNumberDown, "Number DN", 7, 395, 208, 40});
+  AddButton({kIdNumberUp, "Number UP", 215, 395, 208, 40});
+  AddButton({kIdSecondLevelExit, "Exit", 423, 395, 209, 40});
 }
 
 void TrendGraphWindow::Paint(Canvas& dc) {

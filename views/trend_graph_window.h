@@ -36,7 +36,7 @@ void PaintTrendGraph(Canvas& dc, const TrendGraphResult& r, const std::string& d
 
 class TrendGraphWindow : public LotteryWindow {
  public:
-  TrendGraphWindow(WindowContext& context, LotteryWindow* parent, std::string title);
+  TrendGraphWindow(WindowContext& context, LotteryWindow* parent);
   // Recomputes the walk for the cursor and the tested number and paints it.
   void Paint(Canvas& dc) override;
 };

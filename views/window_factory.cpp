@@ -1,7 +1,5 @@
 #include "views/window_factory.h"
 
-#include <utility>
-
 #include "views/conjunction_window.h"
 #include "views/date_select_window.h"
 #include "views/entry_window.h"
@@ -16,22 +14,38 @@
 
 namespace lk {
 
-std::unique_ptr<LotteryWindow> MakeProgramWindow(WindowContext& context, int app_state,
-                                                 LotteryWindow* parent, std::string title) {
-  switch (app_state) {
-    case 1: return std::make_unique<FrequencyWindow>(context, parent, std::move(title));
-    case 2: return std::make_unique<RegressionWindow>(context, parent, std::move(title));
-    case 3: return std::make_unique<ConjunctionWindow>(context, parent, std::move(title));
-    case 4: return std::make_unique<OverdueWindow>(context, parent, std::move(title));
-    case 5: return std::make_unique<ChartSelectWindow>(context, parent, std::move(title));
-    case 6: return std::make_unique<PatternsWindow>(context, parent, std::move(title));
-    case 7: return std::make_unique<EntrySelectWindow>(context, parent, std::move(title));
-    case 8: return std::make_unique<GraphSelectWindow>(context, parent, std::move(title));
-    case 9: return std::make_unique<SkipTableWindow>(context, parent, std::move(title));
-    case 10: return std::make_unique<RandomWindow>(context, parent, std::move(title));
-    case 11: return std::make_unique<FrequencyChartWindow>(context, parent, std::move(title));
-    case 12: return std::make_unique<TrendGraphWindow>(context, parent, std::move(title));
-    case 13: return std::make_unique<EntryWindow>(context, parent, std::move(title));
+std::unique_ptr<LotteryWindow> MakeProgramWindow(WindowContext& context, AppState state,
+                                                 LotteryWindow* parent) {
+  // No default: a state added to the table without a class here does not compile quietly.
+  switch (state) {
+    case AppState::kMain:
+      return nullptr;
+    case AppState::kFrequency:
+      return std::make_unique<FrequencyWindow>(context, parent);
+    case AppState::kRegression:
+      return std::make_unique<RegressionWindow>(context, parent);
+    case AppState::kConjunction:
+      return std::make_unique<ConjunctionWindow>(context, parent);
+    case AppState::kOverdue:
+      return std::make_unique<OverdueWindow>(context, parent);
+    case AppState::kChartSelect:
+      return std::make_unique<ChartSelectWindow>(context, parent);
+    case AppState::kPatterns:
+      return std::make_unique<PatternsWindow>(context, parent);
+    case AppState::kEntrySelect:
+      return std::make_unique<EntrySelectWindow>(context, parent);
+    case AppState::kGraphSelect:
+      return std::make_unique<GraphSelectWindow>(context, parent);
+    case AppState::kSkipTable:
+      return std::make_unique<SkipTableWindow>(context, parent);
+    case AppState::kRandom:
+      return std::make_unique<RandomWindow>(context, parent);
+    case AppState::kFrequencyChart:
+      return std::make_unique<FrequencyChartWindow>(context, parent);
+    case AppState::kTrendGraph:
+      return std::make_unique<TrendGraphWindow>(context, parent);
+    case AppState::kEntry:
+      return std::make_unique<EntryWindow>(context, parent);
   }
   return nullptr;
 }

@@ -3,16 +3,16 @@
 #define LK_VIEWS_WINDOW_FACTORY_H_
 
 #include <memory>
-#include <string>
 
 #include "ui/lottery_window.h"
+#include "ui/window_table.h"
 
 namespace lk {
 
-// The window class of `app_state` (1..13), constructed with `parent` and `title`; null for
-// any other state.
-std::unique_ptr<LotteryWindow> MakeProgramWindow(WindowContext& context, int app_state,
-                                                 LotteryWindow* parent, std::string title);
+// The window class of `state`'s row in the window table, constructed with `parent`; null for
+// kMain, which only start-up builds.
+std::unique_ptr<LotteryWindow> MakeProgramWindow(WindowContext& context, AppState state,
+                                                 LotteryWindow* parent);
 
 }  // namespace lk
 

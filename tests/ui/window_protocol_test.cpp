@@ -48,7 +48,7 @@ TEST_F(FamilyTest, StartUpBuildsTheMainWindowAndTheStartingValues) {
   EXPECT_EQ(main_->MenuName(), "MENUM");
   EXPECT_EQ(main_->Parent(), nullptr);
   EXPECT_EQ(system_.created, std::vector<const LotteryWindow*>{main_});
-  EXPECT_EQ(state_.AppState, 0);
+  EXPECT_EQ(state_.AppState, AppState::kMain);
   EXPECT_EQ(state_.TestedNumber, 1);
   std::set<int> distinct(state_.RandomNumbers.begin(), state_.RandomNumbers.end());
   EXPECT_EQ(distinct.size(), 5u);
@@ -90,7 +90,7 @@ TEST_F(FamilyTest, AWindowTakesOverATableEntryThroughTheHook) {
   context_.Dispatch(*window, CommandKind::kChild, kIdFirstLevelExit);
   EXPECT_EQ(window->override_runs, 1);
   EXPECT_EQ(context_.Topmost(), window);  // the shared Exit did not run
-  EXPECT_EQ(state_.AppState, 1);
+  EXPECT_EQ(state_.AppState, AppState::kFrequency);
   // Other entries still reach the shared table.
   context_.Dispatch(*window, CommandKind::kChild, 717);
   EXPECT_EQ(system_.invalidations.size(), 1u);
@@ -186,9 +186,9 @@ class SelfClosingWindow : public ProbeWindow {
 TEST_F(FamilyTest, AWindowClosedByItsOwnHandlerLivesUntilTheHandlerEnds) {
   WindowContext context(
       state_, system_,
-      [](WindowContext& c, int state, LotteryWindow* parent,
-         std::string title) -> std::unique_ptr<LotteryWindow> {
-        return std::make_unique<SelfClosingWindow>(c, parent, std::move(title), state);
+      [](WindowContext& c, AppState state,
+         LotteryWindow* parent) -> std::unique_ptr<LotteryWindow> {
+        return std::make_unique<SelfClosingWindow>(c, parent, state);
       },
       nullptr);
   LotteryWindow& main = context.CreateMainWindow(nullptr);
@@ -259,7 +259,7 @@ TEST_F(FamilyTest, ASecondLevelExitOutsideASecondLevelWindowDoesNothing) {
   ProbeWindow* window = Click(1004);
   ASSERT_NE(window, nullptr);
   context_.Dispatch(*window, CommandKind::kChild, kIdSecondLevelExit);
-  EXPECT_EQ(state_.AppState, 5);
+  EXPECT_EQ(state_.AppState, AppState::kChartSelect);
   EXPECT_EQ(context_.Topmost(), window);
   context_.Dispatch(*main_, CommandKind::kChild, kIdFirstLevelExit);
   EXPECT_EQ(context_.OpenWindowCount(), 2);
@@ -269,7 +269,7 @@ TEST_F(FamilyTest, ASecondLevelExitOutsideASecondLevelWindowDoesNothing) {
 
 struct FirstLevelCase {
   int button;
-  int app_state;
+  AppState app_state;
   const char* title;
 };
 
@@ -297,7 +297,7 @@ TEST_P(FirstLevelTest, OpensOverTheMainWindowBlocksItAndExitsBackToIt) {
   for (int id : MainMenuHelpItems()) EXPECT_FALSE(IsMenuItemEnabled(*main, id)) << id;
 
   // The main window's buttons do nothing while a window is open.
-  const int state = State().AppState;
+  const AppState state = State().AppState;
   for (int id = 1000; id <= 1010; ++id) Dispatch(*main, CommandKind::kChild, id);
   EXPECT_EQ(State().AppState, state);
   EXPECT_EQ(Topmost(), window);
@@ -306,7 +306,7 @@ TEST_P(FirstLevelTest, OpensOverTheMainWindowBlocksItAndExitsBackToIt) {
 
   ASSERT_TRUE(ClickButton(kIdFirstLevelExit));
   ProcessPaints();
-  EXPECT_EQ(State().AppState, 0);
+  EXPECT_EQ(State().AppState, AppState::kMain);
   EXPECT_EQ(Topmost(), main);
   EXPECT_EQ(ShownTitle(), "Larkstead 'Vorrel 5' Lottery Analyzer");
   EXPECT_TRUE(Host().ClientOf(*main)->isVisible());
@@ -315,21 +315,22 @@ TEST_P(FirstLevelTest, OpensOverTheMainWindowBlocksItAndExitsBackToIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     MainButtons, FirstLevelTest,
-    ::testing::Values(FirstLevelCase{1000, 1, "Frequency Analyzer"},
-                      FirstLevelCase{1001, 2, "Regression Analyzer"},
-                      FirstLevelCase{1002, 3, "Conjunction Analyzer"},
-                      FirstLevelCase{1003, 4, "'OVERDUE' Chart"},
-                      FirstLevelCase{1004, 5, "Frequency Chart - Select Date"},
-                      FirstLevelCase{1005, 6, "Patterns"},
-                      FirstLevelCase{1006, 7, "Enter New or Change Old Data - Select Date"},
-                      FirstLevelCase{1007, 8, "Archives - Trend Graph Select Date"},
-                      FirstLevelCase{1008, 9, "Skipping Habit Table"},
-                      FirstLevelCase{1009, 10, "Random Numbers Generator"}));
+    ::testing::Values(
+        FirstLevelCase{1000, AppState::kFrequency, "Frequency Analyzer"},
+        FirstLevelCase{1001, AppState::kRegression, "Regression Analyzer"},
+        FirstLevelCase{1002, AppState::kConjunction, "Conjunction Analyzer"},
+        FirstLevelCase{1003, AppState::kOverdue, "'OVERDUE' Chart"},
+        FirstLevelCase{1004, AppState::kChartSelect, "Frequency Chart - Select Date"},
+        FirstLevelCase{1005, AppState::kPatterns, "Patterns"},
+        FirstLevelCase{1006, AppState::kEntrySelect, "Enter New or Change Old Data - Select Date"},
+        FirstLevelCase{1007, AppState::kGraphSelect, "Archives - Trend Graph Select Date"},
+        FirstLevelCase{1008, AppState::kSkipTable, "Skipping Habit Table"},
+        FirstLevelCase{1009, AppState::kRandom, "Random Numbers Generator"}));
 
 struct SecondLevelCase {
   int open_button;
-  int selection_state;
-  int state;
+  AppState selection_state;
+  AppState state;
   const char* title;
   std::vector<int> grayed;  // items of the selection window's menu grayed while it is open
 };
@@ -402,9 +403,12 @@ std::vector<int> WithCursorItems(int help) {
 
 INSTANTIATE_TEST_SUITE_P(
     SelectionWindows, SecondLevelTest,
-    ::testing::Values(SecondLevelCase{1004, 5, 11, "Frequency Chart", WithCursorItems(1131)},
-                      SecondLevelCase{1007, 8, 12, "Trend Graph", WithCursorItems(1161)},
-                      SecondLevelCase{1006, 7, 13, "Enter New Data", {1151}}));
+    ::testing::Values(
+        SecondLevelCase{1004, AppState::kChartSelect, AppState::kFrequencyChart, "Frequency Chart",
+                        WithCursorItems(1131)},
+        SecondLevelCase{1007, AppState::kGraphSelect, AppState::kTrendGraph, "Trend Graph",
+                        WithCursorItems(1161)},
+        SecondLevelCase{1006, AppState::kEntrySelect, AppState::kEntry, "Enter New Data", {1151}}));
 
 struct DialogCase {
   std::vector<int> path;  // buttons clicked from the main window on

@@ -238,7 +238,7 @@ TEST_F(ConjunctionWindowTest, PressesInsideTheAreaSelectOthersChangeNothing) {
                            {634, 100, 39}, {350, 300, 21}, {49, 200, 0},
                            {635, 200, 0},  {300, 30, 0},   {300, 393, 0}};
   ASSERT_TRUE(OpenFromMain(1002));
-  EXPECT_EQ(State().AppState, 3);
+  EXPECT_EQ(State().AppState, AppState::kConjunction);
   for (const Press& p : presses) {
     SCOPED_TRACE(::testing::Message() << "press " << p.x << ", " << p.y);
     State().TestedNumber = 7;

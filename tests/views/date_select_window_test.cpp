@@ -153,20 +153,21 @@ TEST(CalendarGuardTest, PositionsOutsideTheDataShowZeros) {
 
 TEST(CalendarPromptTest, EachSelectionStateHasItsPrompt) {
   struct Case {
-    int app_state;
+    AppState app_state;
     const char* text;
     int x;
   };
-  for (const Case& c : {Case{5, "Select End-Date for the Chart using Calendar", 330},
-                        Case{11, "Select End-Date for the Chart using Calendar", 330},
-                        Case{7, "Please use Calendar to Select the Date", 350},
-                        Case{13, "Please use Calendar to Select the Date", 350},
-                        Case{8, "Select Start-Date for the Graph using Calendar", 324},
-                        Case{12, "Select Start-Date for the Graph using Calendar", 324},
-                        Case{0, "", 0}, Case{9, "", 0}}) {
+  for (const Case& c :
+       {Case{AppState::kChartSelect, "Select End-Date for the Chart using Calendar", 330},
+        Case{AppState::kFrequencyChart, "Select End-Date for the Chart using Calendar", 330},
+        Case{AppState::kEntrySelect, "Please use Calendar to Select the Date", 350},
+        Case{AppState::kEntry, "Please use Calendar to Select the Date", 350},
+        Case{AppState::kGraphSelect, "Select Start-Date for the Graph using Calendar", 324},
+        Case{AppState::kTrendGraph, "Select Start-Date for the Graph using Calendar", 324},
+        Case{AppState::kMain, "", 0}, Case{AppState::kSkipTable, "", 0}}) {
     const PlacedText p = CalendarPrompt(c.app_state);
-    EXPECT_EQ(p.text, c.text) << c.app_state;
-    EXPECT_EQ(p.x, c.x) << c.app_state;
+    EXPECT_EQ(p.text, c.text) << static_cast<int>(c.app_state);
+    EXPECT_EQ(p.x, c.x) << static_cast<int>(c.app_state);
     if (!p.text.empty()) {
       EXPECT_EQ(p.y, 276);
     }
@@ -187,7 +188,7 @@ Color CellBoxPixel(const Canvas& dc, int row, int col) {
 struct CalendarPaintCase {
   const char* name;
   CursorKind kind;
-  int app_state;
+  AppState app_state;
   std::vector<int> commands;  // cursor commands, each followed by a redraw on the same canvas
   int selected_draw;
   int box_row, box_col;  // where the selected day stands in its month
@@ -201,9 +202,9 @@ class CalendarPaintTest : public ::testing::TestWithParam<CalendarPaintCase> {
 
   DateCursor Opening(const CalendarPaintCase& c) const {
     switch (c.app_state) {
-      case 5:
+      case AppState::kChartSelect:
         return OpenChartCursor(store_.TotalDraws());
-      case 7:
+      case AppState::kEntrySelect:
         return OpenEntryCursor(store_.TotalDraws());
       default:
         return OpenGraphCursor(store_.TotalDraws());
@@ -264,34 +265,50 @@ TEST_P(CalendarPaintTest, BoxCellsAndNumbersBelongToTheSelectedDraw) {
 INSTANTIATE_TEST_SUITE_P(
     Moves, CalendarPaintTest,
     ::testing::Values(
-        CalendarPaintCase{"ChartOpening", CursorKind::kArchive, 5, {}, 601, 5, 3, false},
-        CalendarPaintCase{"GraphOpening", CursorKind::kArchive, 8, {}, 0, 4, 6, false},
-        CalendarPaintCase{"EntryNextDraw", CursorKind::kEntry, 7, {kDrawAhead}, 602, 5, 6, true},
+        CalendarPaintCase{
+            "ChartOpening", CursorKind::kArchive, AppState::kChartSelect, {}, 601, 5, 3, false},
+        CalendarPaintCase{
+            "GraphOpening", CursorKind::kArchive, AppState::kGraphSelect, {}, 0, 4, 6, false},
+        CalendarPaintCase{"EntryNextDraw",
+                          CursorKind::kEntry,
+                          AppState::kEntrySelect,
+                          {kDrawAhead},
+                          602,
+                          5,
+                          6,
+                          true},
         // Same month: only the box moves.
         CalendarPaintCase{"EntryBackFromNextDraw",
                           CursorKind::kEntry,
-                          7,
+                          AppState::kEntrySelect,
                           {kDrawAhead, kDrawBack},
                           601,
                           5,
                           3,
                           false},
         // May 1991 to June 1991.
-        CalendarPaintCase{
-            "GraphAcrossMonth", CursorKind::kArchive, 8, {kEightAhead}, 8, 4, 6, false},
+        CalendarPaintCase{"GraphAcrossMonth",
+                          CursorKind::kArchive,
+                          AppState::kGraphSelect,
+                          {kEightAhead},
+                          8,
+                          4,
+                          6,
+                          false},
         // August 1992, whose 30 and 31 stand in row 6, to September 1992, whose row 6 is blank.
         CalendarPaintCase{"GraphAugustToSeptember",
                           CursorKind::kArchive,
-                          8,
+                          AppState::kGraphSelect,
                           {401, kEightAhead, kEightAhead, kEightAhead, kEightAhead, kDrawAhead},
                           133,
                           1,
                           3,
                           false},
         // February 1997 to March 1996.
-        CalendarPaintCase{"ChartGoBack", CursorKind::kArchive, 5, {301}, 501, 3, 3, false},
+        CalendarPaintCase{
+            "ChartGoBack", CursorKind::kArchive, AppState::kChartSelect, {301}, 501, 3, 3, false},
         // Down to the oldest row of the working table, Friday March 3, 1995.
-        CalendarPaintCase{"EntryToOldestRow", CursorKind::kEntry, 7,
+        CalendarPaintCase{"EntryToOldestRow", CursorKind::kEntry, AppState::kEntrySelect,
                           std::vector<int>(26, kEightBack), 394, 1, 6, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -359,7 +376,7 @@ TEST_F(SelectWindowTest, CursorCommandsDoNothingWhileTheChartIsOpen) {
   ASSERT_EQ(State().cursor.SelectedDraw, 600);
   ASSERT_TRUE(ClickButton(1020));
   ProcessPaints();
-  ASSERT_EQ(State().AppState, 11);
+  ASSERT_EQ(State().AppState, AppState::kFrequencyChart);
   ASSERT_NE(Topmost(), selection);
   EXPECT_FALSE(IsMenuItemEnabled(*selection, 301));
   EXPECT_FALSE(IsMenuItemEnabled(*selection, 404));
@@ -374,14 +391,14 @@ TEST_F(SelectWindowTest, CursorCommandsDoNothingWhileTheChartIsOpen) {
   Context().SendToMainWindow(cm_CalendarUpdate);
   ProcessPaints();
   EXPECT_EQ(State().cursor.SelectedDraw, 600);
-  EXPECT_EQ(State().AppState, 11);
+  EXPECT_EQ(State().AppState, AppState::kFrequencyChart);
   EXPECT_EQ(PresentCount(*selection), presents);
   EXPECT_EQ(State().DateCountText, date_count);
 
   // Back on the selection window, the cursor where it was and the menu enabled again.
   ASSERT_TRUE(ClickButton(1017));
   ProcessPaints();
-  EXPECT_EQ(State().AppState, 5);
+  EXPECT_EQ(State().AppState, AppState::kChartSelect);
   EXPECT_EQ(Topmost(), selection);
   EXPECT_EQ(State().cursor.SelectedDraw, 600);
   EXPECT_TRUE(IsMenuItemEnabled(*selection, 301));
@@ -410,7 +427,7 @@ TEST_F(SelectWindowTest, OpeningPaintsShowTheOpeningDraw) {
     EXPECT_EQ(DifferingPixels(shown, FreshCalendar(State(), window->Kind())), 0) << c.title;
     ASSERT_TRUE(ClickButton(1013));
     ProcessPaints();
-    ASSERT_EQ(State().AppState, 0);
+    ASSERT_EQ(State().AppState, AppState::kMain);
   }
 }
 

@@ -288,7 +288,7 @@ class EntryWindowTest : public WindowHarness {
 
 TEST_F(EntryWindowTest, OpensOnTheNewestDrawWithItsNumbers) {
   ASSERT_NE(OpenEntry(), nullptr);
-  EXPECT_EQ(State().AppState, 13);
+  EXPECT_EQ(State().AppState, AppState::kEntry);
   EXPECT_EQ(ShownTitle(), "Enter New Data");
   EXPECT_EQ(Boxes(), kNewest);
   EXPECT_EQ(State().EntryInvalid, 0);
@@ -369,7 +369,7 @@ TEST_F(EntryWindowTest, SaveWithAnEmptyBoxDoesNothing) {
   PressNumber(3);
   ASSERT_TRUE(ClickButton(1000));
   ProcessPaints();
-  EXPECT_EQ(State().AppState, 13);
+  EXPECT_EQ(State().AppState, AppState::kEntry);
   EXPECT_NE(dynamic_cast<EntryWindow*>(Topmost()), nullptr);
   EXPECT_TRUE(saver.saved.empty());
   EXPECT_TRUE(Messages().empty());
@@ -396,7 +396,7 @@ TEST_F(EntryWindowTest, SavingTheNextDrawAppendsAndEveryBoundFollows) {
   // Back on the selection window, its cursor on the new draw, its help item enabled again.
   auto* select = dynamic_cast<EntrySelectWindow*>(Topmost());
   ASSERT_NE(select, nullptr);
-  EXPECT_EQ(State().AppState, 7);
+  EXPECT_EQ(State().AppState, AppState::kEntrySelect);
   EXPECT_TRUE(IsMenuItemEnabled(*select, 1151));
   EXPECT_EQ(State().cursor.TotalDraws, 603);
   EXPECT_EQ(State().cursor.RingCursor, 208);
@@ -453,7 +453,7 @@ TEST_F(EntryWindowTest, SavingAChangedOldDrawReplacesIt) {
   ASSERT_TRUE(ClickButton(1000));
   ProcessPaints();
 
-  EXPECT_EQ(State().AppState, 7);
+  EXPECT_EQ(State().AppState, AppState::kEntrySelect);
   EXPECT_EQ(State().store.TotalDraws(), 602);
   EXPECT_EQ(State().store.DrawArchive(602 - 209 + 200), changed);
   EXPECT_EQ(State().RecentDraws[200], changed);
@@ -477,7 +477,7 @@ TEST_F(EntryWindowTest, AFailedSaveSaysWhyAndChangesNothing) {
   EXPECT_NE(Messages()[0].text.find("No space left on device"), std::string::npos);
   EXPECT_NE(Messages()[0].text.find("not saved"), std::string::npos);
   // Still open with the entered numbers, nothing in memory changed.
-  EXPECT_EQ(State().AppState, 13);
+  EXPECT_EQ(State().AppState, AppState::kEntry);
   EXPECT_NE(dynamic_cast<EntryWindow*>(Topmost()), nullptr);
   EXPECT_EQ(Boxes(), (EntryBoxes{0, 1, 2, 3, 4, 5}));
   EXPECT_EQ(State().store.Serialize(), DrawStore::Builtin().Serialize());
@@ -489,7 +489,7 @@ TEST_F(EntryWindowTest, AFailedSaveSaysWhyAndChangesNothing) {
   saver.failure.reset();
   ASSERT_TRUE(ClickButton(1000));
   ProcessPaints();
-  EXPECT_EQ(State().AppState, 7);
+  EXPECT_EQ(State().AppState, AppState::kEntrySelect);
   EXPECT_EQ(State().store.TotalDraws(), 603);
 }
 
@@ -504,7 +504,7 @@ TEST_F(EntryWindowTest, AFullHistoryRefusesTheAppendWithAMessage) {
   EXPECT_NE(Messages()[0].text.find("255"), std::string::npos);
   EXPECT_TRUE(saver.saved.empty());
   EXPECT_EQ(State().store.TotalDraws(), kMaxTotalDraws);
-  EXPECT_EQ(State().AppState, 13);
+  EXPECT_EQ(State().AppState, AppState::kEntry);
 }
 
 TEST_F(EntryWindowTest, ExitWithoutSavingStoresNothing) {
@@ -515,7 +515,7 @@ TEST_F(EntryWindowTest, ExitWithoutSavingStoresNothing) {
   PressNumber(7);
   ASSERT_TRUE(ClickButton(1017));
   ProcessPaints();
-  EXPECT_EQ(State().AppState, 7);
+  EXPECT_EQ(State().AppState, AppState::kEntrySelect);
   EXPECT_TRUE(saver.saved.empty());
   EXPECT_EQ(State().store.Serialize(), DrawStore::Builtin().Serialize());
 }

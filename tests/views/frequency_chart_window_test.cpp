@@ -240,7 +240,7 @@ TEST_F(FrequencyChartWindowTest, ChartsTheSelectedDrawAndExitKeepsTheCursor) {
   ASSERT_EQ(State().cursor.SelectedDraw, 401);
   ASSERT_TRUE(ClickButton(1020));
   ProcessPaints();
-  ASSERT_EQ(State().AppState, 11);
+  ASSERT_EQ(State().AppState, AppState::kFrequencyChart);
   EXPECT_EQ(ShownTitle(), "Frequency Chart");
 
   Canvas fresh = ViewCanvas();
@@ -249,7 +249,7 @@ TEST_F(FrequencyChartWindowTest, ChartsTheSelectedDrawAndExitKeepsTheCursor) {
 
   ASSERT_TRUE(ClickButton(1017));
   ProcessPaints();
-  EXPECT_EQ(State().AppState, 5);
+  EXPECT_EQ(State().AppState, AppState::kChartSelect);
   EXPECT_EQ(State().cursor.SelectedDraw, 401);
   EXPECT_EQ(ShownTitle(), "Frequency Chart - Select Date");
 }

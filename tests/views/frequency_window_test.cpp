@@ -202,7 +202,7 @@ class FrequencyWindowTest : public WindowHarness {};
 TEST_F(FrequencyWindowTest, OpensOnPast208EvenAfterAnotherChoice) {
   State().DrawsToTest = 5;
   ASSERT_TRUE(OpenFromMain(1000));
-  EXPECT_EQ(State().AppState, 1);
+  EXPECT_EQ(State().AppState, AppState::kFrequency);
   EXPECT_EQ(ShownTitle(), "Frequency Analyzer");
   EXPECT_EQ(State().DrawsToTest, 1);
   Canvas expected = ViewCanvas();

@@ -263,7 +263,7 @@ TEST_P(GoldenPictureTest, CanvasMatchesItsPicture) {
   for (std::size_t i = 0; i < s.steps.size(); ++i) {
     ASSERT_TRUE(Run(s.steps[i])) << "step " << i + 1 << " found no control " << s.steps[i].a;
   }
-  ASSERT_EQ(State().AppState, s.app_state) << "the steps end in another window";
+  ASSERT_EQ(static_cast<int>(State().AppState), s.app_state) << "the steps end in another window";
   const QImage actual = CanvasImage(TopCanvas());
   const QString golden_path = GoldenPath(s.name);
 

@@ -145,7 +145,7 @@ class OverdueWindowTest : public WindowHarness {};
 
 TEST_F(OverdueWindowTest, ChartIgnoresTheParameters) {
   ASSERT_TRUE(OpenFromMain(1003));
-  EXPECT_EQ(State().AppState, 4);
+  EXPECT_EQ(State().AppState, AppState::kOverdue);
   EXPECT_EQ(ShownTitle(), "'OVERDUE' Chart");
   Canvas expected = ViewCanvas();
   PaintOverdue(expected, ComputeOverdue(State().RecentDraws));

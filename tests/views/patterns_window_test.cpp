@@ -193,7 +193,7 @@ class PatternsWindowTest : public WindowHarness {
   void SetUp() override {
     State().TestedNumber = 20;
     ASSERT_TRUE(OpenFromMain(1005));
-    ASSERT_EQ(State().AppState, 6);
+    ASSERT_EQ(State().AppState, AppState::kPatterns);
   }
   // What a fresh paint of the grid for `tested` shows.
   Canvas FreshPicture(int tested) {
@@ -267,7 +267,7 @@ TEST_F(PatternsWindowTest, ChoiceCarriesToTheNextWindow) {
   ASSERT_EQ(State().TestedNumber, 17);
   ASSERT_TRUE(ClickButton(1013));
   ProcessPaints();
-  ASSERT_EQ(State().AppState, 0);
+  ASSERT_EQ(State().AppState, AppState::kMain);
   ASSERT_TRUE(OpenFromMain(1008));
   EXPECT_EQ(State().TestedNumber, 17);
   Canvas fresh = ViewCanvas();

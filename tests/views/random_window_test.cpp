@@ -256,7 +256,7 @@ TEST_F(RandomWindowTest, ShowsTheCurrentSetSorted) {
   State().RandomNumbers = {39, 7, 10, 23, 18};
   const std::array<int, 5> sorted = {7, 10, 18, 23, 39};
   ASSERT_TRUE(OpenFromMain(1009));
-  EXPECT_EQ(State().AppState, 10);
+  EXPECT_EQ(State().AppState, AppState::kRandom);
   EXPECT_EQ(State().RandomNumbers, sorted);
   EXPECT_EQ(DifferingPixels(TopCanvas(), FreshPicture(sorted)), 0);
   ASSERT_TRUE(ClickButton(1013));

@@ -359,7 +359,7 @@ class RegressionWindowTest : public WindowHarness {
 
 TEST_F(RegressionWindowTest, NumberButtonsWrapAndRepaint) {
   ASSERT_TRUE(OpenFromMain(1001));
-  EXPECT_EQ(State().AppState, 2);
+  EXPECT_EQ(State().AppState, AppState::kRegression);
   EXPECT_EQ(ShownTitle(), "Regression Analyzer");
   EXPECT_EQ(DifferingPixels(TopCanvas(), Expected(1), kViewArea), 0);
   ASSERT_TRUE(MenuCommand(639));
@@ -387,7 +387,7 @@ TEST_F(RegressionWindowTest, ChosenNumberOutlivesTheWindow) {
   ASSERT_TRUE(MenuCommand(617));
   ASSERT_TRUE(ClickButton(1013));
   ProcessPaints();
-  EXPECT_EQ(State().AppState, 0);
+  EXPECT_EQ(State().AppState, AppState::kMain);
   ASSERT_TRUE(OpenFromMain(1001));
   EXPECT_EQ(State().TestedNumber, 17);
   EXPECT_EQ(DifferingPixels(TopCanvas(), Expected(17), kViewArea), 0);

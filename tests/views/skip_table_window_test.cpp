@@ -273,7 +273,7 @@ class SkipTableWindowTest : public WindowHarness {
     State().TestedNumber = 6;
     State().DrawsToTest = 5;
     ASSERT_TRUE(OpenFromMain(1008));
-    ASSERT_EQ(State().AppState, 9);
+    ASSERT_EQ(State().AppState, AppState::kSkipTable);
   }
   Canvas FreshPicture() {
     Canvas fresh = ViewCanvas();

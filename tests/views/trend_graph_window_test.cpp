@@ -193,7 +193,7 @@ class TrendGraphWindowTest : public WindowHarness {
     ASSERT_TRUE(OpenFromMain(1007));
     ASSERT_TRUE(ClickButton(1020));
     ProcessPaints();
-    ASSERT_EQ(State().AppState, 12);
+    ASSERT_EQ(State().AppState, AppState::kTrendGraph);
   }
 };
 
@@ -232,7 +232,7 @@ TEST_F(TrendGraphWindowTest, ExitReturnsToTheSelectionWithTheCursorKept) {
   ASSERT_TRUE(ClickButton(1016));
   ASSERT_TRUE(ClickButton(1017));
   ProcessPaints();
-  EXPECT_EQ(State().AppState, 8);
+  EXPECT_EQ(State().AppState, AppState::kGraphSelect);
   EXPECT_EQ(State().cursor.SelectedDraw, 8);
   EXPECT_EQ(State().TestedNumber, 2);  // the number chosen in the graph stays
   EXPECT_EQ(ShownTitle(), "Archives - Trend Graph Select Date");
