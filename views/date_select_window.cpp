@@ -9,6 +9,52 @@ namespace lk {
 
 namespace {
 
+constexpr Point kFrameCorner{1, 1};
+constexpr Point kFrameFar{636, 438};
+// The calendar panel on the left and the date panel on the right share a side.
+constexpr int kPanelLeft = 5;
+constexpr int kPanelTop = 5;
+constexpr int kPanelDivider = 313;
+constexpr int kPanelRight = 632;
+constexpr int kPanelBottom = 434;
+
+// The month grid: a header row, the weekday row and six weeks of seven days. Its lines lie at
+// GridX(i) (i = 0..7) and GridY(j) (j = 0..8); week w (1..6) is grid row w + 1.
+constexpr int kGridColumns = 7;
+constexpr int kGridRows = 8;
+constexpr int kGridLeft = 20;
+constexpr int kGridTop = 14;
+constexpr int kColumnWidth = 40;
+constexpr int kRowHeight = 36;
+constexpr int kWeekRowOffset = 1;
+
+constexpr int GridX(int i) { return kGridLeft + kColumnWidth * i; }
+constexpr int GridY(int j) { return kGridTop + kRowHeight * j; }
+
+constexpr int kGridRight = GridX(kGridColumns);
+constexpr int kGridBottom = GridY(kGridRows);
+// The side lines run the whole height, the inner ones only from the weekday row down.
+constexpr int kSideLineBottom = kGridBottom - 1;
+constexpr int kInnerLineTop = GridY(1);
+constexpr int kInnerLineBottom = kGridBottom - 2;
+
+// From the top-left grid corner of a row or cell: the texts and a day's box.
+constexpr int kTextDy = 10;
+constexpr int kMonthHeaderX = 82;
+constexpr int kWeekdayDx = 7;
+constexpr int kDayTextDx = 8;
+constexpr Point kDayBoxFrom{5, 5};
+constexpr Point kDayBoxTo{34, 30};
+
+// The five numbers of the draw, in boxes across the date panel.
+constexpr int kNumberBoxLeft = 345;
+constexpr int kNumberBoxPitch = 55;
+constexpr int kNumberBoxTop = 158;
+constexpr Point kNumberBoxFar{35, 36};  // from the box's corner
+constexpr Point kNumberTextAt{6, 10};   // from the box's corner
+
+constexpr int NumberBoxX(int k) { return kNumberBoxLeft + kNumberBoxPitch * k; }
+
 std::array<int, 5> NumbersOf(const DrawRecord& record) {
   std::array<int, 5> out{};
   for (int j = 1; j <= 5; ++j) out[static_cast<std::size_t>(j - 1)] = record.At(j);
@@ -56,34 +102,32 @@ PlacedText CalendarPrompt(AppState state) {
 }
 
 void CalendarFrame(Canvas& dc, AppState state) {
-  DrawFrame(dc, {1, 1}, {636, 438}, SolidPen(3, colors::kRed));
-  DrawFrame(dc, {5, 5}, {313, 434}, SolidPen(3, colors::kMagenta));
-  DrawFrame(dc, {313, 5}, {632, 434}, SolidPen(3, colors::kMagenta));
+  DrawFrame(dc, kFrameCorner, kFrameFar, SolidPen(3, colors::kRed));
+  const Pen panel = SolidPen(3, colors::kMagenta);
+  DrawFrame(dc, {kPanelLeft, kPanelTop}, {kPanelDivider, kPanelBottom}, panel);
+  DrawFrame(dc, {kPanelDivider, kPanelTop}, {kPanelRight, kPanelBottom}, panel);
 
   dc.SetTextColor(colors::kNavy);
   dc.TextOut(338, 60, "Larkstead 'Vorrel 5' Numbers Drawn on:");
   const PlacedText prompt = CalendarPrompt(state);
   if (!prompt.text.empty()) dc.TextOut(prompt.x, prompt.y, prompt.text);
 
-  for (int i = -1; i <= 7; ++i) {
-    if (i >= 0) {
-      const int x = 40 * i + 20;
-      if (i == 0 || i == 7) {
-        DrawLine(dc, {x, 14}, {x, 301}, SolidPen(2, colors::kBlue));
-      } else {
-        DrawLine(dc, {x, 50}, {x, 300}, SolidPen(2, colors::kBlue));
-      }
-    }
-    if (i >= 1 && i <= 5) {
-      DrawFrame(dc, {55 * i + 290, 158}, {55 * i + 325, 194}, SolidPen(3, colors::kMagenta));
-    }
-    const int y = 36 * i + 50;
-    DrawLine(dc, {21, y}, {300, y}, SolidPen(2, colors::kBlue));
+  const Pen line = SolidPen(2, colors::kBlue);
+  for (int i = 0; i <= kGridColumns; ++i) {
+    const bool side = i == 0 || i == kGridColumns;
+    DrawLine(dc, {GridX(i), side ? kGridTop : kInnerLineTop},
+             {GridX(i), side ? kSideLineBottom : kInnerLineBottom}, line);
   }
+  for (int k = 0; k < 5; ++k) {
+    const Point at{NumberBoxX(k), kNumberBoxTop};
+    DrawFrame(dc, at, {at.x + kNumberBoxFar.x, at.y + kNumberBoxFar.y}, panel);
+  }
+  for (int j = 0; j <= kGridRows; ++j)
+    DrawLine(dc, {kGridLeft + 1, GridY(j)}, {kGridRight, GridY(j)}, line);
 
   dc.SetTextColor(colors::kYellow);
-  for (int d = 0; d <= 6; ++d)
-    dc.TextOut(40 * d + 27, 60, DayNames[static_cast<std::size_t>(d)], 3);
+  for (int d = 0; d < kGridColumns; ++d)
+    dc.TextOut(GridX(d) + kWeekdayDx, GridY(1) + kTextDy, DayNames[static_cast<std::size_t>(d)], 3);
 }
 
 void CalendarRedraw(Canvas& dc, const CalendarResult& r) {
@@ -91,27 +135,28 @@ void CalendarRedraw(Canvas& dc, const CalendarResult& r) {
   dc.TextOut(320, 96, r.panel_text);
 
   dc.SetTextColor(colors::kBlack);
-  dc.TextOut(82, 24, r.month_header);
+  dc.TextOut(kMonthHeaderX, GridY(0) + kTextDy, r.month_header);
 
   for (int row = 1; row <= 6; ++row) {
-    for (int col = 1; col <= 7; ++col) {
+    for (int col = 1; col <= kGridColumns; ++col) {
       const std::string& cell =
           r.cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)];
+      const Point at{GridX(col - 1), GridY(row + kWeekRowOffset)};
       // Every cell gets its outline drawn, light grey wiping the box of an earlier day.
       const Color box = cell == r.day_field ? colors::kRed : colors::kLightGrey;
-      DrawFrame(dc, {40 * col - 15, 36 * row + 55}, {40 * col + 14, 36 * row + 80},
-                SolidPen(3, box));
+      DrawFrame(dc, {at.x + kDayBoxFrom.x, at.y + kDayBoxFrom.y},
+                {at.x + kDayBoxTo.x, at.y + kDayBoxTo.y}, SolidPen(3, box));
       // Five characters even for a blank cell, so no digit of the previous month survives.
       const std::string text = std::string(" ").append(cell == "  " ? "   " : cell).append(" ");
-      dc.TextOut(40 * col - 12, 36 * row + 60, text);
+      dc.TextOut(at.x + kDayTextDx, at.y + kTextDy, text);
     }
   }
 
   dc.SetTextColor(colors::kBlue);
-  for (int n = 1; n <= 5; ++n) {
+  for (int k = 0; k < 5; ++k) {
     const std::string field =
-        std::string(" ").append(NumText(r.numbers[static_cast<std::size_t>(n - 1)], 2)).append(" ");
-    dc.TextOut(55 * n + 296, 168, field);
+        std::string(" ").append(NumText(r.numbers[static_cast<std::size_t>(k)], 2)).append(" ");
+    dc.TextOut(NumberBoxX(k) + kNumberTextAt.x, kNumberBoxTop + kNumberTextAt.y, field);
   }
 }
 

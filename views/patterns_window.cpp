@@ -6,7 +6,28 @@
 
 namespace lk {
 
-int PatternsRowNumber(int y) { return (y - kPatternsPickTop) / 8 + 1; }
+namespace {
+
+constexpr Point kFrameCorner{1, 1};
+constexpr Point kFrameFar{636, 438};
+// Draw column i (1..208) is the one-pixel column x = 3 i + 5.
+constexpr int kColumnLeft = 5;
+constexpr int kColumnPitch = 3;
+// A mark leaves the top two pixels of its row free, so rows stay apart.
+constexpr int kMarkTopGap = 2;
+constexpr int kTickTop = 353;
+constexpr int kTickBottom = 359;
+constexpr int kCaptionY = 368;  // the texts under the grid
+constexpr int kNumberY = 10;    // "Indicated Number:" and the number
+constexpr int kNumberX = 604;
+
+int ColumnX(int i) { return kColumnLeft + kColumnPitch * i; }
+
+int RowTop(int n) { return kPatternsPickTop + kPatternsRowHeight * (n - 1); }
+
+}  // namespace
+
+int PatternsRowNumber(int y) { return (y - kPatternsPickTop) / kPatternsRowHeight + 1; }
 
 void ApplyPatternsPick(int& tested_number, int& pick_y) {
   // A stale value outside the band would give a number beyond 39; it is never applied.
@@ -33,25 +54,26 @@ PatternsResult ComputePatterns(const RecentDrawTable& recent, int tested_number)
 
 void PaintPatternsStatic(Canvas& dc) {
   dc.SetBkColor(colors::kLightGrey);
-  DrawFrame(dc, {1, 1}, {636, 438}, SolidPen(3, colors::kViolet));
+  DrawFrame(dc, kFrameCorner, kFrameFar, SolidPen(3, colors::kViolet));
   for (int i = 1; i <= kRingSlots; ++i)
-    DrawLine(dc, {3 * i + 5, 353}, {3 * i + 5, 359}, SolidPen(1, colors::kDarkRed));
+    DrawLine(dc, {ColumnX(i), kTickTop}, {ColumnX(i), kTickBottom}, SolidPen(1, colors::kDarkRed));
   dc.SetTextColor(colors::kNavy);
-  dc.TextOut(7, 368, "<-208 Draws Back", 16);
-  dc.TextOut(569, 368, "Present->", 9);
+  dc.TextOut(7, kCaptionY, "<-208 Draws Back", 16);
+  dc.TextOut(569, kCaptionY, "Present->", 9);
   dc.SetTextColor(colors::kBlue);
-  dc.TextOut(270, 368, "Past 208 Draws", 14);
+  dc.TextOut(270, kCaptionY, "Past 208 Draws", 14);
   dc.SetTextColor(colors::kDarkRed);
-  dc.TextOut(480, 10, "Indicated Number:", 17);
+  dc.TextOut(480, kNumberY, "Indicated Number:", 17);
 }
 
 void PaintPatterns(Canvas& dc, const PatternsResult& r) {
   dc.SetBkColor(colors::kLightGrey);
   dc.SetTextColor(colors::kYellow);
-  dc.TextOut(604, 10, r.number_text, 3);
+  dc.TextOut(kNumberX, kNumberY, r.number_text, 3);
   // Every mark is drawn again, so the former tested number's marks turn purple.
   for (const PatternMark& m : r.marks) {
-    DrawBox(dc, {3 * m.column + 5, 8 * m.number + 28, 3 * m.column + 6, 8 * m.number + 34},
+    const int x = ColumnX(m.column);
+    DrawBox(dc, {x, RowTop(m.number) + kMarkTopGap, x + 1, RowTop(m.number + 1)},
             SolidPen(1, m.tested ? colors::kYellow : colors::kPurple));
   }
 }

@@ -12,9 +12,11 @@
 
 namespace lk {
 
-// The band of y a press must fall in to pick a row: 34..345, eight pixels per number.
+// The band of y a press must fall in to pick a row: 34..345, eight pixels per number. The
+// marks of number n are drawn in the same row, so a press picks the row it lands on.
 inline constexpr int kPatternsPickTop = 34;
-inline constexpr int kPatternsPickBottom = 345;
+inline constexpr int kPatternsRowHeight = 8;
+inline constexpr int kPatternsPickBottom = kPatternsPickTop + 39 * kPatternsRowHeight - 1;
 
 // The number whose row holds client y (kPatternsPickTop..kPatternsPickBottom): 1..39.
 int PatternsRowNumber(int y);

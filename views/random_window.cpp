@@ -6,6 +6,26 @@ namespace lk {
 
 namespace {
 
+constexpr Point kFrameCorner{1, 1};
+constexpr Point kFrameFar{636, 438};
+// Box k (0..4) spans x 120 k + 18 .. 120 k + 140; the second and fourth stand lower, a zig-zag.
+constexpr int kBoxLeft = 18;
+constexpr int kBoxPitch = 120;
+constexpr int kBoxWidth = 122;
+constexpr int kBoxTop = 10;
+constexpr int kBoxHeight = 170;
+constexpr int kLowerBoxDrop = 198;
+// The glyphs' centre columns and their top row, from the box's corner.
+constexpr int kTensDx = 29;
+constexpr int kUnitsDx = 72;
+constexpr int kGlyphDy = 18;
+// A glyph cell's pitch; its block spans kBlockFrom..kBlockTo around the column's centre line.
+constexpr int kCellWidth = 10;
+constexpr int kCellHeight = 19;
+constexpr int kBlockFrom = -3;
+constexpr int kBlockTo = 6;
+constexpr int kBlockHeight = 20;
+
 struct BoxColors {
   Color frame;
   Color digit;
@@ -18,11 +38,11 @@ constexpr std::array<BoxColors, 5> kBoxColors = {{
     {colors::kRed, colors::kGreen},
 }};
 
-// Adds the blocks of `digit`'s set cells with the glyph's centre column at x0.
-void AddGlyph(std::vector<Point>& blocks, int digit, int x0, int d) {
+// Adds the blocks of `digit`'s set cells with the glyph's first cell at `at`.
+void AddGlyph(std::vector<Point>& blocks, int digit, Point at) {
   for (int a = 0; a <= 6; ++a)
     for (int b = 0; b <= 2; ++b)
-      if (DigitCell(digit, a, b)) blocks.push_back({x0 + 10 * b, 19 * a + 28 + d});
+      if (DigitCell(digit, a, b)) blocks.push_back({at.x + kCellWidth * b, at.y + kCellHeight * a});
 }
 
 }  // namespace
@@ -45,31 +65,32 @@ RandomResult ComputeRandom(const std::array<int, 5>& numbers) {
   for (int k = 0; k < 5; ++k) {
     RandomBox& box = r.boxes[static_cast<std::size_t>(k)];
     const int v = numbers[static_cast<std::size_t>(k)];
-    const int d = k % 2 == 1 ? 198 : 0;  // second and fourth box below: a zig-zag
+    const int left = kBoxLeft + kBoxPitch * k;
+    const int top = kBoxTop + (k % 2 == 1 ? kLowerBoxDrop : 0);
     box.value = v;
-    box.box = {120 * k + 18, d + 10, 120 * k + 140, d + 180};
+    box.box = {left, top, left + kBoxWidth, top + kBoxHeight};
     box.frame_color = kBoxColors[static_cast<std::size_t>(k)].frame;
     box.digit_color = kBoxColors[static_cast<std::size_t>(k)].digit;
     const int tens = v / 10;
     const int units = v % 10;
     // No leading zero: a one-digit number leaves the left half empty.
-    if (tens > 0) AddGlyph(box.blocks, tens, 120 * k + 47, d);
-    AddGlyph(box.blocks, units, 120 * k + 90, d);
+    if (tens > 0) AddGlyph(box.blocks, tens, {left + kTensDx, top + kGlyphDy});
+    AddGlyph(box.blocks, units, {left + kUnitsDx, top + kGlyphDy});
   }
   return r;
 }
 
 void PaintRandom(Canvas& dc, const RandomResult& r) {
   dc.SetBkColor(colors::kLightGrey);
-  DrawFrame(dc, {1, 1}, {636, 438}, SolidPen(3, colors::kMagenta));
+  DrawFrame(dc, kFrameCorner, kFrameFar, SolidPen(3, colors::kMagenta));
   for (const RandomBox& box : r.boxes) {
     const Pen previous = dc.SelectPen({PenStyle::kSolid, 1, box.digit_color});
     // The grey fill wipes the digits of the previous set.
     DrawBox(dc, box.box, SolidPen(5, box.frame_color));
     for (const Point& block : box.blocks) {
-      for (int m = -3; m <= 6; ++m) {
+      for (int m = kBlockFrom; m <= kBlockTo; ++m) {
         dc.MoveTo(block.x + m, block.y);
-        dc.LineTo(block.x + m, block.y + 20);
+        dc.LineTo(block.x + m, block.y + kBlockHeight);
       }
     }
     dc.SelectPen(previous);

@@ -14,6 +14,38 @@ namespace {
 constexpr int kExactDecimals = 1075;
 constexpr int kMaxDecimals = 100;
 
+constexpr Rect kFrame{1, 1, 637, 439};
+// RecentDraws row i (1..208) has its column at x = 3 i + 6.
+constexpr int kDrawLeft = 6;
+constexpr int kDrawPitch = 3;
+// The bars of the draws holding the tested number stand on the base row and reach up to the
+// top row; the fit of window w ends kFitRise (w + 1) above the base at the right end, with
+// kFitScale pixels for a fitted value of 1.
+constexpr int kBaseY = 365;
+constexpr int kBarTopY = 95;
+constexpr int kFitRise = 34;
+constexpr int kFitScale = 270;
+constexpr int kFitRightX = 629;
+constexpr int kTickTop = 368;
+constexpr int kTickBottom = 371;
+constexpr int kCaptionY = 375;  // the texts under the draws
+// The heading row, and the rows of windows 1..5 under it.
+constexpr int kHeadingY = 3;
+constexpr int kRowHeight = 15;
+// The columns of a window's row: a label, then its value's field.
+constexpr int kTitleX = 10;
+constexpr int kFactorLabelX = 130;
+constexpr int kFactorX = 205;
+constexpr int kCorrelationLabelX = 280;
+constexpr int kCorrelationX = 310;
+constexpr int kPercentX = 370;
+constexpr int kFrequencyLabelX = 470;
+constexpr int kFrequencyX = 510;
+constexpr int kExpectedX = 570;
+
+constexpr int DrawX(int i) { return kDrawLeft + kDrawPitch * i; }
+constexpr int RowY(int w) { return kHeadingY + kRowHeight * w; }
+
 // Trunc for values the fits give; anything beyond int range is pinned instead of undefined.
 int TruncToInt(double v) {
   if (!(v == v)) return 0;
@@ -77,11 +109,11 @@ WindowFit FitWindow(const std::array<int, 209>& flags, int w) {
   f.percent_field = FixedField(std::move(braced), 0, 9);
   f.frequency_field = FixedField(Widened(f.frequency_text, 5) + "%", 0, 6);
 
-  const int y0 = TruncToInt(f.a * 270);
-  const int y_end = TruncToInt(f.E * 270);
-  const int base = 365 - 34 * (w + 1);
-  f.line_from = {3 * s + 6, base + (y_end - y0)};
-  f.line_to = {629, base};
+  const int y0 = TruncToInt(f.a * kFitScale);
+  const int y_end = TruncToInt(f.E * kFitScale);
+  const int base = kBaseY - kFitRise * (w + 1);
+  f.line_from = {DrawX(s), base + (y_end - y0)};
+  f.line_to = {kFitRightX, base};
   return f;
 }
 
@@ -154,16 +186,16 @@ namespace {
 
 // The frame, headings and the 208 draw ticks.
 void PaintRegressionBase(Canvas& dc, int /*unused*/) {
-  DrawBox(dc, {1, 1, 637, 439}, SolidPen(3, colors::kRed));
+  DrawBox(dc, kFrame, SolidPen(3, colors::kRed));
   dc.SetTextColor(colors::kDarkRed);
-  dc.TextOut(230, 375, "Frequency and Regression Chart");
+  dc.TextOut(230, kCaptionY, "Frequency and Regression Chart");
   dc.SetTextColor(colors::kNavy);
-  dc.TextOut(10, 3, "Tested Draws");
-  dc.TextOut(7, 375, "<-208 Draws Back");
-  dc.TextOut(569, 375, "Present->");
-  dc.TextOut(500, 3, "Tested Number:");
+  dc.TextOut(kTitleX, kHeadingY, "Tested Draws");
+  dc.TextOut(7, kCaptionY, "<-208 Draws Back");
+  dc.TextOut(569, kCaptionY, "Present->");
+  dc.TextOut(500, kHeadingY, "Tested Number:");
   for (int i = 1; i <= 208; ++i) {
-    DrawLine(dc, {3 * i + 6, 368}, {3 * i + 6, 371}, SolidPen(2, colors::kNavy));
+    DrawLine(dc, {DrawX(i), kTickTop}, {DrawX(i), kTickBottom}, SolidPen(2, colors::kNavy));
   }
 }
 
@@ -176,26 +208,26 @@ void PaintRegression(Canvas& dc, const RegressionResult& r) {
   dc.SetBkColor(colors::kLightGrey);
   dc.DrawFixedPart(PaintRegressionBase, 0);
   dc.SetTextColor(colors::kYellow);
-  dc.TextOut(610, 3, NumText(r.tested_number, 2), 2);
+  dc.TextOut(610, kHeadingY, NumText(r.tested_number, 2), 2);
   for (int i = 1; i <= 208; ++i) {
     if (r.DrawnFlags[i] == 1) {
-      DrawLine(dc, {3 * i + 6, 365}, {3 * i + 6, 95}, SolidPen(2, colors::kPurple));
+      DrawLine(dc, {DrawX(i), kBaseY}, {DrawX(i), kBarTopY}, SolidPen(2, colors::kPurple));
     }
   }
   for (int w = 1; w <= 5; ++w) {
     const WindowFit& f = r.fits[w];
-    const int y = 3 + 15 * w;
+    const int y = RowY(w);
     const Color color = RegressionColor(w);
     dc.SetTextColor(color);
-    text(10, y, PastDrawsTitle(w));
-    text(280, y, "Cor=");
-    dc.TextOut(310, y, f.correlation_field, 8);
-    dc.TextOut(370, y, f.percent_field, 9);
-    text(130, y, "Reg.Factor=");
-    dc.TextOut(205, y, f.factor_field, 7);
-    text(470, y, "Freq=");
-    dc.TextOut(510, y, f.frequency_field, 6);
-    text(570, y, "{12.82%}");
+    text(kTitleX, y, PastDrawsTitle(w));
+    text(kCorrelationLabelX, y, "Cor=");
+    dc.TextOut(kCorrelationX, y, f.correlation_field, 8);
+    dc.TextOut(kPercentX, y, f.percent_field, 9);
+    text(kFactorLabelX, y, "Reg.Factor=");
+    dc.TextOut(kFactorX, y, f.factor_field, 7);
+    text(kFrequencyLabelX, y, "Freq=");
+    dc.TextOut(kFrequencyX, y, f.frequency_field, 6);
+    text(kExpectedX, y, "{12.82%}");
     DrawLine(dc, f.line_from, f.line_to, SolidPen(3, color));
   }
 }

@@ -7,6 +7,46 @@
 
 namespace lk {
 
+namespace {
+
+constexpr Point kFrameCorner{1, 1};
+constexpr Point kFrameFar{636, 438};
+constexpr int kTitleY = 7;    // the stretch title, its total and the tested number
+constexpr int kTotalX = 200;  // the count of draws before "Draws since ..."
+
+// Ten rows of ten cells; cell (row, col) counts the runs of length 10 row + col. The grid lines
+// before column k and above row k lie at GridX(k) and GridY(k); k = 10 is the far border.
+constexpr int kTableSize = 10;
+constexpr int kGridLeft = 139;
+constexpr int kGridTop = 63;
+constexpr int kColumnWidth = 40;
+constexpr int kRowHeight = 30;
+
+constexpr int GridX(int k) { return kGridLeft + kColumnWidth * k; }
+constexpr int GridY(int k) { return kGridTop + kRowHeight * k; }
+
+// The red border around the table, the heading row above it and the heading column before it.
+constexpr int kTableLeft = 98;
+constexpr int kTableTop = 32;
+constexpr int kTableRight = GridX(kTableSize);
+constexpr int kTableBottom = GridY(kTableSize);
+constexpr int kHeadingRight = kGridLeft - 1;
+constexpr int kHeadingBottom = kGridTop - 1;
+constexpr int kBorderDrop = 3;  // the upright borders start this far below the top one
+// The blue grid lines' end pixels lie this far inside the border (a line's end point is one
+// past its last pixel).
+constexpr int kRuleInset = 4;
+
+constexpr int kColumnHeadingY = 40;
+constexpr int kColumnHeadingDx = 17;  // from the grid line before the column
+constexpr int kRowHeadingX = 111;
+
+// A cell's count and the part wiped before it, from the cell's top-left grid corner.
+constexpr Point kCellTextAt{8, 7};
+constexpr Rect kCellWipe{8, 10, 33, 20};
+
+}  // namespace
+
 int SkipStretch(int draws_to_test, int total_draws) {
   switch (draws_to_test) {
     case 2:
@@ -68,53 +108,57 @@ std::string SkipTableTitle(int draws_to_test) {
 
 void PaintSkipTableStatic(Canvas& dc) {
   dc.SetBkColor(colors::kLightGrey);
-  DrawFrame(dc, {1, 1}, {636, 438}, SolidPen(3, colors::kRed));
+  DrawFrame(dc, kFrameCorner, kFrameFar, SolidPen(3, colors::kRed));
   // Our canvas keeps its text colour between paints; the headings want a fresh context's black.
   dc.SetTextColor(colors::kBlack);
-  for (int k = 0; k <= 9; ++k) {
-    dc.TextOut(40 * k + 156, 40, NumText(k, 1), 1);
+  const Pen rule = SolidPen(2, colors::kBlue);
+  for (int k = 0; k < kTableSize; ++k) {
+    dc.TextOut(GridX(k) + kColumnHeadingDx, kColumnHeadingY, NumText(k, 1), 1);
     if (k == 0) continue;
-    dc.TextOut(111, 30 * k + 70, NumText(10 * k, 2), 2);
-    DrawLine(dc, {102, 30 * k + 63}, {536, 30 * k + 63}, SolidPen(2, colors::kBlue));
-    DrawLine(dc, {40 * k + 139, 36}, {40 * k + 139, 360}, SolidPen(2, colors::kBlue));
+    dc.TextOut(kRowHeadingX, GridY(k) + kCellTextAt.y, NumText(kTableSize * k, 2), 2);
+    DrawLine(dc, {kTableLeft + kRuleInset, GridY(k)}, {kTableRight - kRuleInset + 1, GridY(k)},
+             rule);
+    DrawLine(dc, {GridX(k), kTableTop + kRuleInset}, {GridX(k), kTableBottom - kRuleInset + 1},
+             rule);
   }
-  DrawLine(dc, {98, 32}, {539, 32}, SolidPen(5, colors::kRed));
-  DrawLine(dc, {98, 62}, {539, 62}, SolidPen(5, colors::kRed));
-  DrawLine(dc, {98, 363}, {539, 363}, SolidPen(5, colors::kRed));
-  DrawLine(dc, {98, 35}, {98, 363}, SolidPen(5, colors::kRed));
-  DrawLine(dc, {138, 35}, {138, 363}, SolidPen(5, colors::kRed));
-  DrawLine(dc, {539, 35}, {539, 363}, SolidPen(5, colors::kRed));
+  const Pen border = SolidPen(5, colors::kRed);
+  for (const int y : {kTableTop, kHeadingBottom, kTableBottom})
+    DrawLine(dc, {kTableLeft, y}, {kTableRight, y}, border);
+  for (const int x : {kTableLeft, kHeadingRight, kTableRight})
+    DrawLine(dc, {x, kTableTop + kBorderDrop}, {x, kTableBottom}, border);
   dc.SetTextColor(colors::kNavy);
-  dc.TextOut(500, 7, "Tested Number:", 14);
+  dc.TextOut(500, kTitleY, "Tested Number:", 14);
 }
 
 void PaintSkipTable(Canvas& dc, const SkipTableResult& r) {
   dc.SetBkColor(colors::kLightGrey);
   dc.SetTextColor(colors::kYellow);
-  dc.TextOut(610, 7, NumText(r.tested_number, 2) + "  ", 4);
+  dc.TextOut(610, kTitleY, NumText(r.tested_number, 2) + "  ", 4);
 
   dc.SetTextColor(colors::kPurple);
-  for (int row = 0; row <= 9; ++row) {
-    for (int col = 0; col <= 9; ++col) {
-      const int x = 40 * col + 147;
-      DrawBox(dc, {x, 30 * row + 73, 40 * col + 172, 30 * row + 83},
+  for (int row = 0; row < kTableSize; ++row) {
+    for (int col = 0; col < kTableSize; ++col) {
+      const Point at{GridX(col), GridY(row)};
+      DrawBox(dc,
+              {at.x + kCellWipe.left, at.y + kCellWipe.top, at.x + kCellWipe.right,
+               at.y + kCellWipe.bottom},
               SolidPen(1, colors::kLightGrey));
-      const int count = r.SkipCounts[static_cast<std::size_t>(10 * row + col)];
+      const int count = r.SkipCounts[static_cast<std::size_t>(kTableSize * row + col)];
       if (count <= 0) continue;
       // A count of 1000 or more keeps all its digits rather than losing the last one.
       const std::string text = NumText(count, 3);
-      dc.TextOut(x, 30 * row + 70, text, static_cast<int>(text.size()));
+      dc.TextOut(at.x + kCellTextAt.x, at.y + kCellTextAt.y, text, static_cast<int>(text.size()));
     }
   }
 
   dc.SetTextColor(colors::kBlue);
-  dc.TextOut(200, 7, "          ", 10);
+  dc.TextOut(kTotalX, kTitleY, "          ", 10);
   const std::string title = SkipTableTitle(r.draws_to_test);
-  dc.TextOut(240, 7, title, static_cast<int>(title.size()));
+  dc.TextOut(240, kTitleY, title, static_cast<int>(title.size()));
   if (r.draws_to_test == 6) {
     dc.SetTextColor(colors::kYellow);
     const std::string total = std::to_string(r.total_draws);
-    dc.TextOut(200, 7, total, static_cast<int>(total.size()));
+    dc.TextOut(kTotalX, kTitleY, total, static_cast<int>(total.size()));
   }
 }
 

@@ -24,9 +24,9 @@ TrendGraphResult ComputeTrendGraph(const DrawStore& store, int selected_draw, in
   // The level is kept in tenths of a pixel: summing 6.8 in binary floating point drifts
   // below whole values (220 + 16 - 5 x 6.8 came out as 201.99...), moving points a pixel.
   const int limit = std::min(draw_limit, store.TotalDraws());
-  int tenths = 2200;
-  int x = 7;
-  r.walk.push_back({x, 220});
+  int tenths = 10 * kTrendOrigin.y;
+  int x = kTrendOrigin.x;
+  r.walk.push_back(kTrendOrigin);
   for (int i = std::max(0, selected_draw); i < selected_draw + kTrendMaxDraws && i < limit; ++i) {
     ++x;
     tenths += store.DrawArchive(i).Contains(tested_number) ? -68 : 10;
@@ -38,26 +38,46 @@ TrendGraphResult ComputeTrendGraph(const DrawStore& store, int selected_draw, in
 
 namespace {
 
+constexpr Rect kFrame{1, 1, 637, 439};
+// The rows of the two dates: the start with the count before it, the end under it.
+constexpr int kFromY = 5;
+constexpr int kToY = 20;
+constexpr int kDateX = 140;
+// Dotted lines every kGridStep pixels above and below the zero line, nine each way, with
+// their labels right of the graph, kLabelRise above the line.
+constexpr int kGridStep = 18;
+constexpr int kGridLines = 9;
+constexpr int kZeroLineLeft = 10;
+constexpr int kGridLeft = 8;
+constexpr int kGraphRight = 610;
+constexpr int kLabelRise = 8;
+constexpr int kZeroLabelX = 624;
+constexpr int kRiseLabelX = 613;
+constexpr int kFallLabelX = 616;
+
 // The frame, headings, zero line and the dotted grid with its labels. The grid and its labels
 // lie below y 50, the texts that change above y 37, so drawing the grid first shows the same.
 void PaintTrendGraphBase(Canvas& dc, int /*unused*/) {
-  DrawBox(dc, {1, 1, 637, 439}, SolidPen(3, colors::kRed));
+  DrawBox(dc, kFrame, SolidPen(3, colors::kRed));
 
   dc.SetTextColor(colors::kNavy);
-  dc.TextOut(500, 5, "Tested Number:");
-  dc.TextOut(94, 5, "From:");
-  dc.TextOut(111, 20, "To:");
+  dc.TextOut(500, kFromY, "Tested Number:");
+  dc.TextOut(94, kFromY, "From:");
+  dc.TextOut(111, kToY, "To:");
 
+  const int zero = kTrendOrigin.y;
   dc.SetTextColor(colors::kBlue);
-  DrawLine(dc, {10, 220}, {610, 220}, SolidPen(1, colors::kBlue));
-  dc.TextOut(624, 212, "0");
+  DrawLine(dc, {kZeroLineLeft, zero}, {kGraphRight, zero}, SolidPen(1, colors::kBlue));
+  dc.TextOut(kZeroLabelX, zero - kLabelRise, "0");
 
-  for (int k = 1; k <= 9; ++k) {
-    DrawLine(dc, {8, 220 + 18 * k}, {610, 220 + 18 * k}, DottedPen(1, colors::kYellow));
-    DrawLine(dc, {8, 220 - 18 * k}, {610, 220 - 18 * k}, DottedPen(1, colors::kYellow));
+  for (int k = 1; k <= kGridLines; ++k) {
+    const int below = zero + kGridStep * k;
+    const int above = zero - kGridStep * k;
+    DrawLine(dc, {kGridLeft, below}, {kGraphRight, below}, DottedPen(1, colors::kYellow));
+    DrawLine(dc, {kGridLeft, above}, {kGraphRight, above}, DottedPen(1, colors::kYellow));
     const std::string k_field = NumText(k, 2);
-    dc.TextOut(613, 212 - 18 * k, std::string("+").append(k_field));
-    dc.TextOut(616, 212 + 18 * k, std::string("-").append(k_field));
+    dc.TextOut(kRiseLabelX, above - kLabelRise, std::string("+").append(k_field));
+    dc.TextOut(kFallLabelX, below - kLabelRise, std::string("-").append(k_field));
   }
 }
 
@@ -69,12 +89,12 @@ void PaintTrendGraph(Canvas& dc, const TrendGraphResult& r, const std::string& d
   dc.DrawFixedPart(PaintTrendGraphBase, 0);
 
   dc.SetTextColor(colors::kPurple);
-  dc.TextOut(10, 5, r.count_text);
-  dc.TextOut(140, 5, date_text);
-  dc.TextOut(140, 20, r.end_date);
+  dc.TextOut(10, kFromY, r.count_text);
+  dc.TextOut(kDateX, kFromY, date_text);
+  dc.TextOut(kDateX, kToY, r.end_date);
 
   dc.SetTextColor(colors::kBlue);
-  dc.TextOut(610, 5, NumText(tested_number, 2));
+  dc.TextOut(610, kFromY, NumText(tested_number, 2));
 
   // One connected polyline with its own pen, so the wide segments join without gaps.
   const Pen old = dc.SelectPen({PenStyle::kSolid, 4, colors::kRed});

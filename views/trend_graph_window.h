@@ -14,13 +14,15 @@
 namespace lk {
 
 inline constexpr int kTrendMaxDraws = 600;
+// Where the walk starts: its y is the zero level, the graph's zero line.
+inline constexpr Point kTrendOrigin{7, 220};
 
 struct TrendGraphResult {
   int draw_count = 0;       // D: draws from the selected one through the last of the limit
   std::string count_text;   // "600  Draws", "1 Draw" or D followed by "  Draws"
   int end_index = 0;        // the last plotted draw
   std::string end_date;     // the end date in the graph form
-  std::vector<Point> walk;  // the pen's path: (7, 220), then one point per plotted draw
+  std::vector<Point> walk;  // the pen's path: kTrendOrigin, then one point per plotted draw
 };
 
 // The walk of `tested_number` over draws `selected_draw`.. (at most 600, none at or past

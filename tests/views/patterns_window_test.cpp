@@ -154,6 +154,26 @@ TEST_F(PatternsPaint, StaticPartTicksAndTexts) {
   EXPECT_TRUE(AnyIn(dc_, {480, 10, 600, 26}, colors::kDarkRed));
 }
 
+// The press and the paint share the rows: a press on any pixel of a mark picks the number that
+// mark stands for, and every pixel between marks belongs to no number of that draw.
+TEST_F(PatternsPaint, APressOnAnyMarkPixelPicksTheMarkedNumber) {
+  PaintPatternsStatic(dc_);
+  PaintPatterns(dc_, ComputePatterns(recent_, recent_[208].At(1)));
+  for (int i = 1; i <= 208; ++i) {
+    const DrawRecord& draw = recent_[static_cast<std::size_t>(i)];
+    std::set<int> picked;
+    for (int y = kPatternsPickTop; y <= kPatternsPickBottom; ++y) {
+      if (dc_.PixelColor(3 * i + 5, y) == colors::kLightGrey) continue;
+      int tested = 0;
+      int pick = y;
+      ApplyPatternsPick(tested, pick);
+      EXPECT_TRUE(draw.Contains(tested)) << i << "," << y;
+      picked.insert(tested);
+    }
+    EXPECT_EQ(picked.size(), 5u) << i;
+  }
+}
+
 // The trailing space of the number text covers the second digit of a former value.
 TEST_F(PatternsPaint, OneDigitNumberCoversTwoDigitOne) {
   PaintPatternsStatic(dc_);
