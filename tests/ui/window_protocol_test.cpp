@@ -541,24 +541,113 @@ TEST_F(ProbeHarness, MenuItemsDispatchToTheirWindow) {
   EXPECT_EQ(Dialogs()[0].owner_title, window.Title());
 }
 
-TEST_F(WindowHarness, ButtonsStandAtTheirGeometryAndNoneIsTheDefault) {
-  for (int open : {0, 1004}) {
-    if (open != 0) {
-      ASSERT_TRUE(OpenFromMain(open));
-    }
-    LotteryWindow& window = *Topmost();
-    for (const ButtonSpec& wanted : window.Buttons()) {
-      QPushButton* button = Host().ButtonOf(window, wanted.id);
-      ASSERT_NE(button, nullptr) << wanted.id;
-      EXPECT_EQ(button->geometry(), QRect(wanted.x, wanted.y, wanted.width, wanted.height))
-          << wanted.id;
-      EXPECT_EQ(button->text().toStdString(), wanted.text);
-      EXPECT_FALSE(button->isDefault()) << wanted.id;
-      EXPECT_FALSE(button->autoDefault()) << wanted.id;
-      EXPECT_TRUE(button->isVisible()) << wanted.id;
+// Every window's buttons as they must stand, written out here rather than read from the
+// windows, in the order they are created.
+struct WantedButton {
+  int id;
+  const char* text;
+  QRect rect;
+};
+struct WindowButtons {
+  const char* name;
+  std::vector<int> path;  // main-window button, then the selection window's 1020
+  std::vector<WantedButton> buttons;
+};
+
+const std::vector<WantedButton> kDrawsButtons = {
+    {717, "208 Draws", {7, 395, 104, 40}},  {718, "104 Draws", {111, 395, 104, 40}},
+    {719, "52 Draws", {215, 395, 104, 40}}, {720, "26 Draws", {319, 395, 104, 40}},
+    {721, "13 Draws", {423, 395, 104, 40}}, {1013, "Exit", {527, 395, 105, 40}}};
+const std::vector<WantedButton> kNumberButtons = {{1015, "Number DN", {7, 395, 208, 40}},
+                                                  {1016, "Number UP", {215, 395, 208, 40}},
+                                                  {1013, "Exit", {423, 395, 209, 40}}};
+
+std::vector<WantedButton> SelectionButtons(const char* action, bool entry) {
+  std::vector<WantedButton> b = {{1020, action, {318, 310, 310, 60}},
+                                 {1013, "Exit", {318, 370, 310, 60}},
+                                 {1021, "1 Draw Back", {10, 310, 150, 40}},
+                                 {1023, "8 Draws Back", {10, 350, 150, 40}}};
+  if (!entry) b.push_back({1025, "First Entered Draw", {10, 390, 150, 40}});
+  b.push_back({1022, "1 Draw Ahead", {160, 310, 150, 40}});
+  b.push_back({1024, "8 Draws Ahead", {160, 350, 150, 40}});
+  b.push_back({1026, "Last Entered Draw", entry ? QRect(10, 390, 300, 40)
+                                                : QRect(160, 390, 150, 40)});
+  return b;
+}
+
+std::vector<WindowButtons> AllWindowButtons() {
+  std::vector<WantedButton> regression = kNumberButtons;
+  regression[0].text = "Number DOWN";
+  std::vector<WantedButton> trend = kNumberButtons;
+  trend[2].id = 1017;
+  return {
+      {"main",
+       {},
+       {{1000, "Frequency Analyses", {10, 260, 229, 35}},
+        {1001, "Regression Analyses", {30, 295, 229, 35}},
+        {1002, "Conjunction Analyses", {50, 330, 229, 35}},
+        {1003, "'OVERDUE' Chart", {70, 365, 229, 35}},
+        {1004, "Frequency Chart", {90, 400, 229, 35}},
+        {1005, "Patterns", {399, 260, 229, 35}},
+        {1008, "Skipping Habit Table", {379, 295, 229, 35}},
+        {1007, "Archives and Trend Analyses", {359, 330, 229, 35}},
+        {1006, "Enter New or Change Old Data", {339, 365, 229, 35}},
+        {1009, "Random Generator", {319, 400, 229, 35}},
+        {1010, "Exit Program", {259, 260, 120, 70}}}},
+      {"frequency", {1000}, kDrawsButtons},
+      {"regression", {1001}, regression},
+      {"conjunction", {1002}, kDrawsButtons},
+      {"overdue", {1003}, {{1013, "Exit", {7, 395, 625, 40}}}},
+      {"chart_select", {1004}, SelectionButtons("View Chart", false)},
+      {"patterns", {1005}, {{1013, "Exit", {7, 395, 625, 40}}}},
+      {"entry_select", {1006}, SelectionButtons("Enter/Change Data", true)},
+      {"graph_select", {1007}, SelectionButtons("View Graph", false)},
+      {"skip_table", {1008}, kNumberButtons},
+      {"random",
+       {1009},
+       {{1019, "Generate New Random Numbers", {7, 386, 410, 50}},
+        {1013, "Exit", {417, 386, 215, 50}}}},
+      {"frequency_chart", {1004, 1020}, {{1017, "Exit", {403, 396, 230, 40}}}},
+      {"trend_graph", {1007, 1020}, trend},
+      {"entry",
+       {1006, 1020},
+       {{1000, "Save New Data and Exit", {353, 140, 279, 80}},
+        {1017, "Exit without Saving", {353, 356, 279, 80}}}},
+  };
+}
+
+class ButtonLayoutTest : public WindowHarness,
+                         public ::testing::WithParamInterface<WindowButtons> {};
+
+TEST_P(ButtonLayoutTest, ButtonsStandAtTheirGeometryInOrderAndNoneIsTheDefault) {
+  const WindowButtons& wanted = GetParam();
+  for (std::size_t i = 0; i < wanted.path.size(); ++i) {
+    if (i == 0) {
+      ASSERT_TRUE(OpenFromMain(wanted.path[i]));
+    } else {
+      ASSERT_TRUE(ClickButton(wanted.path[i]));
+      ProcessPaints();
     }
   }
+  LotteryWindow& window = *Topmost();
+  const QList<QPushButton*> shown =
+      Host().ClientOf(window)->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(static_cast<std::size_t>(shown.size()), wanted.buttons.size());
+  for (std::size_t i = 0; i < wanted.buttons.size(); ++i) {
+    const WantedButton& b = wanted.buttons[i];
+    QPushButton* button = Host().ButtonOf(window, b.id);
+    ASSERT_NE(button, nullptr) << b.id;
+    EXPECT_EQ(shown[static_cast<qsizetype>(i)], button) << "created out of order: " << b.id;
+    EXPECT_EQ(button->geometry(), b.rect) << b.id;
+    EXPECT_EQ(button->text().toStdString(), b.text);
+    EXPECT_FALSE(button->isDefault()) << b.id;
+    EXPECT_FALSE(button->autoDefault()) << b.id;
+    EXPECT_TRUE(button->isVisible()) << b.id;
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, ButtonLayoutTest, ::testing::ValuesIn(AllWindowButtons()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowHarness, TheHostHasAFixedClientAreaUnderTheMenuBar) {
   for (int open : {0, 1000}) {
