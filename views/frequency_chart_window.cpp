@@ -8,10 +8,8 @@ namespace lk {
 FrequencyChartResult ComputeFrequencyChart(const DrawStore& store, int selected_draw) {
   FrequencyChartResult r;
   const int last = std::min(selected_draw, store.TotalDraws() - 1);
-  for (int i = 0; i <= last; ++i) {
-    for (std::uint8_t n : store.DrawArchive(i).numbers) {
-      if (n >= 1 && n <= 39) ++r.NumberCounts[n];
-    }
+  for (int n = 1; n <= 39; ++n) {
+    r.NumberCounts[static_cast<std::size_t>(n)] = store.OccurrencesUpTo(n, last);
   }
   r.CountMax = 1;
   r.CountMin = 32000;
