@@ -197,6 +197,7 @@ void Canvas::DrawBitmap(int x, int y, const Bitmap& bitmap) {
   if (bitmap.pixels.size() < static_cast<std::size_t>(bitmap.width) * bitmap.height) return;
   const Rect target = Rect{x, y, x + bitmap.width, y + bitmap.height}.Intersected(clip_);
   if (target.IsEmpty()) return;
+  Touch(target);
   for (int py = target.top; py < target.bottom; ++py) {
     const auto source = bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(py - y) * bitmap.width +
                         (target.left - x);
@@ -269,33 +270,91 @@ void Canvas::DrawFixedPart(FixedPart part, int arg) {
     layer->row_runs[kHeight] = layer->runs.size();
     layer->pixels = std::move(scratch.pixels_);
     fixed_ = std::move(layer);
+    touched_all_ = true;
+  }
+  if (touched_all_) {
+    CopyFixed(clip_);
+    // What lies outside the clip was not copied: it stays to be copied another time.
+    touched_.clear();
+    touched_all_ = false;
+    Touch({0, 0, kWidth, clip_.top});
+    Touch({0, clip_.bottom, kWidth, kHeight});
+    Touch({0, clip_.top, clip_.left, clip_.bottom});
+    Touch({clip_.right, clip_.top, kWidth, clip_.bottom});
+  } else {
+    // Areas reaching outside the clip are kept whole: their outside part is still to do.
+    std::size_t kept = 0;
+    for (const Rect& area : touched_) {
+      CopyFixed(area);
+      if (area.Intersected(clip_) != area) touched_[kept++] = area;
+    }
+    touched_.resize(kept);
   }
   const FixedLayer& layer = *fixed_;
-  for (int y = clip_.top; y < clip_.bottom; ++y) {
-    const std::size_t offset = static_cast<std::size_t>(y) * kWidth;
-    for (std::size_t i = layer.row_runs[static_cast<std::size_t>(y)];
-         i < layer.row_runs[static_cast<std::size_t>(y) + 1]; ++i) {
-      const int left = std::max(layer.runs[i].left, clip_.left);
-      const int right = std::min(layer.runs[i].right, clip_.right);
-      if (left >= right) continue;
-      std::memcpy(pixels_.data() + offset + left, layer.pixels.data() + offset + left,
-                  static_cast<std::size_t>(right - left) * sizeof(std::uint32_t));
-    }
-  }
   text_color_ = layer.text_out;
   bk_color_ = layer.bk_out;
   pen_ = layer.pen_out;
   pen_pos_ = layer.pos_out;
 }
 
+void Canvas::CopyFixed(const Rect& area) {
+  const Rect a = area.Intersected(clip_);
+  if (a.IsEmpty()) return;
+  const FixedLayer& layer = *fixed_;
+  for (int y = a.top; y < a.bottom; ++y) {
+    const std::size_t offset = static_cast<std::size_t>(y) * kWidth;
+    const auto* first = layer.runs.data() + layer.row_runs[static_cast<std::size_t>(y)];
+    const auto* end = layer.runs.data() + layer.row_runs[static_cast<std::size_t>(y) + 1];
+    // The first run ending right of the area's left edge.
+    first = std::partition_point(first, end,
+                                 [&a](const FixedLayer::Run& run) { return run.right <= a.left; });
+    for (; first != end && first->left < a.right; ++first) {
+      const int left = std::max(first->left, a.left);
+      const int right = std::min(first->right, a.right);
+      std::memcpy(pixels_.data() + offset + left, layer.pixels.data() + offset + left,
+                  static_cast<std::size_t>(right - left) * sizeof(std::uint32_t));
+    }
+  }
+}
+
+void Canvas::Touch(const Rect& area) {
+  if (touched_all_ || !fixed_ || area.IsEmpty()) return;
+  if (!touched_.empty()) {
+    // Runs of dots, text cells along a line and the rows of a bar are written piece by
+    // piece: one area covering the piece and the last one, when they share their rows or
+    // their columns and lie close, keeps the list short.
+    constexpr int kGap = 8;
+    Rect& last = touched_.back();
+    const bool same_rows = area.top == last.top && area.bottom == last.bottom &&
+                           area.left <= last.right + kGap && area.right + kGap >= last.left;
+    const bool same_columns = area.left == last.left && area.right == last.right &&
+                              area.top <= last.bottom + kGap && area.bottom + kGap >= last.top;
+    if (same_rows || same_columns) {
+      last = {std::min(last.left, area.left), std::min(last.top, area.top),
+              std::max(last.right, area.right), std::max(last.bottom, area.bottom)};
+      return;
+    }
+  }
+  // Past this many areas, copying the whole layer is as cheap as walking them.
+  constexpr std::size_t kMaxAreas = 4096;
+  if (touched_.size() >= kMaxAreas) {
+    touched_.clear();
+    touched_all_ = true;
+    return;
+  }
+  touched_.push_back(area);
+}
+
 void Canvas::SetPixel(int x, int y, Color c) {
   if (!clip_.Contains(x, y)) return;
+  Touch({x, y, x + 1, y + 1});
   pixels_[static_cast<std::size_t>(y * kWidth + x)] = c.Argb();
 }
 
 void Canvas::FillRect(const Rect& r, Color c) {
   const Rect area = r.Intersected(clip_);
   if (area.IsEmpty()) return;
+  Touch(area);
   const std::uint32_t argb = c.Argb();
   const auto width = static_cast<std::size_t>(area.Width());
   std::uint32_t* first = pixels_.data() + static_cast<std::size_t>(area.top) * kWidth + area.left;

@@ -96,6 +96,15 @@ class Canvas {
   Point pen_pos_;
   struct FixedLayer;
   std::shared_ptr<const FixedLayer> fixed_;  // the last fixed part drawn, shared by copies
+  // Where the surface may differ from fixed_'s pixels: the areas written since they were
+  // copied (or all of it). The next copy of the same part then only needs these.
+  std::vector<Rect> touched_;
+  bool touched_all_ = true;
+
+  // Notes that `area` (already clipped) is being written.
+  void Touch(const Rect& area);
+  // Copies fixed_'s pixels inside `area` (within the clip) onto the surface.
+  void CopyFixed(const Rect& area);
 };
 
 // A straight line with its own pen; the end point is not drawn, a wide pen is centred.

@@ -864,6 +864,108 @@ TEST(BitmapTest, PixelArrayShorterThanItsSizeIsNotDrawn) {
   EXPECT_TRUE(PaintedPixels(dc, kLightGrey).empty());
 }
 
+// --- fixed parts ---------------------------------------------------------------------------------
+
+// Part 0 outlines and leaves its inside as it was; part 1 covers the whole surface. Both end
+// on other text colours and pen than they began with, as the views' parts do.
+void SamplePart(Canvas& dc, int arg) {
+  if (arg == 0) {
+    DrawFrame(dc, 1, 1, 636, 438, 3, kRed);
+    DrawLine(dc, 8, 220, 610, 220, PenStyle::kDotted, 1, colors::kYellow);
+    DrawLine(dc, 102, 93, 536, 93, PenStyle::kSolid, 2, kBlue);
+    DrawLine(dc, 179, 36, 179, 360, PenStyle::kSolid, 2, kBlue);
+  } else {
+    DrawBox(dc, 1, 1, 637, 439, 3, kRed);
+    DrawLine(dc, 38, 357, 630, 357, PenStyle::kSolid, 3, colors::kDarkGreen);
+  }
+  dc.SetTextColor(colors::kNavy);
+  dc.TextOut(500, 3, "Tested Number:");
+  dc.SelectPen({PenStyle::kSolid, 4, colors::kOrange});
+  dc.MoveTo(20, 30);
+}
+
+// What a paint draws over its fixed part: bars, dots, text, a slanted polyline and single
+// pixels, placed by `seed` so that one paint leaves pixels the next does not cover.
+void SampleScribble(Canvas& dc, int seed) {
+  for (int n = 1; n <= 39; ++n) {
+    const int top = 356 - (n * 37 + seed * 53) % 300;
+    DrawLine(dc, 15 * n + 39, 355, 15 * n + 39, top, PenStyle::kSolid, 3, colors::kPurple);
+    if (n % 3 == seed % 3) DrawLine(dc, 41, top, 15 * n + 39, top, PenStyle::kDotted, 1, kBlue);
+  }
+  dc.SetTextColor(colors::kPurple);
+  dc.TextOut(10 + 7 * seed, 5 + 11 * seed, "600  Draws");
+  dc.TextOut(600, 3, NumText(seed, 2));
+  dc.LineTo(600, 40 + 60 * seed);
+  dc.LineTo(300, 400);
+  for (int i = 0; i < 50; ++i) dc.SetPixel((i * 97 + seed) % 640, (i * 31) % 442, kBlue);
+  dc.DrawBitmap(200 + 40 * seed, 150, Checkerboard(30, 20));
+}
+
+struct FixedStep {
+  Rect clip;
+  int part;  // the fixed part drawn first; -1 for a redraw without it
+  int scribble;
+};
+
+const Rect kWhole{0, 0, Canvas::kWidth, Canvas::kHeight};
+const Rect kRedrawArea{3, 3, 637, 394};
+
+class FixedPartTest : public ::testing::TestWithParam<std::vector<FixedStep>> {};
+
+// A copied part shows exactly what drawing it again shows, step after step, whatever the
+// paints between left on the surface and whatever the clips of the paints.
+TEST_P(FixedPartTest, CopiesShowWhatDrawingShows) {
+  Canvas got = ScribbledCanvas();
+  Canvas want = got;
+  got.SetFont(&BundledFont());
+  want.SetFont(&BundledFont());
+  int step = 0;
+  for (const FixedStep& s : GetParam()) {
+    for (Canvas* dc : {&got, &want}) {
+      // Each paint starts from the same settings, as a view's does.
+      dc->SetClip(s.clip);
+      dc->SetTextColor(colors::kBlack);
+      dc->SelectPen({});
+      dc->MoveTo(0, 0);
+    }
+    if (s.part >= 0) {
+      got.DrawFixedPart(SamplePart, s.part);
+      SamplePart(want, s.part);
+    }
+    SampleScribble(got, s.scribble);
+    SampleScribble(want, s.scribble);
+    ASSERT_TRUE(SamePixels(got, want, kWhole)) << "step " << step;
+    ++step;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, FixedPartTest,
+    ::testing::Values(
+        // The same paint again and again, then others over it.
+        std::vector<FixedStep>{
+            {kWhole, 0, 0}, {kWhole, 0, 0}, {kWhole, 0, 1}, {kWhole, 0, 2}, {kWhole, 0, 0}},
+        std::vector<FixedStep>{{kWhole, 1, 0}, {kWhole, 1, 1}, {kWhole, 1, 1}, {kWhole, 1, 2}},
+        // Paints of the redraw area, small clips, and redraws without the part between.
+        std::vector<FixedStep>{{kRedrawArea, 0, 0},
+                               {{100, 80, 300, 200}, 0, 1},
+                               {kWhole, -1, 2},
+                               {{0, 0, 50, 440}, 0, 3},
+                               {kRedrawArea, 0, 1},
+                               {kWhole, 0, 0}},
+        std::vector<FixedStep>{{{319, 0, 331, 440}, 1, 0},
+                               {kWhole, 1, 1},
+                               {{0, 390, 638, 440}, 1, 2},
+                               {kWhole, -1, 3},
+                               {kRedrawArea, 1, 0},
+                               {kWhole, 1, 3}},
+        // Another part on the same canvas, and back.
+        std::vector<FixedStep>{{kWhole, 0, 0},
+                               {kWhole, 1, 1},
+                               {{3, 3, 200, 394}, 0, 2},
+                               {kWhole, 1, 0},
+                               {kWhole, 0, 3}}));
+
 // --- the bundled font ---------------------------------------------------------------------------
 
 TEST(BundledFontTest, DigitsAreEightPixelsWideInSixteenPixelCells) {
