@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
   QCoreApplication::setOrganizationName(QStringLiteral("Larkstead"));
   QCoreApplication::setApplicationName(QStringLiteral("LotteryAnalyzer"));
 
+  // A write past the file size limit is reported like any failed write, not a killed process.
+  lk::ReportWritesPastTheSizeLimit();
   std::ios::sync_with_stdio(false);
   lk::CommandIo io;
   io.in = &std::cin;

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian machine, builds, and then either starts the program (run) or runs
-# the whole test suite (test).
+# Sets up a fresh Debian machine, builds, and then starts the program (run), runs the whole
+# test suite (test), or builds the Debian package (package).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode=${1:-run}
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
-          libgl-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2)
+          libgl-dev libboost-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2)
+if [ "$mode" = test ] || [ "$mode" = package ]; then
+  # CPack's shlibdeps needs dpkg-shlibdeps and file.
+  packages+=(dpkg-dev file)
+fi
 if [ "$mode" = test ]; then
-  packages+=(xvfb xdotool x11-utils imagemagick clang libclang-rt-dev)
+  packages+=(xvfb xdotool x11-utils imagemagick clang libclang-rt-dev
+             desktop-file-utils appstream man-db)
 fi
 
 missing=()
@@ -44,7 +49,7 @@ case "$mode" in
 
     echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
     configure_and_build build-asan -DLK_SANITIZE=ON -DLK_BENCH=OFF
-    (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs" -E e2e)
+    (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs" -E '^(e2e|package)_')
 
     if command -v clang++ >/dev/null; then
       echo "== Fuzzing the store loader"
@@ -57,8 +62,13 @@ case "$mode" in
       echo "clang++ not found: fuzzing skipped"
     fi
     ;;
+  package)
+    configure_and_build build
+    (cd build && cpack -G DEB)
+    echo "Built: $(ls build/lottery-analyzer_*.deb)"
+    ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|package" >&2
     exit 2
     ;;
 esac

@@ -1,13 +1,16 @@
 // Draws the program's logo (a 186 x 180 picture in the 16 standard VGA colours: an emblem of
-// five lottery balls around a star above the game's name) and its 32 x 32 icon, and writes
-// them as resources/logo.bmp (4 bits per pixel) and resources/lk_icon.png.
+// five lottery balls around a star above the game's name) and its icon, and writes them as
+// resources/logo.bmp (4 bits per pixel) and resources/lk_icon.png (32 x 32), or the icon alone
+// at another size for the desktop's icon theme.
 //
 // Usage: logo_generator OUTPUT_DIRECTORY
+//        logo_generator --icon SIZE OUTPUT.png      (SIZE 16..1024)
 // The output depends on nothing but this file, so the committed pictures can be made again.
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -215,14 +218,21 @@ Picture DrawLogo() {
   return logo;
 }
 
-// The icon: one ball with the 5 of the game's name, on a transparent ground.
-Picture DrawIcon() {
-  Picture icon(32, 32, kTransparent);
-  icon.Disc(32, 32, 31, kBlack);
-  icon.Disc(32, 32, 28, kRed);
-  icon.Disc(32, 32, 19, kWhite);
-  icon.Disc(15, 15, 3, kWhite);
-  Text(icon, 11, 9, "5", 2, kBlack);
+// A length of the 32-pixel icon at `size`, rounded to the nearest whole unit.
+int IconLength(int length_at_32, int size) { return (length_at_32 * size + 16) / 32; }
+
+// The icon at `size` x `size`: one ball with the 5 of the game's name, on a transparent
+// ground. Every size is drawn afresh on its own pixel grid, so none is a blurred scaling of
+// another; at 32 it is the window icon.
+Picture DrawIcon(int size) {
+  Picture icon(size, size, kTransparent);
+  icon.Disc(size, size, IconLength(31, size), kBlack);
+  icon.Disc(size, size, IconLength(28, size), kRed);
+  icon.Disc(size, size, IconLength(19, size), kWhite);
+  icon.Disc(IconLength(15, size), IconLength(15, size), IconLength(3, size), kWhite);
+  const int scale = std::max(1, size / 16);
+  Text(icon, (size - kGlyphWidth * scale) / 2, (size - kGlyphHeight * scale) / 2, "5", scale,
+       kBlack);
   return icon;
 }
 
@@ -355,12 +365,23 @@ bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
 }  // namespace lk
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--icon") {
+    char* end = nullptr;
+    const long size = std::strtol(argv[2], &end, 10);
+    if (end == argv[2] || *end != '\0' || size < 16 || size > 1024) {
+      std::fprintf(stderr, "%s: icon size '%s' is not a whole number of 16..1024\n", argv[0],
+                   argv[2]);
+      return 2;
+    }
+    return lk::WriteFile(argv[3], lk::EncodePngRgba(lk::DrawIcon(static_cast<int>(size)))) ? 0 : 1;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT_DIRECTORY\n", argv[0]);
+    std::fprintf(stderr, "usage: %s OUTPUT_DIRECTORY\n       %s --icon SIZE OUTPUT.png\n", argv[0],
+                 argv[0]);
     return 2;
   }
   const std::string dir = argv[1];
   const bool ok = lk::WriteFile(dir + "/logo.bmp", lk::EncodeBmp4(lk::DrawLogo())) &&
-                  lk::WriteFile(dir + "/lk_icon.png", lk::EncodePngRgba(lk::DrawIcon()));
+                  lk::WriteFile(dir + "/lk_icon.png", lk::EncodePngRgba(lk::DrawIcon(32)));
   return ok ? 0 : 1;
 }

@@ -377,16 +377,22 @@ void Canvas::FillRect(const Rect& r, Color c) {
   }
 }
 
-void DrawLine(Canvas& dc, int x1, int y1, int x2, int y2, PenStyle style, int width, Color color) {
-  PaintLine(dc, x1, y1, x2, y2, Pen{style, width, color});
+void DrawLine(Canvas& dc, Point from, Point to, Pen pen) {
+  PaintLine(dc, from.x, from.y, to.x, to.y, pen);
 }
 
-void DrawBox(Canvas& dc, int left, int top, int right, int bottom, int width, Color color) {
+void DrawBox(Canvas& dc, Rect box, Pen pen) {
+  int left = box.left;
+  int top = box.top;
+  int right = box.right;
+  int bottom = box.bottom;
+  const int width = pen.width;
+  const Color color = pen.color;
   // Corners given the wrong way round still mean the same box.
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
   if (right == left || bottom == top) return;
-  const Pen pen{PenStyle::kSolid, width, color};
+  const Pen outline = SolidPen(width, color);
   const int r = right - 1;
   const int b = bottom - 1;
   // When the outline's sides meet, the outline covers the whole box and the fill under it:
@@ -399,18 +405,17 @@ void DrawBox(Canvas& dc, int left, int top, int right, int bottom, int width, Co
   }
   dc.FillRect({left, top, right, bottom}, colors::kLightGrey);
   // Each side runs one pixel past its last corner, so that every corner pixel is drawn.
-  PaintLine(dc, left, top, r + 1, top, pen);
-  PaintLine(dc, r, top, r, b + 1, pen);
-  PaintLine(dc, r, b, left - 1, b, pen);
-  PaintLine(dc, left, b, left, top - 1, pen);
+  PaintLine(dc, left, top, r + 1, top, outline);
+  PaintLine(dc, r, top, r, b + 1, outline);
+  PaintLine(dc, r, b, left - 1, b, outline);
+  PaintLine(dc, left, b, left, top - 1, outline);
 }
 
-void DrawFrame(Canvas& dc, int x1, int y1, int x2, int y2, int width, Color color) {
-  const Pen pen{PenStyle::kSolid, width, color};
-  PaintLine(dc, x1, y1, x2, y1, pen);
-  PaintLine(dc, x2, y1, x2, y2, pen);
-  PaintLine(dc, x2, y2, x1, y2, pen);
-  PaintLine(dc, x1, y2, x1, y1, pen);
+void DrawFrame(Canvas& dc, Point corner, Point far, Pen pen) {
+  PaintLine(dc, corner.x, corner.y, far.x, corner.y, pen);
+  PaintLine(dc, far.x, corner.y, far.x, far.y, pen);
+  PaintLine(dc, far.x, far.y, corner.x, far.y, pen);
+  PaintLine(dc, corner.x, far.y, corner.x, corner.y, pen);
 }
 
 std::string NumText(int value, int width) {

@@ -20,7 +20,13 @@ struct Pen {
   PenStyle style = PenStyle::kSolid;
   int width = 1;
   Color color = colors::kBlack;
+  bool operator==(const Pen&) const = default;
 };
+
+// A solid pen of `width` and `color`.
+constexpr Pen SolidPen(int width, Color color) { return {PenStyle::kSolid, width, color}; }
+// A dotted pen of `width` and `color`: every other pixel of the line.
+constexpr Pen DottedPen(int width, Color color) { return {PenStyle::kDotted, width, color}; }
 
 // A picture to copy whole (the logo): width x height pixels 0xFFRRGGBB, row-major.
 struct Bitmap {
@@ -107,12 +113,15 @@ class Canvas {
   void CopyFixed(const Rect& area);
 };
 
-// A straight line with its own pen; the end point is not drawn, a wide pen is centred.
-void DrawLine(Canvas& dc, int x1, int y1, int x2, int y2, PenStyle style, int width, Color color);
-// A rectangle filled light grey (right and bottom excluded) and outlined with the pen.
-void DrawBox(Canvas& dc, int left, int top, int right, int bottom, int width, Color color);
-// The closed outline through the four corners, as four lines; the inside is not touched.
-void DrawFrame(Canvas& dc, int x1, int y1, int x2, int y2, int width, Color color);
+// A straight line from `from` to `to` with its own pen; the end point is not drawn, a wide pen
+// is centred.
+void DrawLine(Canvas& dc, Point from, Point to, Pen pen);
+// `box` filled light grey (right and bottom excluded) and outlined solid with the pen's width
+// and colour along its inner edge; corners given the wrong way round mean the same box.
+void DrawBox(Canvas& dc, Rect box, Pen pen);
+// The closed outline through `corner`, (far.x, corner.y), `far` and (corner.x, far.y), as four
+// lines with the pen; the inside is not touched.
+void DrawFrame(Canvas& dc, Point corner, Point far, Pen pen);
 // `value` right-aligned in `width` characters; a wider number keeps all its digits.
 std::string NumText(int value, int width);
 

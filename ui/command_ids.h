@@ -10,6 +10,9 @@ inline constexpr int cm_PatternsUpdate = 11116;
 inline constexpr int cm_SkipTableUpdate = 11117;
 inline constexpr int cm_EntryUpdate = 11118;
 
+// "208 Draws" .. "13 Draws": DrawsToTest := id - 716.
+inline constexpr int kIdDrawsWindowFirst = 717;
+inline constexpr int kIdDrawsWindowLast = 721;
 inline constexpr int kIdFirstLevelExit = 1013;
 inline constexpr int kIdNumberDown = 1015;
 inline constexpr int kIdNumberUp = 1016;

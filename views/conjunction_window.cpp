@@ -2,9 +2,26 @@
 
 #include <utility>
 
-#include "views/frequency_window.h"
-
 namespace lk {
+
+namespace {
+
+inline constexpr int kHeaderY = 5;
+inline constexpr int kTitleX = 230;
+inline constexpr int kNumberWordX = 420;
+inline constexpr int kNumberX = 480;
+inline constexpr int kDrawnWordX = 510;
+inline constexpr int kDrawnX = 558;
+inline constexpr int kTimesWordX = 590;
+inline constexpr int kScalePixels = 317;
+inline constexpr TickRule kTickRule{360, 340};
+inline constexpr TickStyle kTickStyle{8, 3, 36, 0, 40, colors::kPurple, 348};
+inline constexpr BarStyle kBarStyle{colors::kNavy, 44, 0};
+// Where a click selects a number: the strips of the 39 bars, above the buttons.
+inline constexpr Rect kSelectionArea{50, 31, 635, 393};
+inline constexpr int kStripWidth = 15;
+
+}  // namespace
 
 ConjunctionResult ComputeConjunction(const RecentDrawTable& recent, int tested_number,
                                      int draws_to_test) {
@@ -12,95 +29,55 @@ ConjunctionResult ComputeConjunction(const RecentDrawTable& recent, int tested_n
   r.tested_number = tested_number;
   r.draws_to_test = draws_to_test;
   if (draws_to_test >= 1 && draws_to_test <= 5) {
-    for (int i = WindowStarts[draws_to_test]; i <= 208; ++i) {
-      if (!recent[i].Contains(tested_number)) continue;
-      for (int j = 1; j <= 5; ++j) {
-        const int m = recent[i].At(j);
-        if (m >= 1 && m <= 39) ++r.PartnerCounts[m];
-      }
-    }
+    CountRecentNumbers(recent, WindowStarts[draws_to_test], kNewestRecentRow, tested_number,
+                       r.PartnerCounts);
   }
   const bool tested_valid = tested_number >= 1 && tested_number <= 39;
   if (tested_valid) {
     r.drawn = r.PartnerCounts[tested_number];
     r.PartnerCounts[tested_number] = 0;
   }
-  r.max = 1;
-  r.min = 32000;
-  for (int n = 1; n <= 39; ++n) {
-    if (n == tested_number) continue;
-    if (r.PartnerCounts[n] > r.max) r.max = r.PartnerCounts[n];
-    if (r.PartnerCounts[n] < r.min) r.min = r.PartnerCounts[n];
-  }
+  const ValueRange<int> range = ScanCounts(r.PartnerCounts, tested_number);
+  r.max = range.max;
+  r.min = range.min;
   // Every other number drawn equally often (and at least once) leaves no range: take it as 1.
-  const ChartScale scale = WholePixelScale(317, r.max, r.min);
+  const ChartScale scale = WholePixelScale(kScalePixels, r.max, r.min);
   r.scale = scale.scale;
   r.label_step = scale.label_step;
+  r.ticks = ChartTicks(r.min, r.scale, 1, r.label_step, kTickRule);
+  r.bars = CountBars(r.PartnerCounts, r.min, r.scale, 1);
   return r;
 }
 
 int ConjunctionSelection(int click_x) {
   // Only x 50..634 can be stored by a click; anything else would give no number 1..39.
-  if (click_x < 50 || click_x >= 635) return 0;
-  return (click_x - 50) / 15 + 1;
+  if (click_x < kSelectionArea.left || click_x >= kSelectionArea.right) return 0;
+  return (click_x - kSelectionArea.left) / kStripWidth + 1;
 }
 
-bool InConjunctionArea(int x, int y) { return x > 49 && x < 635 && y > 30 && y < 393; }
-
-namespace {
-
-// The frame, axes and number labels, the tested number's label in yellow.
-void PaintConjunctionBase(Canvas& dc, int tested_number) {
-  DrawBox(dc, 1, 1, 637, 439, 3, colors::kRed);
-  DrawLine(dc, 38, 357, 630, 357, PenStyle::kSolid, 3, colors::kDarkGreen);
-  for (int n = 1; n <= 39; ++n) {
-    dc.SetTextColor(n == tested_number ? colors::kYellow : colors::kDarkRed);
-    DrawNumberLabel(dc, n);
-  }
-  DrawLine(dc, 40, 5, 40, 356, PenStyle::kSolid, 3, colors::kDarkGreen);
-}
-
-}  // namespace
+bool InConjunctionArea(int x, int y) { return kSelectionArea.Contains(x, y); }
 
 void PaintConjunction(Canvas& dc, const ConjunctionResult& r) {
-  auto text = [&dc](int x, int y, std::string_view s) {
-    dc.TextOut(x, y, s, static_cast<int>(s.size()));
-  };
+  auto text = [&dc](int x, std::string_view s) { dc.TextOut(x, kHeaderY, s); };
   dc.SetBkColor(colors::kLightGrey);
-  dc.DrawFixedPart(PaintConjunctionBase, r.tested_number);
+  dc.DrawFixedPart(
+      [](Canvas& base, int tested) {
+        DrawChartBase(base, colors::kDarkRed, tested, colors::kYellow);
+      },
+      r.tested_number);
   dc.SetTextColor(colors::kDarkRed);
-  text(230, 5, PastDrawsTitle(r.draws_to_test));
+  text(kTitleX, PastDrawsTitle(r.draws_to_test));
 
   dc.SetTextColor(colors::kYellow);
-  dc.TextOut(480, 5, NumText(r.tested_number, 2), 2);
-  dc.TextOut(558, 5, NumText(r.drawn, 3), 3);
+  dc.TextOut(kNumberX, kHeaderY, NumText(r.tested_number, 2), 2);
+  dc.TextOut(kDrawnX, kHeaderY, NumText(r.drawn, 3), 3);
   dc.SetTextColor(colors::kPurple);
-  text(420, 5, "Number:");
-  text(510, 5, "Drawn:");
-  text(590, 5, r.drawn == 1 ? "Time" : "Times");
+  text(kNumberWordX, "Number:");
+  text(kDrawnWordX, "Drawn:");
+  text(kTimesWordX, r.drawn == 1 ? "Time" : "Times");
 
-  int h = 0;
-  int label = r.min;
-  while (h + r.scale < 360) {
-    h += r.scale;
-    ++label;
-    if (label % r.label_step == 0 && h < 340) {
-      dc.TextOut(8, 347 - h, NumText(label, 3), 3);
-      DrawLine(dc, 36, 355 - h, 40, 355 - h, PenStyle::kSolid, 1, colors::kPurple);
-    }
-  }
-  dc.TextOut(8, 348, NumText(r.min, 3), 3);
-
-  for (int n = 39; n >= 1; --n) {
-    if (n == r.tested_number) continue;
-    const int x = 15 * n + 39;
-    int y = 355 - (r.PartnerCounts[n] - r.min) * r.scale;
-    if (y == 355) y = 356;
-    DrawLine(dc, x, 355, x, y, PenStyle::kSolid, 3, colors::kNavy);
-    if (r.PartnerCounts[n] != r.min) {
-      DrawLine(dc, 44, y, x, y, PenStyle::kDotted, 1, colors::kMagenta);
-    }
-  }
+  DrawTicks(dc, r.ticks, r.min, kTickStyle);
+  DrawBars(dc, r.bars, kBarStyle, r.tested_number);
 }
 
 ConjunctionWindow::ConjunctionWindow(WindowContext& context, LotteryWindow* parent,
@@ -114,21 +91,22 @@ ConjunctionWindow::ConjunctionWindow(WindowContext& context, LotteryWindow* pare
 }
 
 void ConjunctionWindow::Paint(Canvas& dc) {
-  ProgramState& state = State();
-  const int selected = ConjunctionSelection(state.ConjunctionClickX);
-  if (selected != 0) state.TestedNumber = selected;
+  const ProgramState& state = State();
   PaintConjunction(dc,
                    ComputeConjunction(state.RecentDraws, state.TestedNumber, state.DrawsToTest));
 }
 
 void ConjunctionWindow::OnLeftButtonDown(int x, int y) {
   ProgramState& state = State();
-  state.ConjunctionClickX = x;
-  if (InConjunctionArea(x, y)) {
-    InvalidateView();
-  } else {
+  if (!InConjunctionArea(x, y)) {
     state.ConjunctionClickX = 1000;
+    return;
   }
+  // Applied here rather than at the next paint: nothing else in this window changes the
+  // tested number, so every later paint would select the same number again anyway.
+  state.ConjunctionClickX = x;
+  state.TestedNumber = ConjunctionSelection(x);
+  InvalidateView();
 }
 
 }  // namespace lk

@@ -5,10 +5,12 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "core/draw_store.h"
 #include "ui/canvas.h"
 #include "ui/lottery_window.h"
+#include "views/count_chart.h"
 
 namespace lk {
 
@@ -21,6 +23,8 @@ struct ConjunctionResult {
   int min = 32000;
   int scale = 1;
   int label_step = 1;
+  std::vector<ChartTick> ticks;  // the value axis, in drawing order
+  ChartBars bars{};              // [1..39]; the tested number's bar is not drawn
 };
 
 // Counts the partners of `tested_number` over RecentDraws rows WindowStarts[draws_to_test]..208;
@@ -40,9 +44,10 @@ void PaintConjunction(Canvas& dc, const ConjunctionResult& r);
 class ConjunctionWindow : public LotteryWindow {
  public:
   ConjunctionWindow(WindowContext& context, LotteryWindow* parent, std::string title);
-  // Applies a stored click to TestedNumber, then recounts and draws the chart.
+  // Recounts for the tested number and draws the chart.
   void Paint(Canvas& dc) override;
-  // Stores the click's x and repaints when it falls in the selection area.
+  // A click in the selection area stores its x, tests the clicked number and repaints; any
+  // other click only forgets the stored x.
   void OnLeftButtonDown(int x, int y) override;
 };
 

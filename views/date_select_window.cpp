@@ -55,9 +55,9 @@ PlacedText CalendarPrompt(int app_state) {
 }
 
 void CalendarFrame(Canvas& dc, int app_state) {
-  DrawFrame(dc, 1, 1, 636, 438, 3, colors::kRed);
-  DrawFrame(dc, 5, 5, 313, 434, 3, colors::kMagenta);
-  DrawFrame(dc, 313, 5, 632, 434, 3, colors::kMagenta);
+  DrawFrame(dc, {1, 1}, {636, 438}, SolidPen(3, colors::kRed));
+  DrawFrame(dc, {5, 5}, {313, 434}, SolidPen(3, colors::kMagenta));
+  DrawFrame(dc, {313, 5}, {632, 434}, SolidPen(3, colors::kMagenta));
 
   dc.SetTextColor(colors::kNavy);
   dc.TextOut(338, 60, "Larkstead 'Vorrel 5' Numbers Drawn on:");
@@ -68,16 +68,16 @@ void CalendarFrame(Canvas& dc, int app_state) {
     if (i >= 0) {
       const int x = 40 * i + 20;
       if (i == 0 || i == 7) {
-        DrawLine(dc, x, 14, x, 301, PenStyle::kSolid, 2, colors::kBlue);
+        DrawLine(dc, {x, 14}, {x, 301}, SolidPen(2, colors::kBlue));
       } else {
-        DrawLine(dc, x, 50, x, 300, PenStyle::kSolid, 2, colors::kBlue);
+        DrawLine(dc, {x, 50}, {x, 300}, SolidPen(2, colors::kBlue));
       }
     }
     if (i >= 1 && i <= 5) {
-      DrawFrame(dc, 55 * i + 290, 158, 55 * i + 325, 194, 3, colors::kMagenta);
+      DrawFrame(dc, {55 * i + 290, 158}, {55 * i + 325, 194}, SolidPen(3, colors::kMagenta));
     }
     const int y = 36 * i + 50;
-    DrawLine(dc, 21, y, 300, y, PenStyle::kSolid, 2, colors::kBlue);
+    DrawLine(dc, {21, y}, {300, y}, SolidPen(2, colors::kBlue));
   }
 
   dc.SetTextColor(colors::kYellow);
@@ -98,7 +98,8 @@ void CalendarRedraw(Canvas& dc, const CalendarResult& r) {
           r.cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)];
       // Every cell gets its outline drawn, light grey wiping the box of an earlier day.
       const Color box = cell == r.day_field ? colors::kRed : colors::kLightGrey;
-      DrawFrame(dc, 40 * col - 15, 36 * row + 55, 40 * col + 14, 36 * row + 80, 3, box);
+      DrawFrame(dc, {40 * col - 15, 36 * row + 55}, {40 * col + 14, 36 * row + 80},
+                SolidPen(3, box));
       // Five characters even for a blank cell, so no digit of the previous month survives.
       const std::string text = std::string(" ").append(cell == "  " ? "   " : cell).append(" ");
       dc.TextOut(40 * col - 12, 36 * row + 60, text);

@@ -14,30 +14,56 @@ constexpr int kGridLeft = 54;
 constexpr int kGridTop = 140;
 constexpr int kCellWidth = 41;
 constexpr int kCellHeight = 39;
+constexpr int kGridColumns = 6;
+constexpr int kGridRows = 7;
+// A press reaches the grid inside these bounds (both ends included).
+constexpr Rect kPressArea{54, 143, 300, 411};
+// A cell's navy frame, its selection mark and its number, from the cell's top-left corner.
+constexpr Point kCellFrameFrom{0, 1};
+constexpr Point kCellFrameTo{37, 36};
+constexpr Point kMarkFrom{6, 6};
+constexpr Point kMarkTo{32, 32};
+constexpr Point kCellNumberAt{11, 11};
+
+constexpr Rect kViewFrame{1, 1, 637, 439};
+constexpr Rect kInstructionPanel{355, 244, 630, 332};
+// Entry box i (1..5) spans x 52i .. 52i + 38.
+constexpr int kBoxPitch = 52;
+constexpr int kBoxWidth = 38;
+constexpr int kBoxTop = 67;
+constexpr int kBoxBottom = 103;
+constexpr Point kBoxTextOffset{6, 77};  // x from the box's left, y absolute
+
+// The top-left corner of number n's grid cell.
+Point CellCorner(int n) {
+  const Point cell = EntryCell(n);
+  return {kGridLeft + kCellWidth * cell.x, kGridTop + kCellHeight * cell.y};
+}
 
 constexpr const char* kValidText = "    Data is VALID and CAN be Saved   ";
 constexpr const char* kInvalidText = "Data is INVALID and CAN'T be Saved";
 
 // The selection mark of n, just inside its cell frame.
 void DrawMark(Canvas& dc, int n, Color color) {
-  const Point cell = EntryCell(n);
-  DrawFrame(dc, 41 * cell.x + 60, 39 * cell.y + 146, 41 * cell.x + 86, 39 * cell.y + 172, 4, color);
+  const Point at = CellCorner(n);
+  DrawFrame(dc, {at.x + kMarkFrom.x, at.y + kMarkFrom.y}, {at.x + kMarkTo.x, at.y + kMarkTo.y},
+            SolidPen(4, color));
 }
 
 }  // namespace
 
-bool IsEntryPressArea(int x, int y) { return x >= 54 && x <= 299 && y >= 143 && y <= 410; }
+bool IsEntryPressArea(int x, int y) { return kPressArea.Contains(x, y); }
 
 int EntryPressNumber(int pick_x, int pick_y) {
   // Integer division truncates toward zero, as the real-valued Trunc does: a point a little
   // left of or above the grid still lands in column or row 0.
   const int c = (pick_x - kGridLeft) / kCellWidth;
   const int r = (pick_y - kGridTop) / kCellHeight;
-  if (c < 0 || c > 5 || r < 0 || r > 6 || 7 * c + r >= 39) return 0;
-  return 7 * c + r + 1;
+  if (c < 0 || c >= kGridColumns || r < 0 || r >= kGridRows || kGridRows * c + r >= 39) return 0;
+  return kGridRows * c + r + 1;
 }
 
-Point EntryCell(int n) { return {(n - 1) / 7, (n - 1) % 7}; }
+Point EntryCell(int n) { return {(n - 1) / kGridRows, (n - 1) % kGridRows}; }
 
 std::string EntryBoxText(int v) {
   return v >= 10 ? " " + std::to_string(v) + " " : "  " + std::to_string(v) + " ";
@@ -82,23 +108,29 @@ DrawRecord EntryDraw(const EntryBoxes& boxes) {
 
 void PaintEntryStatic(Canvas& dc, const std::string& date_text) {
   dc.SetBkColor(colors::kLightGrey);
-  DrawFrame(dc, 1, 1, 636, 438, 3, colors::kRed);
+  DrawFrame(dc, {kViewFrame.left, kViewFrame.top}, {kViewFrame.right - 1, kViewFrame.bottom - 1},
+            SolidPen(3, colors::kRed));
   dc.SetTextColor(colors::kNavy);
-  DrawBox(dc, 355, 244, 630, 332, 5, colors::kRed);
+  DrawBox(dc, kInstructionPanel, SolidPen(5, colors::kRed));
   dc.TextOut(373, 260, "Use  Left Mouse Button  to  Select  or");
   dc.TextOut(373, 280, "Deselect  Numbers.    Unwanted  Old");
   dc.TextOut(373, 300, "Numbers Should be First Deselected.");
   dc.TextOut(41, 7, "Enter New Data for:");
   dc.SetTextColor(colors::kYellow);
   dc.TextOut(80, 33, date_text);
-  for (int i = 1; i <= 5; ++i) DrawBox(dc, 52 * i, 67, 52 * i + 38, 103, 3, colors::kRed);
+  for (int i = 1; i <= 5; ++i) {
+    DrawBox(dc, {kBoxPitch * i, kBoxTop, kBoxPitch * i + kBoxWidth, kBoxBottom},
+            SolidPen(3, colors::kRed));
+  }
   dc.SetTextColor(colors::kNavy);
-  for (int r = 0; r <= 6; ++r) {
-    for (int c = 0; c <= 5; ++c) {
-      const int n = 7 * c + r + 1;
+  for (int r = 0; r < kGridRows; ++r) {
+    for (int c = 0; c < kGridColumns; ++c) {
+      const int n = kGridRows * c + r + 1;
       if (n > 39) continue;
-      DrawFrame(dc, 41 * c + 54, 39 * r + 141, 41 * c + 91, 39 * r + 176, 3, colors::kNavy);
-      dc.TextOut(41 * c + 65, 39 * r + 151, NumText(n, 2), 2);
+      const Point at = CellCorner(n);
+      DrawFrame(dc, {at.x + kCellFrameFrom.x, at.y + kCellFrameFrom.y},
+                {at.x + kCellFrameTo.x, at.y + kCellFrameTo.y}, SolidPen(3, colors::kNavy));
+      dc.TextOut(at.x + kCellNumberAt.x, at.y + kCellNumberAt.y, NumText(n, 2), 2);
     }
   }
 }
@@ -107,8 +139,10 @@ void PaintEntry(Canvas& dc, const EntryResult& r) {
   dc.SetBkColor(colors::kLightGrey);
   if (r.erased != 0) DrawMark(dc, r.erased, colors::kLightGrey);
   dc.SetTextColor(colors::kBlue);
-  for (int i = 1; i <= 5; ++i)
-    dc.TextOut(52 * i + 6, 77, EntryBoxText(r.numbers[static_cast<std::size_t>(i)]), 4);
+  for (int i = 1; i <= 5; ++i) {
+    dc.TextOut(kBoxPitch * i + kBoxTextOffset.x, kBoxTextOffset.y,
+               EntryBoxText(r.numbers[static_cast<std::size_t>(i)]), 4);
+  }
   for (int i = 1; i <= 5; ++i) {
     const int v = r.numbers[static_cast<std::size_t>(i)];
     if (v > 0) DrawMark(dc, v, colors::kRed);

@@ -10,23 +10,9 @@
 #include "core/draw_store.h"
 #include "ui/canvas.h"
 #include "ui/lottery_window.h"
+#include "views/count_chart.h"
 
 namespace lk {
-
-// One drawn tick of the y axis; a labelled tick is longer and carries its level.
-struct ChartTick {
-  int y = 0;      // offset above the base line: the tick is drawn at 355 - y
-  int level = 0;  // the count the tick stands for
-  bool labelled = false;
-};
-
-// One bar: its x, its height above the base line and its top as drawn.
-struct ChartBar {
-  int x = 0;
-  int height = 0;
-  int top = 0;          // 355 - height, or 356 (a stub below the base line) for height 0
-  bool leader = false;  // a dotted leader from the axis to the top
-};
 
 struct FrequencyChartResult {
   std::array<int, 40> NumberCounts{};  // index 1..39
@@ -34,8 +20,8 @@ struct FrequencyChartResult {
   int CountMin = 32000;
   double Scale = 0.0;  // pixels per count, at least 0.1
   int LabelStep = 1;
-  std::vector<ChartTick> ticks;     // in drawing order, only those below the 335 offset
-  std::array<ChartBar, 40> bars{};  // index 1..39
+  std::vector<ChartTick> ticks;  // in drawing order, only those below the 335 offset
+  ChartBars bars{};              // index 1..39
 };
 
 // Counts of draws 0 through `selected_draw` (bounded by the archive) and the chart layout.

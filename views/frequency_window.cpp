@@ -4,109 +4,43 @@
 
 namespace lk {
 
-std::string PastDrawsTitle(int draws_to_test) {
-  switch (draws_to_test) {
-    case 1:
-      return "Past 208 Draws";
-    case 2:
-      return "Past 104 Draws";
-    case 3:
-      return "Past 52 Draws";
-    case 4:
-      return "Past 26 Draws";
-    case 5:
-      return "Past 13 Draws";
-    default:
-      return "";
-  }
-}
+namespace {
 
-void DrawNumberLabel(Canvas& dc, int n) {
-  const std::string text = NumText(n, 2);
-  const int x = 15 * n + 35;
-  dc.TextOut(x, 363, text, 1);
-  dc.TextOut(x, 376, std::string_view(text).substr(1), 1);
-}
+inline constexpr Point kTitleAt{500, 5};
+inline constexpr TickRule kTickRule{350, 335};
+inline constexpr int kScalePixels = 331;
+inline constexpr TickStyle kTickStyle{8, 3, 35, 37, 39, colors::kPurple, 350};
+inline constexpr BarStyle kBarStyle{colors::kPurple, 41, 0};
+
+}  // namespace
 
 FrequencyResult ComputeFrequency(const RecentDrawTable& recent, int draws_to_test) {
   FrequencyResult r;
   r.draws_to_test = draws_to_test;
   if (draws_to_test >= 1 && draws_to_test <= 5) {
-    for (int k = WindowStarts[draws_to_test]; k <= 208; ++k) {
-      for (int j = 1; j <= 5; ++j) {
-        const int m = recent[k].At(j);
-        if (m >= 1 && m <= 39) ++r.count[m];
-      }
-    }
+    CountRecentNumbers(recent, WindowStarts[draws_to_test], kNewestRecentRow, kEveryRow, r.count);
   }
-  r.CountMax = 1;
-  r.CountMin = 32000;
-  for (int n = 1; n <= 39; ++n) {
-    if (r.count[n] > r.CountMax) r.CountMax = r.count[n];
-    if (r.count[n] < r.CountMin) r.CountMin = r.count[n];
-  }
+  const ValueRange<int> range = ScanCounts(r.count);
+  r.CountMax = range.max;
+  r.CountMin = range.min;
   // Equal counts cannot come from whole draws, but a damaged table must not divide by zero.
-  const ChartScale scale = WholePixelScale(331, r.CountMax, r.CountMin);
+  const ChartScale scale = WholePixelScale(kScalePixels, r.CountMax, r.CountMin);
   r.scale = scale.scale;
   r.label_step = scale.label_step;
+  r.ticks = ChartTicks(r.CountMin, r.scale, 1, r.label_step, kTickRule);
+  r.bars = CountBars(r.count, r.CountMin, r.scale, 1);
   return r;
-}
-
-ChartScale WholePixelScale(int pixels, int max, int min) {
-  const int range = max > min ? max - min : 1;
-  ChartScale s;
-  s.scale = static_cast<int>(static_cast<double>(pixels) / range);
-  if (s.scale == 0) s.scale = 1;
-  s.label_step = static_cast<int>(16.0 / s.scale) + 1;
-  return s;
-}
-
-void DrawChartBase(Canvas& dc) {
-  DrawBox(dc, 1, 1, 637, 439, 3, colors::kRed);
-  DrawLine(dc, 38, 357, 630, 357, PenStyle::kSolid, 3, colors::kDarkGreen);
-  dc.SetTextColor(colors::kYellow);
-  for (int n = 1; n <= 39; ++n) DrawNumberLabel(dc, n);
-  DrawLine(dc, 40, 5, 40, 356, PenStyle::kSolid, 3, colors::kDarkGreen);
 }
 
 void PaintFrequency(Canvas& dc, const FrequencyResult& r) {
   dc.SetBkColor(colors::kLightGrey);
-  dc.DrawFixedPart([](Canvas& base, int) { DrawChartBase(base); }, 0);
+  dc.DrawFixedPart([](Canvas& base, int) { DrawChartBase(base, colors::kYellow); }, 0);
   dc.SetTextColor(colors::kDarkRed);
   const std::string title = PastDrawsTitle(r.draws_to_test);
-  if (!title.empty()) dc.TextOut(500, 5, title, static_cast<int>(title.size()));
-
+  if (!title.empty()) dc.TextOut(kTitleAt.x, kTitleAt.y, title);
   dc.SetTextColor(colors::kNavy);
-  int h = 0;
-  int v = r.CountMin;
-  while (h + r.scale < 350) {
-    h += r.scale;
-    ++v;
-    if (h >= 335) continue;
-    if (v % r.label_step == 0) {
-      dc.TextOut(8, 347 - h, NumText(v, 3), 3);
-      DrawLine(dc, 35, 355 - h, 39, 355 - h, PenStyle::kSolid, 1, colors::kPurple);
-    } else {
-      DrawLine(dc, 37, 355 - h, 39, 355 - h, PenStyle::kSolid, 1, colors::kPurple);
-    }
-  }
-  dc.TextOut(8, 350, NumText(r.CountMin, 3), 3);
-
-  for (int n = 39; n >= 1; --n) {
-    const int x = 15 * n + 39;
-    const int height = (r.count[n] - r.CountMin) * r.scale;
-    const int top = height == 0 ? 356 : 355 - height;
-    DrawLine(dc, x, 355, x, top, PenStyle::kSolid, 3, colors::kPurple);
-    if (r.count[n] != r.CountMin) {
-      DrawLine(dc, 41, top, x, top, PenStyle::kDotted, 1, colors::kMagenta);
-    }
-  }
-}
-
-std::vector<ButtonSpec> DrawsWindowButtons() {
-  return {{717, "208 Draws", 7, 395, 104, 40},  {718, "104 Draws", 111, 395, 104, 40},
-          {719, "52 Draws", 215, 395, 104, 40}, {720, "26 Draws", 319, 395, 104, 40},
-          {721, "13 Draws", 423, 395, 104, 40}, {1013, "Exit", 527, 395, 105, 40}};
+  DrawTicks(dc, r.ticks, r.CountMin, kTickStyle);
+  DrawBars(dc, r.bars, kBarStyle);
 }
 
 FrequencyWindow::FrequencyWindow(WindowContext& context, LotteryWindow* parent, std::string title)

@@ -10,6 +10,7 @@
 #include "core/draw_store.h"
 #include "ui/canvas.h"
 #include "ui/lottery_window.h"
+#include "views/count_chart.h"
 
 namespace lk {
 
@@ -19,29 +20,11 @@ struct FrequencyResult {
   std::array<int, 40> count{};  // [1..39]; [0] unused
   int CountMax = 1;
   int CountMin = 32000;
-  int scale = 1;       // pixels per count, at least 1
-  int label_step = 1;  // a tick is labelled when its count is a multiple of this
+  int scale = 1;                 // pixels per count, at least 1
+  int label_step = 1;            // a tick is labelled when its count is a multiple of this
+  std::vector<ChartTick> ticks;  // the value axis, in drawing order
+  ChartBars bars{};              // [1..39]
 };
-
-// The title of a draws window, "Past 208 Draws" .. "Past 13 Draws"; empty outside 1..5.
-std::string PastDrawsTitle(int draws_to_test);
-
-// Number n (1..39) under its bar at x = 15n + 35: tens digit at y 363, units digit at y 376,
-// in the current text colour.
-void DrawNumberLabel(Canvas& dc, int n);
-
-// The frame, the two axes and the yellow number labels between them, in that drawing order.
-void DrawChartBase(Canvas& dc);
-
-struct ChartScale {
-  int scale = 1;       // whole pixels per count, at least 1
-  int label_step = 1;  // a value is labelled when it is a multiple of this
-};
-// Trunc(pixels / range) (a range of 0 counts as 1) and Trunc(16 / scale) + 1.
-ChartScale WholePixelScale(int pixels, int max, int min);
-
-// The five draws-window buttons "208 Draws" .. "13 Draws" (717..721) and "Exit" under the chart.
-std::vector<ButtonSpec> DrawsWindowButtons();
 
 // Counts the numbers of RecentDraws rows WindowStarts[draws_to_test]..208; a selector outside
 // 1..5 counts no draw. Entries outside 1..39 are not counted.

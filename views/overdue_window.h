@@ -10,6 +10,7 @@
 #include "core/draw_store.h"
 #include "ui/canvas.h"
 #include "ui/lottery_window.h"
+#include "views/count_chart.h"
 
 namespace lk {
 
@@ -20,6 +21,7 @@ struct OverdueResult {
   int scale = 1;  // pixels per rating unit, at least 1
   double bar_factor = 0.25;
   std::array<int, 40> height{};  // [1..39] bar heights in pixels, multiples of 4
+  ChartBars bars{};              // [1..39], a leader over every bar above the base line
 };
 
 // Rates the numbers of RecentDraws rows 1..208. Entries outside 1..39 are not counted.

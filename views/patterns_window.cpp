@@ -33,9 +33,9 @@ PatternsResult ComputePatterns(const RecentDrawTable& recent, int tested_number)
 
 void PaintPatternsStatic(Canvas& dc) {
   dc.SetBkColor(colors::kLightGrey);
-  DrawFrame(dc, 1, 1, 636, 438, 3, colors::kViolet);
+  DrawFrame(dc, {1, 1}, {636, 438}, SolidPen(3, colors::kViolet));
   for (int i = 1; i <= kRingSlots; ++i)
-    DrawLine(dc, 3 * i + 5, 353, 3 * i + 5, 359, PenStyle::kSolid, 1, colors::kDarkRed);
+    DrawLine(dc, {3 * i + 5, 353}, {3 * i + 5, 359}, SolidPen(1, colors::kDarkRed));
   dc.SetTextColor(colors::kNavy);
   dc.TextOut(7, 368, "<-208 Draws Back", 16);
   dc.TextOut(569, 368, "Present->", 9);
@@ -51,8 +51,8 @@ void PaintPatterns(Canvas& dc, const PatternsResult& r) {
   dc.TextOut(604, 10, r.number_text, 3);
   // Every mark is drawn again, so the former tested number's marks turn purple.
   for (const PatternMark& m : r.marks) {
-    DrawBox(dc, 3 * m.column + 5, 8 * m.number + 28, 3 * m.column + 6, 8 * m.number + 34, 1,
-            m.tested ? colors::kYellow : colors::kPurple);
+    DrawBox(dc, {3 * m.column + 5, 8 * m.number + 28, 3 * m.column + 6, 8 * m.number + 34},
+            SolidPen(1, m.tested ? colors::kYellow : colors::kPurple));
   }
 }
 

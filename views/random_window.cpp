@@ -61,11 +61,11 @@ RandomResult ComputeRandom(const std::array<int, 5>& numbers) {
 
 void PaintRandom(Canvas& dc, const RandomResult& r) {
   dc.SetBkColor(colors::kLightGrey);
-  DrawFrame(dc, 1, 1, 636, 438, 3, colors::kMagenta);
+  DrawFrame(dc, {1, 1}, {636, 438}, SolidPen(3, colors::kMagenta));
   for (const RandomBox& box : r.boxes) {
     const Pen previous = dc.SelectPen({PenStyle::kSolid, 1, box.digit_color});
     // The grey fill wipes the digits of the previous set.
-    DrawBox(dc, box.box.left, box.box.top, box.box.right, box.box.bottom, 5, box.frame_color);
+    DrawBox(dc, box.box, SolidPen(5, box.frame_color));
     for (const Point& block : box.blocks) {
       for (int m = -3; m <= 6; ++m) {
         dc.MoveTo(block.x + m, block.y);

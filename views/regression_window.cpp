@@ -154,7 +154,7 @@ namespace {
 
 // The frame, headings and the 208 draw ticks.
 void PaintRegressionBase(Canvas& dc, int /*unused*/) {
-  DrawBox(dc, 1, 1, 637, 439, 3, colors::kRed);
+  DrawBox(dc, {1, 1, 637, 439}, SolidPen(3, colors::kRed));
   dc.SetTextColor(colors::kDarkRed);
   dc.TextOut(230, 375, "Frequency and Regression Chart");
   dc.SetTextColor(colors::kNavy);
@@ -163,7 +163,7 @@ void PaintRegressionBase(Canvas& dc, int /*unused*/) {
   dc.TextOut(569, 375, "Present->");
   dc.TextOut(500, 3, "Tested Number:");
   for (int i = 1; i <= 208; ++i) {
-    DrawLine(dc, 3 * i + 6, 368, 3 * i + 6, 371, PenStyle::kSolid, 2, colors::kNavy);
+    DrawLine(dc, {3 * i + 6, 368}, {3 * i + 6, 371}, SolidPen(2, colors::kNavy));
   }
 }
 
@@ -179,7 +179,7 @@ void PaintRegression(Canvas& dc, const RegressionResult& r) {
   dc.TextOut(610, 3, NumText(r.tested_number, 2), 2);
   for (int i = 1; i <= 208; ++i) {
     if (r.DrawnFlags[i] == 1) {
-      DrawLine(dc, 3 * i + 6, 365, 3 * i + 6, 95, PenStyle::kSolid, 2, colors::kPurple);
+      DrawLine(dc, {3 * i + 6, 365}, {3 * i + 6, 95}, SolidPen(2, colors::kPurple));
     }
   }
   for (int w = 1; w <= 5; ++w) {
@@ -196,8 +196,7 @@ void PaintRegression(Canvas& dc, const RegressionResult& r) {
     text(470, y, "Freq=");
     dc.TextOut(510, y, f.frequency_field, 6);
     text(570, y, "{12.82%}");
-    DrawLine(dc, f.line_from.x, f.line_from.y, f.line_to.x, f.line_to.y, PenStyle::kSolid, 3,
-             color);
+    DrawLine(dc, f.line_from, f.line_to, SolidPen(3, color));
   }
 }
 

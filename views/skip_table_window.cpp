@@ -89,22 +89,22 @@ std::string SkipTableTitle(int draws_to_test) {
 
 void PaintSkipTableStatic(Canvas& dc) {
   dc.SetBkColor(colors::kLightGrey);
-  DrawFrame(dc, 1, 1, 636, 438, 3, colors::kRed);
+  DrawFrame(dc, {1, 1}, {636, 438}, SolidPen(3, colors::kRed));
   // Our canvas keeps its text colour between paints; the headings want a fresh context's black.
   dc.SetTextColor(colors::kBlack);
   for (int k = 0; k <= 9; ++k) {
     dc.TextOut(40 * k + 156, 40, NumText(k, 1), 1);
     if (k == 0) continue;
     dc.TextOut(111, 30 * k + 70, NumText(10 * k, 2), 2);
-    DrawLine(dc, 102, 30 * k + 63, 536, 30 * k + 63, PenStyle::kSolid, 2, colors::kBlue);
-    DrawLine(dc, 40 * k + 139, 36, 40 * k + 139, 360, PenStyle::kSolid, 2, colors::kBlue);
+    DrawLine(dc, {102, 30 * k + 63}, {536, 30 * k + 63}, SolidPen(2, colors::kBlue));
+    DrawLine(dc, {40 * k + 139, 36}, {40 * k + 139, 360}, SolidPen(2, colors::kBlue));
   }
-  DrawLine(dc, 98, 32, 539, 32, PenStyle::kSolid, 5, colors::kRed);
-  DrawLine(dc, 98, 62, 539, 62, PenStyle::kSolid, 5, colors::kRed);
-  DrawLine(dc, 98, 363, 539, 363, PenStyle::kSolid, 5, colors::kRed);
-  DrawLine(dc, 98, 35, 98, 363, PenStyle::kSolid, 5, colors::kRed);
-  DrawLine(dc, 138, 35, 138, 363, PenStyle::kSolid, 5, colors::kRed);
-  DrawLine(dc, 539, 35, 539, 363, PenStyle::kSolid, 5, colors::kRed);
+  DrawLine(dc, {98, 32}, {539, 32}, SolidPen(5, colors::kRed));
+  DrawLine(dc, {98, 62}, {539, 62}, SolidPen(5, colors::kRed));
+  DrawLine(dc, {98, 363}, {539, 363}, SolidPen(5, colors::kRed));
+  DrawLine(dc, {98, 35}, {98, 363}, SolidPen(5, colors::kRed));
+  DrawLine(dc, {138, 35}, {138, 363}, SolidPen(5, colors::kRed));
+  DrawLine(dc, {539, 35}, {539, 363}, SolidPen(5, colors::kRed));
   dc.SetTextColor(colors::kNavy);
   dc.TextOut(500, 7, "Tested Number:", 14);
 }
@@ -118,7 +118,8 @@ void PaintSkipTable(Canvas& dc, const SkipTableResult& r) {
   for (int row = 0; row <= 9; ++row) {
     for (int col = 0; col <= 9; ++col) {
       const int x = 40 * col + 147;
-      DrawBox(dc, x, 30 * row + 73, 40 * col + 172, 30 * row + 83, 1, colors::kLightGrey);
+      DrawBox(dc, {x, 30 * row + 73, 40 * col + 172, 30 * row + 83},
+              SolidPen(1, colors::kLightGrey));
       const int count = r.SkipCounts[static_cast<std::size_t>(10 * row + col)];
       if (count <= 0) continue;
       // A count of 1000 or more keeps all its digits rather than losing the last one.

@@ -41,7 +41,7 @@ namespace {
 // The frame, headings, zero line and the dotted grid with its labels. The grid and its labels
 // lie below y 50, the texts that change above y 37, so drawing the grid first shows the same.
 void PaintTrendGraphBase(Canvas& dc, int /*unused*/) {
-  DrawBox(dc, 1, 1, 637, 439, 3, colors::kRed);
+  DrawBox(dc, {1, 1, 637, 439}, SolidPen(3, colors::kRed));
 
   dc.SetTextColor(colors::kNavy);
   dc.TextOut(500, 5, "Tested Number:");
@@ -49,12 +49,12 @@ void PaintTrendGraphBase(Canvas& dc, int /*unused*/) {
   dc.TextOut(111, 20, "To:");
 
   dc.SetTextColor(colors::kBlue);
-  DrawLine(dc, 10, 220, 610, 220, PenStyle::kSolid, 1, colors::kBlue);
+  DrawLine(dc, {10, 220}, {610, 220}, SolidPen(1, colors::kBlue));
   dc.TextOut(624, 212, "0");
 
   for (int k = 1; k <= 9; ++k) {
-    DrawLine(dc, 8, 220 + 18 * k, 610, 220 + 18 * k, PenStyle::kDotted, 1, colors::kYellow);
-    DrawLine(dc, 8, 220 - 18 * k, 610, 220 - 18 * k, PenStyle::kDotted, 1, colors::kYellow);
+    DrawLine(dc, {8, 220 + 18 * k}, {610, 220 + 18 * k}, DottedPen(1, colors::kYellow));
+    DrawLine(dc, {8, 220 - 18 * k}, {610, 220 - 18 * k}, DottedPen(1, colors::kYellow));
     const std::string k_field = NumText(k, 2);
     dc.TextOut(613, 212 - 18 * k, std::string("+").append(k_field));
     dc.TextOut(616, 212 + 18 * k, std::string("-").append(k_field));

@@ -36,12 +36,12 @@ require_tools() {
 }
 
 # A private X server on a display nobody uses, without a window manager, and a private user:
-# nothing of the real one is read or written.
+# nothing of the real one is read or written. The screen is 1024x768x24 unless given.
 start_session() {
-  local n
+  local screen=${1:-1024x768x24} n
   for n in $(seq 90 190); do
     [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 "$screen" -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 50); do
       [[ -e /tmp/.X11-unix/X$n ]] && break

@@ -104,7 +104,7 @@ class LineGeometryTest : public ::testing::TestWithParam<LineCase> {};
 TEST_P(LineGeometryTest, ThinLineStepsToButNotOntoTheEnd) {
   const LineCase c = GetParam();
   Canvas dc;
-  DrawLine(dc, c.x1, c.y1, c.x2, c.y2, PenStyle::kSolid, 1, kRed);
+  DrawLine(dc, {c.x1, c.y1}, {c.x2, c.y2}, SolidPen(1, kRed));
   const std::vector<Point> painted = PaintedPixels(dc, kLightGrey);
 
   const int dx = c.x2 - c.x1;
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Directions, LineGeometryTest,
 
 TEST(LineTest, PointToItselfDrawsNothing) {
   Canvas dc;
-  DrawLine(dc, 50, 50, 50, 50, PenStyle::kSolid, 5, kRed);
+  DrawLine(dc, {50, 50}, {50, 50}, SolidPen(5, kRed));
   EXPECT_TRUE(PaintedPixels(dc, kLightGrey).empty());
 }
 
@@ -169,7 +169,7 @@ TEST_P(PenFootprintTest, HorizontalAndVerticalLinesCoverTheCentredSquare) {
     SCOPED_TRACE(::testing::Message() << "line " << s.x1 << "," << s.y1 << " -> " << s.x2 << ","
                                       << s.y2 << " width " << c.width);
     Canvas dc;
-    DrawLine(dc, s.x1, s.y1, s.x2, s.y2, PenStyle::kSolid, c.width, kBlue);
+    DrawLine(dc, {s.x1, s.y1}, {s.x2, s.y2}, SolidPen(c.width, kBlue));
     EXPECT_TRUE(RectIs(dc, s.covered, kBlue));
     EXPECT_EQ(static_cast<int>(PaintedPixels(dc, kLightGrey).size()),
               s.covered.Width() * s.covered.Height());
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, PenFootprintTest,
 
 TEST(LineTest, WidthThreeVerticalLineIsThreePixelsWideAndCentred) {
   Canvas dc;
-  DrawLine(dc, 40, 5, 40, 356, PenStyle::kSolid, 3, kRed);
+  DrawLine(dc, {40, 5}, {40, 356}, SolidPen(3, kRed));
   for (int y : {5, 100, 355}) {
     EXPECT_EQ(dc.PixelColor(38, y), kLightGrey) << y;
     EXPECT_EQ(dc.PixelColor(39, y), kRed) << y;
@@ -205,9 +205,9 @@ class DottedLineTest : public ::testing::TestWithParam<LineCase> {};
 TEST_P(DottedLineTest, PaintsAlternatePixelsOfTheSolidLine) {
   const LineCase c = GetParam();
   Canvas solid;
-  DrawLine(solid, c.x1, c.y1, c.x2, c.y2, PenStyle::kSolid, 1, kRed);
+  DrawLine(solid, {c.x1, c.y1}, {c.x2, c.y2}, SolidPen(1, kRed));
   Canvas dotted;
-  DrawLine(dotted, c.x1, c.y1, c.x2, c.y2, PenStyle::kDotted, 1, kRed);
+  DrawLine(dotted, {c.x1, c.y1}, {c.x2, c.y2}, DottedPen(1, kRed));
 
   // Order the solid pixels along the walk, from the start.
   std::vector<Point> walk = PaintedPixels(solid, kLightGrey);
@@ -231,9 +231,9 @@ INSTANTIATE_TEST_SUITE_P(Directions, DottedLineTest,
 TEST(LineTest, WideDottedPenDrawsSolid) {
   for (int width : {2, 3, 5}) {
     Canvas solid;
-    DrawLine(solid, 20, 20, 200, 90, PenStyle::kSolid, width, kRed);
+    DrawLine(solid, {20, 20}, {200, 90}, SolidPen(width, kRed));
     Canvas dotted;
-    DrawLine(dotted, 20, 20, 200, 90, PenStyle::kDotted, width, kRed);
+    DrawLine(dotted, {20, 20}, {200, 90}, DottedPen(width, kRed));
     EXPECT_EQ(AsSet(PaintedPixels(dotted, kLightGrey)), AsSet(PaintedPixels(solid, kLightGrey)))
         << "width " << width;
   }
@@ -321,7 +321,7 @@ TEST_P(LineAgainstReferenceTest, ShortLinesInEveryDirectionAndClip) {
         for (int dx = -12; dx <= 12; ++dx) {
           const int x2 = start.x + dx;
           const int y2 = start.y + dy;
-          DrawLine(got, start.x, start.y, x2, y2, pen.style, pen.width, kRed);
+          DrawLine(got, {start.x, start.y}, {x2, y2}, Pen{pen.style, pen.width, kRed});
           ReferenceLine(want, start.x, start.y, x2, y2, pen.style, pen.width, kRed);
           const int reach = std::max(pen.width, 1) + 2;
           const Rect around{std::min(start.x, x2) - reach, std::min(start.y, y2) - reach,
@@ -367,7 +367,7 @@ TEST_P(LineAgainstReferenceTest, LongLinesAcrossTheSurface) {
       Canvas want = got;
       got.SetClip(clip);
       want.SetClip(clip);
-      DrawLine(got, l.x1, l.y1, l.x2, l.y2, pen.style, pen.width, kRed);
+      DrawLine(got, {l.x1, l.y1}, {l.x2, l.y2}, Pen{pen.style, pen.width, kRed});
       ReferenceLine(want, l.x1, l.y1, l.x2, l.y2, pen.style, pen.width, kRed);
       ASSERT_TRUE(SamePixels(got, want, {0, 0, Canvas::kWidth, Canvas::kHeight}))
           << "line " << l.x1 << "," << l.y1 << " -> " << l.x2 << "," << l.y2 << " clip "
@@ -391,7 +391,7 @@ TEST_P(BoxAgainstReferenceTest, BoxesOfEverySmallSize) {
         want.SetClip(clip);
         const int l = 100;
         const int t = 100;
-        DrawBox(got, l, t, l + w, t + h, pen.width, kRed);
+        DrawBox(got, {l, t, l + w, t + h}, SolidPen(pen.width, kRed));
         want.FillRect({l, t, l + w, t + h}, kLightGrey);
         const int r = l + w - 1;
         const int b = t + h - 1;
@@ -429,7 +429,7 @@ TEST(PenTest, DrawLineLeavesTheSelectedPenAndPositionAsTheyWere) {
   const Pen mine{PenStyle::kDotted, 1, colors::kGreen};
   dc.SelectPen(mine);
   dc.MoveTo(7, 9);
-  DrawLine(dc, 40, 5, 40, 356, PenStyle::kSolid, 3, kRed);
+  DrawLine(dc, {40, 5}, {40, 356}, SolidPen(3, kRed));
   EXPECT_EQ(dc.SelectedPen().style, mine.style);
   EXPECT_EQ(dc.SelectedPen().width, mine.width);
   EXPECT_EQ(dc.SelectedPen().color, mine.color);
@@ -493,7 +493,7 @@ Canvas ScribbledCanvas() {
   Canvas dc;
   dc.FillRect({0, 0, Canvas::kWidth, Canvas::kHeight}, kOldInk);
   for (int x = 0; x < Canvas::kWidth; x += 7) {
-    DrawLine(dc, x, 0, x, Canvas::kHeight, PenStyle::kSolid, 2, colors::kCyan);
+    DrawLine(dc, {x, 0}, {x, Canvas::kHeight}, SolidPen(2, colors::kCyan));
   }
   return dc;
 }
@@ -508,7 +508,7 @@ TEST_P(DrawBoxTest, WipesTheInsideAndOutlinesThroughTheEdgePixels) {
   const BoxCase c = GetParam();
   const Canvas before = ScribbledCanvas();
   Canvas dc = before;
-  DrawBox(dc, c.left, c.top, c.right, c.bottom, c.width, kRed);
+  DrawBox(dc, {c.left, c.top, c.right, c.bottom}, SolidPen(c.width, kRed));
 
   const int low = c.width / 2;
   const int high = c.width - 1 - low;
@@ -542,7 +542,7 @@ TEST(DrawBoxMarkTest, OnePixelWideBarBetweenItsCorners) {
       Canvas dc = before;
       const int x = 3 * i + 5;
       const int y = 8 * n + 28;
-      DrawBox(dc, x, y, x + 1, y + 6, 1, colors::kYellow);
+      DrawBox(dc, {x, y, x + 1, y + 6}, SolidPen(1, colors::kYellow));
       SCOPED_TRACE(::testing::Message() << "i " << i << " n " << n);
       EXPECT_TRUE(RectIs(dc, {x, y, x + 1, y + 6}, colors::kYellow));
       for (const Point& p : {Point{x - 1, y}, Point{x + 1, y + 3}, Point{x, y - 1}, Point{x, y + 6},
@@ -555,9 +555,9 @@ TEST(DrawBoxMarkTest, OnePixelWideBarBetweenItsCorners) {
 
 TEST(DrawBoxEdgeTest, CornersGivenBackwardsMakeTheSameBox) {
   Canvas forwards = ScribbledCanvas();
-  DrawBox(forwards, 40, 60, 90, 80, 3, kRed);
+  DrawBox(forwards, {40, 60, 90, 80}, SolidPen(3, kRed));
   Canvas backwards = ScribbledCanvas();
-  DrawBox(backwards, 90, 80, 40, 60, 3, kRed);
+  DrawBox(backwards, {90, 80, 40, 60}, SolidPen(3, kRed));
   EXPECT_EQ(AsSet(PaintedPixels(forwards, kOldInk)), AsSet(PaintedPixels(backwards, kOldInk)));
   EXPECT_EQ(forwards.PixelColor(60, 70), kLightGrey);
 }
@@ -565,8 +565,8 @@ TEST(DrawBoxEdgeTest, CornersGivenBackwardsMakeTheSameBox) {
 TEST(DrawBoxEdgeTest, EmptyBoxDrawsNothing) {
   const Canvas before = ScribbledCanvas();
   Canvas dc = before;
-  DrawBox(dc, 40, 60, 40, 80, 3, kRed);
-  DrawBox(dc, 40, 60, 90, 60, 3, kRed);
+  DrawBox(dc, {40, 60, 40, 80}, SolidPen(3, kRed));
+  DrawBox(dc, {40, 60, 90, 60}, SolidPen(3, kRed));
   EXPECT_EQ(AsSet(PaintedPixels(dc, kOldInk)), AsSet(PaintedPixels(before, kOldInk)));
 }
 
@@ -580,7 +580,7 @@ TEST_P(DrawFrameTest, ClosedOutlineWithTheInsideUntouched) {
   const FrameCase c = GetParam();
   const Canvas before = ScribbledCanvas();
   Canvas dc = before;
-  DrawFrame(dc, c.x1, c.y1, c.x2, c.y2, c.width, colors::kViolet);
+  DrawFrame(dc, {c.x1, c.y1}, {c.x2, c.y2}, SolidPen(c.width, colors::kViolet));
 
   const int low = c.width / 2;
   const int high = c.width - 1 - low;
@@ -642,7 +642,7 @@ TEST(TextTest, CellIsOpaqueAndInkUsesTheTextColour) {
 TEST(TextTest, HidesABarUnderItsCell) {
   Canvas dc;
   dc.SetFont(&BundledFont());
-  DrawLine(dc, 60, 10, 60, 300, PenStyle::kSolid, 5, kBlue);
+  DrawLine(dc, {60, 10}, {60, 300}, SolidPen(5, kBlue));
   dc.SetTextColor(colors::kBlack);
   dc.TextOut(50, 100, NumText(39, 3), 3);
   const int width = dc.TextWidth(" 39", 3);
@@ -759,33 +759,49 @@ Bitmap Checkerboard(int width, int height) {
 
 INSTANTIATE_TEST_SUITE_P(
     Primitives, ClipTest,
-    ::testing::Values(
-        ClipCase{"ThinLine",
-                 [](Canvas& dc) { DrawLine(dc, 20, 20, 400, 300, PenStyle::kSolid, 1, kRed); }},
-        ClipCase{"WideLine",
-                 [](Canvas& dc) { DrawLine(dc, 50, 150, 500, 150, PenStyle::kSolid, 5, kRed); }},
-        ClipCase{"DottedLine",
-                 [](Canvas& dc) { DrawLine(dc, 200, 0, 200, 439, PenStyle::kDotted, 1, kRed); }},
-        ClipCase{"Polyline",
-                 [](Canvas& dc) {
-                   dc.SelectPen({PenStyle::kSolid, 4, kBlue});
-                   dc.MoveTo(50, 50);
-                   dc.LineTo(250, 250);
-                   dc.LineTo(400, 100);
-                 }},
-        ClipCase{"Box", [](Canvas& dc) { DrawBox(dc, 1, 1, 637, 439, 3, kRed); }},
-        ClipCase{"BoxAcrossTheEdge", [](Canvas& dc) { DrawBox(dc, 250, 150, 350, 250, 5, kRed); }},
-        ClipCase{"Frame", [](Canvas& dc) { DrawFrame(dc, 90, 70, 250, 190, 3, kRed); }},
-        ClipCase{"Text",
-                 [](Canvas& dc) {
-                   dc.SetTextColor(colors::kBlack);
-                   dc.TextOut(60, 90, "Frequency Analyzer 0123456789 over the edge", 43);
-                 }},
-        ClipCase{"Bitmap", [](Canvas& dc) { dc.DrawBitmap(250, 150, Checkerboard(186, 180)); }},
-        ClipCase{"FillRect",
-                 [](Canvas& dc) {
-                   dc.FillRect({0, 0, 200, 150}, kBlue);
-                 }}),
+    ::testing::Values(ClipCase{"ThinLine",
+                               [](Canvas& dc) {
+                                 DrawLine(dc, {20, 20}, {400, 300}, SolidPen(1, kRed));
+                               }},
+                      ClipCase{"WideLine",
+                               [](Canvas& dc) {
+                                 DrawLine(dc, {50, 150}, {500, 150}, SolidPen(5, kRed));
+                               }},
+                      ClipCase{"DottedLine",
+                               [](Canvas& dc) {
+                                 DrawLine(dc, {200, 0}, {200, 439}, DottedPen(1, kRed));
+                               }},
+                      ClipCase{"Polyline",
+                               [](Canvas& dc) {
+                                 dc.SelectPen({PenStyle::kSolid, 4, kBlue});
+                                 dc.MoveTo(50, 50);
+                                 dc.LineTo(250, 250);
+                                 dc.LineTo(400, 100);
+                               }},
+                      ClipCase{"Box",
+                               [](Canvas& dc) {
+                                 DrawBox(dc, {1, 1, 637, 439}, SolidPen(3, kRed));
+                               }},
+                      ClipCase{"BoxAcrossTheEdge",
+                               [](Canvas& dc) {
+                                 DrawBox(dc, {250, 150, 350, 250}, SolidPen(5, kRed));
+                               }},
+                      ClipCase{"Frame",
+                               [](Canvas& dc) {
+                                 DrawFrame(dc, {90, 70}, {250, 190}, SolidPen(3, kRed));
+                               }},
+                      ClipCase{"Text",
+                               [](Canvas& dc) {
+                                 dc.SetTextColor(colors::kBlack);
+                                 dc.TextOut(60, 90, "Frequency Analyzer 0123456789 over the edge",
+                                            43);
+                               }},
+                      ClipCase{"Bitmap",
+                               [](Canvas& dc) { dc.DrawBitmap(250, 150, Checkerboard(186, 180)); }},
+                      ClipCase{"FillRect",
+                               [](Canvas& dc) {
+                                 dc.FillRect({0, 0, 200, 150}, kBlue);
+                               }}),
     [](const ::testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
 
 // Clip edges at every column and row through the glyphs: inside the clip the unclipped
@@ -830,8 +846,8 @@ TEST(ClipRectTest, SetClipIntersectsWithTheSurfaceAndClearClipLiftsIt) {
 TEST(ClipRectTest, NothingIsDrawnOffTheSurface) {
   // Drawing that runs off every edge must stay within the buffer and paint what is on it.
   Canvas dc;
-  DrawLine(dc, -50, -50, 700, 700, PenStyle::kSolid, 5, kRed);
-  DrawBox(dc, -10, 200, 10, 230, 3, kBlue);
+  DrawLine(dc, {-50, -50}, {700, 700}, SolidPen(5, kRed));
+  DrawBox(dc, {-10, 200, 10, 230}, SolidPen(3, kBlue));
   dc.DrawBitmap(600, 400, Checkerboard(100, 100));
   dc.DrawBitmap(-90, -90, Checkerboard(100, 100));
   EXPECT_EQ(dc.PixelColor(100, 100), kRed);
@@ -870,13 +886,13 @@ TEST(BitmapTest, PixelArrayShorterThanItsSizeIsNotDrawn) {
 // on other text colours and pen than they began with, as the views' parts do.
 void SamplePart(Canvas& dc, int arg) {
   if (arg == 0) {
-    DrawFrame(dc, 1, 1, 636, 438, 3, kRed);
-    DrawLine(dc, 8, 220, 610, 220, PenStyle::kDotted, 1, colors::kYellow);
-    DrawLine(dc, 102, 93, 536, 93, PenStyle::kSolid, 2, kBlue);
-    DrawLine(dc, 179, 36, 179, 360, PenStyle::kSolid, 2, kBlue);
+    DrawFrame(dc, {1, 1}, {636, 438}, SolidPen(3, kRed));
+    DrawLine(dc, {8, 220}, {610, 220}, DottedPen(1, colors::kYellow));
+    DrawLine(dc, {102, 93}, {536, 93}, SolidPen(2, kBlue));
+    DrawLine(dc, {179, 36}, {179, 360}, SolidPen(2, kBlue));
   } else {
-    DrawBox(dc, 1, 1, 637, 439, 3, kRed);
-    DrawLine(dc, 38, 357, 630, 357, PenStyle::kSolid, 3, colors::kDarkGreen);
+    DrawBox(dc, {1, 1, 637, 439}, SolidPen(3, kRed));
+    DrawLine(dc, {38, 357}, {630, 357}, SolidPen(3, colors::kDarkGreen));
   }
   dc.SetTextColor(colors::kNavy);
   dc.TextOut(500, 3, "Tested Number:");
@@ -889,8 +905,8 @@ void SamplePart(Canvas& dc, int arg) {
 void SampleScribble(Canvas& dc, int seed) {
   for (int n = 1; n <= 39; ++n) {
     const int top = 356 - (n * 37 + seed * 53) % 300;
-    DrawLine(dc, 15 * n + 39, 355, 15 * n + 39, top, PenStyle::kSolid, 3, colors::kPurple);
-    if (n % 3 == seed % 3) DrawLine(dc, 41, top, 15 * n + 39, top, PenStyle::kDotted, 1, kBlue);
+    DrawLine(dc, {15 * n + 39, 355}, {15 * n + 39, top}, SolidPen(3, colors::kPurple));
+    if (n % 3 == seed % 3) DrawLine(dc, {41, top}, {15 * n + 39, top}, DottedPen(1, kBlue));
   }
   dc.SetTextColor(colors::kPurple);
   dc.TextOut(10 + 7 * seed, 5 + 11 * seed, "600  Draws");
@@ -1059,8 +1075,8 @@ TEST(BundledFontTest, LongestLayoutTextsFitTheirPlace) {
 
 TEST(CanvasImageTest, ImageHoldsTheCanvasPixels) {
   Canvas dc;
-  DrawBox(dc, 1, 1, 637, 439, 3, kRed);
-  DrawLine(dc, 40, 5, 40, 356, PenStyle::kSolid, 3, kBlue);
+  DrawBox(dc, {1, 1, 637, 439}, SolidPen(3, kRed));
+  DrawLine(dc, {40, 5}, {40, 356}, SolidPen(3, kBlue));
   const QImage image = CanvasImage(dc);
   ASSERT_EQ(image.width(), Canvas::kWidth);
   ASSERT_EQ(image.height(), Canvas::kHeight);
@@ -1072,7 +1088,7 @@ TEST(CanvasImageTest, ImageHoldsTheCanvasPixels) {
         << p.x << "," << p.y;
   }
   // The image is a copy: later drawing does not reach it.
-  DrawLine(dc, 300, 200, 310, 200, PenStyle::kSolid, 1, colors::kGreen);
+  DrawLine(dc, {300, 200}, {310, 200}, SolidPen(1, colors::kGreen));
   EXPECT_EQ(qGreen(image.pixel(300, 200)), 192);
 }
 

@@ -284,6 +284,22 @@ TEST_F(ConjunctionWindowTest, SelectionSurvivesDrawsButtonsAndReachesTheNextWind
       ASSERT_EQ(TopCanvas().Pixel(x, y), number.Pixel(x, y)) << x << ", " << y;
 }
 
+// The press itself tests the number; a paint only reads the tested number.
+TEST_F(ConjunctionWindowTest, ThePressSelectsAndPaintsOnlyRead) {
+  ASSERT_TRUE(OpenFromMain(1002));
+  State().TestedNumber = 7;
+  LeftPress(350, 300);
+  EXPECT_EQ(State().TestedNumber, 21);  // before any paint
+  EXPECT_EQ(State().ConjunctionClickX, 350);
+  ProcessPaints();
+  State().TestedNumber = 9;
+  Topmost()->InvalidateView();
+  ProcessPaints();
+  EXPECT_EQ(State().TestedNumber, 9);
+  EXPECT_EQ(State().ConjunctionClickX, 350);
+  EXPECT_EQ(DifferingPixels(TopCanvas(), Expected(9, 1), kViewArea), 0);
+}
+
 TEST_F(ConjunctionWindowTest, OpensWithoutAPendingPressOnTheCurrentNumber) {
   State().TestedNumber = 12;
   State().ConjunctionClickX = 300;  // left over: the window forgets it when it opens

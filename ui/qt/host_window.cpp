@@ -2,9 +2,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -12,10 +17,13 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRegion>
+#include <QSaveFile>
 #include <QStackedLayout>
+#include <QStandardPaths>
 #include <QStyleFactory>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "ui/lottery_window.h"
@@ -32,6 +40,50 @@ const QColor kLightGrey(192, 192, 192);
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
 Rect FromQRect(const QRect& r) { return {r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
+
+// A file name for a window's picture: its title in lower case, words joined by '-'.
+QString PictureFileName(const std::string& title) {
+  QString name;
+  for (const QChar c : QString::fromStdString(title).toLower()) {
+    if (c.isLetterOrNumber()) {
+      name += c;
+    } else if (!name.isEmpty() && !name.endsWith(u'-')) {
+      name += u'-';
+    }
+  }
+  while (name.endsWith(u'-')) name.chop(1);
+  return (name.isEmpty() ? QStringLiteral("window") : name) + QStringLiteral(".png");
+}
+
+// The standard file dialog asking where to save a picture; empty when cancelled.
+QString AskPicturePath(QWidget* parent, const QString& suggested) {
+  QFileDialog dialog(parent, QStringLiteral("Save Picture"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(QStringLiteral("PNG images (*.png)"));
+  dialog.setDefaultSuffix(QStringLiteral("png"));
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  dialog.setDirectory(!pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::homePath());
+  dialog.selectFile(suggested);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return dialog.selectedFiles().front();
+}
+
+// Writes `image` as a PNG at `path` through a temporary file, so that a failed write leaves
+// nothing behind and an existing file whole; the reason when it fails.
+std::optional<QString> WritePng(const QImage& image, const QString& path) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+  if (!image.save(&file, "PNG")) {
+    const QString reason = file.error() != QFileDevice::NoError
+                               ? file.errorString()
+                               : QStringLiteral("it could not be encoded");
+    file.cancelWriting();
+    return reason;
+  }
+  if (!file.commit()) return file.errorString();
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -312,6 +364,45 @@ void HostWindow::SetMessageRunner(
 
 void HostWindow::SetQuitHandler(std::function<void()> handler) {
   quit_handler_ = std::move(handler);
+}
+
+void HostWindow::SetSaveFileRunner(std::function<QString(LotteryWindow&, const QString&)> runner) {
+  save_file_runner_ = std::move(runner);
+}
+
+void HostWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Copy)) {
+    CopyPicture();
+  } else if (event->matches(QKeySequence::Save)) {
+    SavePicture();
+  } else {
+    QWidget::keyPressEvent(event);
+  }
+}
+
+void HostWindow::CopyPicture() {
+  LotteryWindow* shown = Shown();
+  if (shown == nullptr) return;
+  QGuiApplication::clipboard()->setImage(GrabClient(*shown));
+}
+
+void HostWindow::SavePicture() {
+  LotteryWindow* shown = Shown();
+  if (shown == nullptr) return;
+  // Taken first: the picture is the window as it was when the user asked.
+  const QImage picture = GrabClient(*shown);
+  const QString suggested = PictureFileName(shown->Title());
+  const QString path =
+      save_file_runner_ ? save_file_runner_(*shown, suggested) : AskPicturePath(this, suggested);
+  if (path.isEmpty()) return;
+  // The dialog may have outlived the window (a close from elsewhere); then nothing is owed.
+  if (PageOf(*shown) == nullptr) return;
+  if (const std::optional<QString> reason = WritePng(picture, path)) {
+    ShowMessage(*shown, shown->Title(),
+                QStringLiteral("The picture could not be saved as %1: %2.")
+                    .arg(QDir::toNativeSeparators(path), *reason)
+                    .toStdString());
+  }
 }
 
 LotteryWindow* HostWindow::Shown() const {

@@ -60,6 +60,9 @@ class HostWindow : public QWidget, public WindowSystem {
       std::function<void(LotteryWindow&, const std::string&, const std::string&)> runner);
   // Replaces quitting the application's event loop when the main window is gone.
   void SetQuitHandler(std::function<void()> handler);
+  // Replaces the file dialog of Ctrl+S with `runner`: given the owner and the suggested file
+  // name, it returns the chosen path, or an empty string when the user cancels.
+  void SetSaveFileRunner(std::function<QString(LotteryWindow&, const QString&)> runner);
 
   // The program window on show (the topmost), null when none is open.
   LotteryWindow* Shown() const;
@@ -79,11 +82,15 @@ class HostWindow : public QWidget, public WindowSystem {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Ctrl+C copies the shown client area to the clipboard; Ctrl+S saves it as PNG.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   struct Page;
   Page* PageOf(const LotteryWindow& window) const;
   void ShowTop();
+  void CopyPicture();
+  void SavePicture();
 
   QStackedLayout* stack_;
   std::vector<std::unique_ptr<Page>> pages_;    // bottom to top
@@ -91,6 +98,7 @@ class HostWindow : public QWidget, public WindowSystem {
   std::function<void(LotteryWindow&, const std::string&)> dialog_runner_;
   std::function<void(LotteryWindow&, const std::string&, const std::string&)> message_runner_;
   std::function<void()> quit_handler_;
+  std::function<QString(LotteryWindow&, const QString&)> save_file_runner_;
 };
 
 }  // namespace lk

@@ -1,0 +1,161 @@
+#include "views/count_chart.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+#include "ui/command_ids.h"
+
+namespace lk {
+
+namespace {
+
+void CountNumbers(const DrawRecord& draw, NumberCounts& counts) {
+  for (std::uint8_t m : draw.numbers) {
+    if (m >= 1 && m <= 39) ++counts[m];
+  }
+}
+
+}  // namespace
+
+void CountRecentNumbers(const RecentDrawTable& recent, int first, int last, int partner,
+                        NumberCounts& counts) {
+  first = std::max(first, 0);
+  last = std::min(last, kNewDrawRow);
+  for (int k = first; k <= last; ++k) {
+    const DrawRecord& draw = recent[static_cast<std::size_t>(k)];
+    if (partner != kEveryRow && !draw.Contains(partner)) continue;
+    CountNumbers(draw, counts);
+  }
+}
+
+void CountArchiveNumbers(const DrawStore& store, int last, NumberCounts& counts) {
+  // The store keeps where each number was drawn: a search per number, not a pass over the
+  // archive. A loaded archive holds only 1..39.
+  for (int n = 1; n <= 39; ++n) {
+    counts[static_cast<std::size_t>(n)] += store.OccurrencesUpTo(n, last);
+  }
+}
+
+ValueRange<int> ScanCounts(const NumberCounts& counts, int skip) {
+  return ScanRange(counts, ValueRange<int>{32000, 1}, skip);
+}
+
+ChartScale WholePixelScale(int pixels, int max, int min) {
+  const int range = max > min ? max - min : 1;
+  ChartScale s;
+  s.scale = static_cast<int>(static_cast<double>(pixels) / range);
+  if (s.scale == 0) s.scale = 1;
+  s.label_step = static_cast<int>(16.0 / s.scale) + 1;
+  return s;
+}
+
+std::vector<ChartTick> ChartTicks(int min_level, long long num, long long den, int label_step,
+                                  TickRule rule) {
+  std::vector<ChartTick> ticks;
+  // The loop tests the truncated offset of the previous tick, not a running sum: the offset
+  // after k ticks is k x num / den, exact in whole numbers.
+  int y = 0;
+  int level = min_level;
+  for (long long k = 1; y * den + num < rule.stop * den; ++k) {
+    y = static_cast<int>(k * num / den);
+    ++level;
+    if (y >= rule.cutoff) continue;
+    ticks.push_back({y, level, level % label_step == 0});
+  }
+  return ticks;
+}
+
+void DrawTicks(Canvas& dc, const std::vector<ChartTick>& ticks, int base_level,
+               const TickStyle& style) {
+  const Pen pen = SolidPen(1, style.color);
+  for (const ChartTick& tick : ticks) {
+    const int y = kChartBaseY - tick.y;
+    if (tick.labelled) {
+      dc.TextOut(style.label_x, y - kTickLabelRise, NumText(tick.level, style.label_width));
+      DrawLine(dc, {style.long_from, y}, {style.to, y}, pen);
+    } else if (style.short_from != 0) {
+      DrawLine(dc, {style.short_from, y}, {style.to, y}, pen);
+    }
+  }
+  dc.TextOut(style.label_x, style.base_label_y, NumText(base_level, style.label_width));
+}
+
+ChartBar MakeBar(int n, int height, bool leader) {
+  ChartBar bar;
+  bar.x = 15 * n + 39;
+  bar.height = height;
+  bar.top = height == 0 ? kChartBaseY + 1 : kChartBaseY - height;
+  bar.leader = leader;
+  return bar;
+}
+
+ChartBars CountBars(const NumberCounts& counts, int min, long long num, long long den) {
+  ChartBars bars{};
+  for (int n = 1; n <= 39; ++n) {
+    const int count = counts[static_cast<std::size_t>(n)];
+    bars[static_cast<std::size_t>(n)] =
+        MakeBar(n, static_cast<int>((count - min) * num / den), count != min);
+  }
+  return bars;
+}
+
+void DrawBars(Canvas& dc, const ChartBars& bars, const BarStyle& style, int skip) {
+  const Pen bar_pen = SolidPen(3, style.color);
+  const Pen leader_pen = DottedPen(1, colors::kMagenta);
+  for (int n = 39; n >= 1; --n) {
+    if (n == skip) continue;
+    const ChartBar& bar = bars[static_cast<std::size_t>(n)];
+    DrawLine(dc, {bar.x, kChartBaseY}, {bar.x, bar.top}, bar_pen);
+    if (bar.leader) {
+      const int y = bar.top - style.leader_rise;
+      DrawLine(dc, {style.leader_from, y}, {bar.x, y}, leader_pen);
+    }
+  }
+}
+
+void DrawNumberLabel(Canvas& dc, int n) {
+  const std::string text = NumText(n, 2);
+  const int x = 15 * n + 35;
+  dc.TextOut(x, 363, text, 1);
+  dc.TextOut(x, 376, std::string_view(text).substr(1), 1);
+}
+
+void DrawChartBase(Canvas& dc, Color labels, int marked, Color marked_color) {
+  DrawBox(dc, kChartFrame, kChartFramePen);
+  DrawLine(dc, kBaseLineFrom, kBaseLineTo, kChartAxisPen);
+  for (int n = 1; n <= 39; ++n) {
+    dc.SetTextColor(n == marked ? marked_color : labels);
+    DrawNumberLabel(dc, n);
+  }
+  DrawLine(dc, kValueAxisTop, kValueAxisBottom, kChartAxisPen);
+}
+
+std::string PastDrawsTitle(int draws_to_test) {
+  switch (draws_to_test) {
+    case 1:
+      return "Past 208 Draws";
+    case 2:
+      return "Past 104 Draws";
+    case 3:
+      return "Past 52 Draws";
+    case 4:
+      return "Past 26 Draws";
+    case 5:
+      return "Past 13 Draws";
+    default:
+      return "";
+  }
+}
+
+std::vector<ButtonSpec> DrawsWindowButtons() {
+  static_assert(kIdDrawsWindowLast - kIdDrawsWindowFirst == 4);
+  return {{kIdDrawsWindowFirst, "208 Draws", 7, 395, 104, 40},
+          {kIdDrawsWindowFirst + 1, "104 Draws", 111, 395, 104, 40},
+          {kIdDrawsWindowFirst + 2, "52 Draws", 215, 395, 104, 40},
+          {kIdDrawsWindowFirst + 3, "26 Draws", 319, 395, 104, 40},
+          {kIdDrawsWindowLast, "13 Draws", 423, 395, 104, 40},
+          {kIdFirstLevelExit, "Exit", 527, 395, 105, 40}};
+}
+
+}  // namespace lk
