@@ -89,6 +89,8 @@ class Canvas {
   }
   Color PixelColor(int x, int y) const { return Color::FromArgb(Pixel(x, y)); }
   void SetPixel(int x, int y, Color c);
+  // `count` pixels from `first`, each `step` on from the one before, as that many SetPixel.
+  void SetPixels(Point first, Point step, int count, Color c);
   void FillRect(const Rect& r, Color c);
   const std::uint32_t* Bits() const { return pixels_.data(); }
 
@@ -105,6 +107,7 @@ class Canvas {
   // Where the surface may differ from fixed_'s pixels: the areas written since they were
   // copied (or all of it). The next copy of the same part then only needs these.
   std::vector<Rect> touched_;
+  long long last_touched_pixels_ = 0;  // the pixels written inside touched_.back()
   bool touched_all_ = true;
 
   // Notes that `area` (already clipped) is being written.

@@ -880,6 +880,49 @@ TEST(BitmapTest, PixelArrayShorterThanItsSizeIsNotDrawn) {
   EXPECT_TRUE(PaintedPixels(dc, kLightGrey).empty());
 }
 
+// --- pixel runs ----------------------------------------------------------------------------------
+
+const Rect kWholeSurface{0, 0, Canvas::kWidth, Canvas::kHeight};
+
+struct PixelRunCase {
+  Point first;
+  Point step;
+  int count;
+  Rect clip;
+};
+
+class PixelRunTest : public ::testing::TestWithParam<PixelRunCase> {};
+
+// A run of pixels is exactly its pixels set one by one, whichever way it steps and however
+// the clip cuts it.
+TEST_P(PixelRunTest, SetsWhatSingleSetPixelsSet) {
+  const PixelRunCase& c = GetParam();
+  Canvas got = ScribbledCanvas();
+  Canvas want = got;
+  got.SetClip(c.clip);
+  want.SetClip(c.clip);
+  got.SetPixels(c.first, c.step, c.count, kRed);
+  for (int i = 0; i < c.count; ++i) {
+    want.SetPixel(c.first.x + i * c.step.x, c.first.y + i * c.step.y, kRed);
+  }
+  EXPECT_TRUE(SamePixels(got, want, {0, 0, Canvas::kWidth, Canvas::kHeight}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, PixelRunTest,
+    ::testing::Values(PixelRunCase{{8, 220}, {2, 0}, 301, kWholeSurface},
+                      PixelRunCase{{610, 220}, {-2, 0}, 301, {100, 0, 501, 440}},
+                      PixelRunCase{{40, 5}, {0, 2}, 176, {0, 100, 638, 351}},
+                      PixelRunCase{{40, 439}, {0, -2}, 300, {0, 7, 638, 440}},
+                      PixelRunCase{{-50, -30}, {3, 2}, 400, {10, 20, 400, 300}},
+                      PixelRunCase{{637, 0}, {-7, 5}, 100, kWholeSurface},
+                      PixelRunCase{{300, 200}, {0, 0}, 5, kWholeSurface},
+                      PixelRunCase{{300, 200}, {0, 0}, 5, {0, 0, 300, 440}},
+                      PixelRunCase{{100, 100}, {2, 0}, 0, kWholeSurface},
+                      PixelRunCase{{100, 100}, {2, 0}, -3, kWholeSurface},
+                      PixelRunCase{{0, 50}, {1, 0}, 638, {5, 50, 6, 51}},
+                      PixelRunCase{{700, 50}, {1, 0}, 60, kWholeSurface}));
+
 // --- fixed parts ---------------------------------------------------------------------------------
 
 // Part 0 outlines and leaves its inside as it was; part 1 covers the whole surface. Both end
@@ -914,6 +957,8 @@ void SampleScribble(Canvas& dc, int seed) {
   dc.LineTo(600, 40 + 60 * seed);
   dc.LineTo(300, 400);
   for (int i = 0; i < 50; ++i) dc.SetPixel((i * 97 + seed) % 640, (i * 31) % 442, kBlue);
+  dc.SetPixels({5 + seed, 430}, {37, -13}, 20, kRed);
+  dc.SetPixels({600, 30 + 5 * seed}, {0, 2}, 150, colors::kMagenta);
   dc.DrawBitmap(200 + 40 * seed, 150, Checkerboard(30, 20));
 }
 
