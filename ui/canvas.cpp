@@ -252,6 +252,37 @@ struct Canvas::FixedLayer {
   };
   std::vector<Run> runs;
   std::array<std::size_t, kHeight + 1> row_runs{};  // runs of row y: [row_runs[y], row_runs[y+1])
+  // Which 8 x 8 tiles hold a painted pixel, a bit per tile column: a write into tiles the
+  // part never painted leaves nothing for a copy to restore.
+  static constexpr int kTile = 8;
+  static constexpr int kTileRows = (kHeight + kTile - 1) / kTile;
+  static constexpr int kTileColumns = (kWidth + kTile - 1) / kTile;
+  static_assert(kTileColumns <= 128);
+  std::array<std::array<std::uint64_t, 2>, kTileRows> tiles{};
+
+  void MarkPainted(int y, int left, int right) {
+    auto& bits = tiles[static_cast<std::size_t>(y / kTile)];
+    for (int t = left / kTile; t <= (right - 1) / kTile; ++t) bits[t / 64] |= 1ull << (t % 64);
+  }
+  // Whether `area` (within the surface, not empty) meets a tile holding a painted pixel.
+  bool MayHoldPainted(const Rect& area) const {
+    const int first = area.left / kTile;
+    const int last = (area.right - 1) / kTile;
+    // The tile columns first..last as a mask over the two words.
+    std::array<std::uint64_t, 2> mask{};
+    for (int w = 0; w < 2; ++w) {
+      const int lo = std::max(first, 64 * w) - 64 * w;
+      const int hi = std::min(last, 64 * w + 63) - 64 * w;
+      if (lo > hi) continue;
+      const std::uint64_t upto = hi == 63 ? ~0ull : (1ull << (hi + 1)) - 1;
+      mask[static_cast<std::size_t>(w)] = upto & ~((1ull << lo) - 1);
+    }
+    for (int ty = area.top / kTile; ty <= (area.bottom - 1) / kTile; ++ty) {
+      const auto& bits = tiles[static_cast<std::size_t>(ty)];
+      if ((bits[0] & mask[0]) != 0 || (bits[1] & mask[1]) != 0) return true;
+    }
+    return false;
+  }
 
   bool Matches(FixedPart p, int a, const Canvas& dc) const {
     return part == p && arg == a && font == dc.font_ && text_in == dc.text_color_ &&
@@ -294,6 +325,7 @@ void Canvas::DrawFixedPart(FixedPart part, int arg) {
         const int left = x;
         while (x < kWidth && row[x] != 0) ++x;
         layer->runs.push_back({left, x});
+        layer->MarkPainted(y, left, x);
       }
     }
     layer->row_runs[kHeight] = layer->runs.size();
@@ -348,6 +380,7 @@ void Canvas::CopyFixed(const Rect& area) {
 
 void Canvas::Touch(const Rect& area) {
   if (touched_all_ || !fixed_ || area.IsEmpty()) return;
+  if (!fixed_->MayHoldPainted(area)) return;
   const long long pixels = static_cast<long long>(area.Width()) * area.Height();
   if (!touched_.empty()) {
     // Dots along a line, text cells, the rows of a slanted line are written piece by piece:
