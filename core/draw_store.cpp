@@ -1,5 +1,6 @@
 #include "core/draw_store.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -101,6 +102,7 @@ std::variant<DrawStore, StoreError> DrawStore::Load(std::span<const std::uint8_t
     }
     store.archive_.push_back(r);
   }
+  for (int i = 0; i < total; ++i) store.IndexDraw(i);
 
   for (int m = 0; m < kRingSlots; ++m) {
     const int index = total - 1 - m;
@@ -168,6 +170,7 @@ std::optional<StoreError> DrawStore::AppendDraw(const DrawRecord& draw) {
   }
   ring_[static_cast<std::size_t>(ring_position_)] = draw;
   archive_.push_back(draw);
+  IndexDraw(TotalDraws() - 1);
   return std::nullopt;
 }
 
@@ -181,8 +184,10 @@ std::optional<StoreError> DrawStore::CorrectDraw(int index, const DrawRecord& dr
   if (!IsValidDraw(draw)) {
     return Refuse("corrected draw" + std::string(kNotADraw) + NumbersText(draw));
   }
+  UnindexDraw(index);
   archive_[static_cast<std::size_t>(index)] = draw;
   ring_[static_cast<std::size_t>(slot)] = draw;
+  IndexDraw(index);
   return std::nullopt;
 }
 
@@ -191,6 +196,33 @@ int DrawStore::RingSlotOfArchive(int index) const {
   int slot = ring_position_ - (TotalDraws() - 1 - index);
   if (slot < 1) slot += kRingSlots;
   return slot;
+}
+
+std::span<const int> DrawStore::Occurrences(int n) const {
+  if (n < 1 || n > 39) return {};
+  return occurrences_[static_cast<std::size_t>(n)];
+}
+
+int DrawStore::OccurrencesUpTo(int n, int last) const {
+  const std::span<const int> list = Occurrences(n);
+  return static_cast<int>(std::upper_bound(list.begin(), list.end(), last) - list.begin());
+}
+
+// Appends are at the end of each list; a correction is among the last 208, so the insert
+// lands near the end as well.
+void DrawStore::IndexDraw(int index) {
+  for (std::uint8_t n : archive_[static_cast<std::size_t>(index)].numbers) {
+    std::vector<int>& list = occurrences_[n];
+    list.insert(std::upper_bound(list.begin(), list.end(), index), index);
+  }
+}
+
+void DrawStore::UnindexDraw(int index) {
+  for (std::uint8_t n : archive_[static_cast<std::size_t>(index)].numbers) {
+    std::vector<int>& list = occurrences_[n];
+    const auto at = std::lower_bound(list.begin(), list.end(), index);
+    if (at != list.end() && *at == index) list.erase(at);
+  }
 }
 
 }  // namespace lk

@@ -91,14 +91,26 @@ class DrawStore {
   // The ring slot that holds archive record `index`; 0 when it is not one of the last 208.
   int RingSlotOfArchive(int index) const;
 
+  // The archive indices of the draws that hold `n`, ascending; empty for n outside 1..39.
+  std::span<const int> Occurrences(int n) const;
+  // How many of archive records 0..last hold `n` (none when last < 0).
+  int OccurrencesUpTo(int n, int last) const;
+
  private:
   DrawStore() = default;
+  // Adds archive record `index` to, or takes it from, the lists of its numbers.
+  void IndexDraw(int index);
+  void UnindexDraw(int index);
+
   int ring_position_ = 0;
   int ring_passes_ = 0;
   std::array<std::uint8_t, 3> header_bytes_{};
   std::uint8_t pad_byte_ = 0;
   std::array<DrawRecord, kRingSlots + 1> ring_{};  // slot 0 unused: the header's place
   std::vector<DrawRecord> archive_;
+  // Per number 1..39, where it was drawn: kept with every append and correction, so a count
+  // over the whole archive costs a search instead of a pass.
+  std::array<std::vector<int>, 40> occurrences_;
 };
 
 // The built-in block's bytes (resources/draws.dat, compiled in).

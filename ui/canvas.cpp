@@ -13,6 +13,26 @@ namespace {
 
 constexpr Rect kSurface{0, 0, Canvas::kWidth, Canvas::kHeight};
 
+// Copies n pixels. Most copies of a paint are a few pixels wide (a bar, a text cell): two
+// fixed-size copies that overlap in the middle beat a call into memcpy.
+inline void CopyPixels(std::uint32_t* to, const std::uint32_t* from, std::size_t n) {
+  constexpr std::size_t kPixel = sizeof(std::uint32_t);
+  if (n >= 16) {
+    std::memcpy(to, from, n * kPixel);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8 * kPixel);
+    std::memcpy(to + n - 8, from + n - 8, 8 * kPixel);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4 * kPixel);
+    std::memcpy(to + n - 4, from + n - 4, 4 * kPixel);
+  } else if (n >= 2) {
+    std::memcpy(to, from, 2 * kPixel);
+    std::memcpy(to + n - 2, from + n - 2, 2 * kPixel);
+  } else if (n == 1) {
+    *to = *from;
+  }
+}
+
 // The Bresenham walk from (x1, y1) towards (x2, y2), the end point excluded: calls
 // visit(step, x, y) for each line pixel in order.
 template <typename Visit>
@@ -111,8 +131,7 @@ void PaintLine(Canvas& dc, int x1, int y1, int x2, int y2, const Pen& pen) {
       const int sx = x1 == x2 ? 0 : (x1 < x2 ? 2 : -2);
       const int sy = y1 == y2 ? 0 : (y1 < y2 ? 2 : -2);
       const int steps = (std::abs(x2 - x1) + std::abs(y2 - y1) + 1) / 2;
-      for (int i = 0, x = x1, y = y1; i < steps; ++i, x += sx, y += sy)
-        dc.SetPixel(x, y, pen.color);
+      dc.SetPixels({x1, y1}, {sx, sy}, steps, pen.color);
       return;
     }
     WalkLine(x1, y1, x2, y2, [&](long long step, int x, int y) {
@@ -161,21 +180,31 @@ void Canvas::TextOut(int x, int y, std::string_view text, int count) {
   const int n = std::clamp(count, 0, static_cast<int>(text.size()));
   const int height = font_->Height();
   const int width = TextWidth(text, n);
-  FillRect({x, y, x + width, y + height}, bk_color_);
+  const Rect area = Rect{x, y, x + width, y + height}.Intersected(clip_);
+  if (area.IsEmpty()) return;
+  Touch(area);
   const std::uint32_t ink = text_color_.Argb();
+  const std::uint32_t paper = bk_color_.Argb();
   int left = x;
   for (int i = 0; i < n; ++i) {
     const Glyph& glyph = font_->GlyphOf(text[static_cast<std::size_t>(i)]);
     const int advance = glyph.advance;
     const std::size_t cells = static_cast<std::size_t>(advance) * height;
     // The glyph's cell is clipped once; its rows are then written without further checks.
+    // The cells side by side make up the opaque text area: each pixel is ink or paper.
     const Rect cell = Rect{left, y, left + advance, y + height}.Intersected(clip_);
-    if (glyph.mask.size() >= cells && !cell.IsEmpty()) {
+    if (!cell.IsEmpty()) {
+      const bool has_mask = glyph.mask.size() >= cells;
       for (int py = cell.top; py < cell.bottom; ++py) {
-        const std::uint8_t* mask = glyph.mask.data() + static_cast<std::size_t>(py - y) * advance;
         std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(py) * kWidth;
+        if (!has_mask) {
+          std::fill(row + cell.left, row + cell.right, paper);
+          continue;
+        }
+        const std::uint8_t* mask =
+            glyph.mask.data() + static_cast<std::size_t>(py - y) * advance + (cell.left - left);
         for (int px = cell.left; px < cell.right; ++px) {
-          if (mask[px - left] != 0) row[px] = ink;
+          row[px] = *mask++ != 0 ? ink : paper;
         }
       }
     }
@@ -197,6 +226,7 @@ void Canvas::DrawBitmap(int x, int y, const Bitmap& bitmap) {
   if (bitmap.pixels.size() < static_cast<std::size_t>(bitmap.width) * bitmap.height) return;
   const Rect target = Rect{x, y, x + bitmap.width, y + bitmap.height}.Intersected(clip_);
   if (target.IsEmpty()) return;
+  Touch(target);
   for (int py = target.top; py < target.bottom; ++py) {
     const auto source = bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(py - y) * bitmap.width +
                         (target.left - x);
@@ -222,6 +252,37 @@ struct Canvas::FixedLayer {
   };
   std::vector<Run> runs;
   std::array<std::size_t, kHeight + 1> row_runs{};  // runs of row y: [row_runs[y], row_runs[y+1])
+  // Which 8 x 8 tiles hold a painted pixel, a bit per tile column: a write into tiles the
+  // part never painted leaves nothing for a copy to restore.
+  static constexpr int kTile = 8;
+  static constexpr int kTileRows = (kHeight + kTile - 1) / kTile;
+  static constexpr int kTileColumns = (kWidth + kTile - 1) / kTile;
+  static_assert(kTileColumns <= 128);
+  std::array<std::array<std::uint64_t, 2>, kTileRows> tiles{};
+
+  void MarkPainted(int y, int left, int right) {
+    auto& bits = tiles[static_cast<std::size_t>(y / kTile)];
+    for (int t = left / kTile; t <= (right - 1) / kTile; ++t) bits[t / 64] |= 1ull << (t % 64);
+  }
+  // Whether `area` (within the surface, not empty) meets a tile holding a painted pixel.
+  bool MayHoldPainted(const Rect& area) const {
+    const int first = area.left / kTile;
+    const int last = (area.right - 1) / kTile;
+    // The tile columns first..last as a mask over the two words.
+    std::array<std::uint64_t, 2> mask{};
+    for (int w = 0; w < 2; ++w) {
+      const int lo = std::max(first, 64 * w) - 64 * w;
+      const int hi = std::min(last, 64 * w + 63) - 64 * w;
+      if (lo > hi) continue;
+      const std::uint64_t upto = hi == 63 ? ~0ull : (1ull << (hi + 1)) - 1;
+      mask[static_cast<std::size_t>(w)] = upto & ~((1ull << lo) - 1);
+    }
+    for (int ty = area.top / kTile; ty <= (area.bottom - 1) / kTile; ++ty) {
+      const auto& bits = tiles[static_cast<std::size_t>(ty)];
+      if ((bits[0] & mask[0]) != 0 || (bits[1] & mask[1]) != 0) return true;
+    }
+    return false;
+  }
 
   bool Matches(FixedPart p, int a, const Canvas& dc) const {
     return part == p && arg == a && font == dc.font_ && text_in == dc.text_color_ &&
@@ -264,38 +325,149 @@ void Canvas::DrawFixedPart(FixedPart part, int arg) {
         const int left = x;
         while (x < kWidth && row[x] != 0) ++x;
         layer->runs.push_back({left, x});
+        layer->MarkPainted(y, left, x);
       }
     }
     layer->row_runs[kHeight] = layer->runs.size();
     layer->pixels = std::move(scratch.pixels_);
     fixed_ = std::move(layer);
+    touched_all_ = true;
+  }
+  if (touched_all_) {
+    CopyFixed(clip_);
+    // What lies outside the clip was not copied: it stays to be copied another time.
+    touched_.clear();
+    touched_all_ = false;
+    Touch({0, 0, kWidth, clip_.top});
+    Touch({0, clip_.bottom, kWidth, kHeight});
+    Touch({0, clip_.top, clip_.left, clip_.bottom});
+    Touch({clip_.right, clip_.top, kWidth, clip_.bottom});
+  } else {
+    // Areas reaching outside the clip are kept whole: their outside part is still to do.
+    std::size_t kept = 0;
+    for (const Rect& area : touched_) {
+      CopyFixed(area);
+      if (area.Intersected(clip_) != area) touched_[kept++] = area;
+    }
+    touched_.resize(kept);
   }
   const FixedLayer& layer = *fixed_;
-  for (int y = clip_.top; y < clip_.bottom; ++y) {
-    const std::size_t offset = static_cast<std::size_t>(y) * kWidth;
-    for (std::size_t i = layer.row_runs[static_cast<std::size_t>(y)];
-         i < layer.row_runs[static_cast<std::size_t>(y) + 1]; ++i) {
-      const int left = std::max(layer.runs[i].left, clip_.left);
-      const int right = std::min(layer.runs[i].right, clip_.right);
-      if (left >= right) continue;
-      std::memcpy(pixels_.data() + offset + left, layer.pixels.data() + offset + left,
-                  static_cast<std::size_t>(right - left) * sizeof(std::uint32_t));
-    }
-  }
   text_color_ = layer.text_out;
   bk_color_ = layer.bk_out;
   pen_ = layer.pen_out;
   pen_pos_ = layer.pos_out;
 }
 
+void Canvas::CopyFixed(const Rect& area) {
+  const Rect a = area.Intersected(clip_);
+  if (a.IsEmpty()) return;
+  const FixedLayer& layer = *fixed_;
+  for (int y = a.top; y < a.bottom; ++y) {
+    const std::size_t offset = static_cast<std::size_t>(y) * kWidth;
+    const auto* first = layer.runs.data() + layer.row_runs[static_cast<std::size_t>(y)];
+    const auto* end = layer.runs.data() + layer.row_runs[static_cast<std::size_t>(y) + 1];
+    // The first run ending right of the area's left edge.
+    first = std::partition_point(first, end,
+                                 [&a](const FixedLayer::Run& run) { return run.right <= a.left; });
+    for (; first != end && first->left < a.right; ++first) {
+      const int left = std::max(first->left, a.left);
+      const int right = std::min(first->right, a.right);
+      CopyPixels(pixels_.data() + offset + left, layer.pixels.data() + offset + left,
+                 static_cast<std::size_t>(right - left));
+    }
+  }
+}
+
+void Canvas::Touch(const Rect& area) {
+  if (touched_all_ || !fixed_ || area.IsEmpty()) return;
+  if (!fixed_->MayHoldPainted(area)) return;
+  const long long pixels = static_cast<long long>(area.Width()) * area.Height();
+  if (!touched_.empty()) {
+    // Dots along a line, text cells, the rows of a slanted line are written piece by piece:
+    // one area around the piece and the last one keeps the list short, as long as it does
+    // not cover much more than was written (a copy of it then costs about the same).
+    Rect& last = touched_.back();
+    const Rect merged{std::min(last.left, area.left), std::min(last.top, area.top),
+                      std::max(last.right, area.right), std::max(last.bottom, area.bottom)};
+    constexpr long long kSlack = 64;
+    const long long written = last_touched_pixels_ + pixels;
+    if (static_cast<long long>(merged.Width()) * merged.Height() <= 2 * written + kSlack) {
+      last = merged;
+      last_touched_pixels_ = written;
+      return;
+    }
+  }
+  // Past this many areas, copying the whole layer is as cheap as walking them.
+  constexpr std::size_t kMaxAreas = 4096;
+  if (touched_.size() >= kMaxAreas) {
+    touched_.clear();
+    touched_all_ = true;
+    return;
+  }
+  touched_.push_back(area);
+  last_touched_pixels_ = pixels;
+}
+
 void Canvas::SetPixel(int x, int y, Color c) {
   if (!clip_.Contains(x, y)) return;
+  Touch({x, y, x + 1, y + 1});
   pixels_[static_cast<std::size_t>(y * kWidth + x)] = c.Argb();
+}
+
+void Canvas::SetPixels(Point first, Point step, int count, Color c) {
+  // The steps i in [from, to) that land inside the clip, axis by axis.
+  long long from = 0;
+  long long to = std::max(count, 0);
+  auto limit = [&from, &to](long long start, long long delta, long long lo, long long hi) {
+    if (delta == 0) {
+      if (start < lo || start >= hi) to = from;
+      return;
+    }
+    // lo <= start + i * delta < hi
+    long long a = 0;
+    long long b = 0;
+    if (delta > 0) {
+      a = lo - start <= 0 ? 0 : (lo - start + delta - 1) / delta;
+      b = hi - start <= 0 ? 0 : (hi - start + delta - 1) / delta;
+    } else {
+      const long long d = -delta;
+      a = start - (hi - 1) <= 0 ? 0 : (start - (hi - 1) + d - 1) / d;
+      b = start - lo < 0 ? 0 : (start - lo) / d + 1;
+    }
+    from = std::max(from, a);
+    to = std::min(to, b);
+  };
+  limit(first.x, step.x, clip_.left, clip_.right);
+  limit(first.y, step.y, clip_.top, clip_.bottom);
+  if (from >= to) return;
+  const int x0 = static_cast<int>(first.x + from * step.x);
+  const int y0 = static_cast<int>(first.y + from * step.y);
+  const int x1 = static_cast<int>(first.x + (to - 1) * step.x);
+  const int y1 = static_cast<int>(first.y + (to - 1) * step.y);
+  const auto n = static_cast<std::size_t>(to - from);
+  const Rect box{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1};
+  if (!touched_all_ && fixed_) {
+    // One area when the pixels lie close, as the dots of a line along an axis do; else each.
+    if (static_cast<long long>(box.Width()) * box.Height() <= 2 * static_cast<long long>(n) + 64) {
+      Touch(box);
+    } else {
+      for (std::size_t i = 0; i < n; ++i) {
+        const int x = x0 + static_cast<int>(i) * step.x;
+        const int y = y0 + static_cast<int>(i) * step.y;
+        Touch({x, y, x + 1, y + 1});
+      }
+    }
+  }
+  const std::uint32_t argb = c.Argb();
+  const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(step.y) * kWidth + step.x;
+  std::uint32_t* p = pixels_.data() + static_cast<std::ptrdiff_t>(y0) * kWidth + x0;
+  for (std::size_t i = 0; i < n; ++i, p += stride) *p = argb;
 }
 
 void Canvas::FillRect(const Rect& r, Color c) {
   const Rect area = r.Intersected(clip_);
   if (area.IsEmpty()) return;
+  Touch(area);
   const std::uint32_t argb = c.Argb();
   const auto width = static_cast<std::size_t>(area.Width());
   std::uint32_t* first = pixels_.data() + static_cast<std::size_t>(area.top) * kWidth + area.left;

@@ -87,6 +87,8 @@ class Canvas {
   }
   Color PixelColor(int x, int y) const { return Color::FromArgb(Pixel(x, y)); }
   void SetPixel(int x, int y, Color c);
+  // `count` pixels from `first`, each `step` on from the one before, as that many SetPixel.
+  void SetPixels(Point first, Point step, int count, Color c);
   void FillRect(const Rect& r, Color c);
   const std::uint32_t* Bits() const { return pixels_.data(); }
 
@@ -100,6 +102,16 @@ class Canvas {
   Point pen_pos_;
   struct FixedLayer;
   std::shared_ptr<const FixedLayer> fixed_;  // the last fixed part drawn, shared by copies
+  // Where the surface may differ from fixed_'s pixels: the areas written since they were
+  // copied (or all of it). The next copy of the same part then only needs these.
+  std::vector<Rect> touched_;
+  long long last_touched_pixels_ = 0;  // the pixels written inside touched_.back()
+  bool touched_all_ = true;
+
+  // Notes that `area` (already clipped) is being written.
+  void Touch(const Rect& area);
+  // Copies fixed_'s pixels inside `area` (within the clip) onto the surface.
+  void CopyFixed(const Rect& area);
 };
 
 // A straight line from `from` to `to` with its own pen; the end point is not drawn, a wide pen

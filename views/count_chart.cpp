@@ -30,8 +30,11 @@ void CountRecentNumbers(const RecentDrawTable& recent, int first, int last, int 
 }
 
 void CountArchiveNumbers(const DrawStore& store, int last, NumberCounts& counts) {
-  last = std::min(last, store.TotalDraws() - 1);
-  for (int i = 0; i <= last; ++i) CountNumbers(store.DrawArchive(i), counts);
+  // The store keeps where each number was drawn: a search per number, not a pass over the
+  // archive. A loaded archive holds only 1..39.
+  for (int n = 1; n <= 39; ++n) {
+    counts[static_cast<std::size_t>(n)] += store.OccurrencesUpTo(n, last);
+  }
 }
 
 ValueRange<int> ScanCounts(const NumberCounts& counts, int skip) {

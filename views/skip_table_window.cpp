@@ -1,7 +1,9 @@
 #include "views/skip_table_window.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ui/command_ids.h"
 
@@ -64,15 +66,24 @@ int SkipStretch(int draws_to_test, int total_draws) {
 }
 
 SkipCountTable CountSkips(std::span<const DrawRecord> archive, int tested_number, int n) {
+  std::vector<int> occurrences;
+  for (std::size_t i = 0; i < archive.size(); ++i) {
+    if (archive[i].Contains(tested_number)) occurrences.push_back(static_cast<int>(i));
+  }
+  return CountSkips(occurrences, static_cast<int>(archive.size()), n);
+}
+
+SkipCountTable CountSkips(std::span<const int> occurrences, int total_draws, int n) {
   SkipCountTable counts{};
-  const int last = static_cast<int>(archive.size()) - 1;
+  const int last = total_draws - 1;
   auto count_run = [&counts](int run) { ++counts[static_cast<std::size_t>(run < 99 ? run : 99)]; };
-  int prev = 0;  // the index just after the previous occurrence
-  for (int i = 0; i <= last; ++i) {
-    if (!archive[static_cast<std::size_t>(i)].Contains(tested_number)) continue;
-    const int run = i - prev;
-    prev = i + 1;
-    if (i > last - n) count_run(run);
+  // Only the runs ending at an occurrence within the last n draws count; the first of them
+  // starts just after the occurrence before it.
+  auto it = std::upper_bound(occurrences.begin(), occurrences.end(), last - n);
+  int prev = it == occurrences.begin() ? 0 : *(it - 1) + 1;  // just after the previous one
+  for (; it != occurrences.end(); ++it) {
+    count_run(*it - prev);
+    prev = *it + 1;
   }
   // The draws since the last occurrence count for every stretch, however far back it began.
   if (prev < last + 1) count_run(last + 1 - prev);
@@ -86,6 +97,16 @@ SkipTableResult ComputeSkipTable(std::span<const DrawRecord> archive, int tested
   r.draws_to_test = draws_to_test;
   r.total_draws = static_cast<int>(archive.size());
   r.SkipCounts = CountSkips(archive, tested_number, SkipStretch(draws_to_test, r.total_draws));
+  return r;
+}
+
+SkipTableResult ComputeSkipTable(const DrawStore& store, int tested_number, int draws_to_test) {
+  SkipTableResult r;
+  r.tested_number = tested_number;
+  r.draws_to_test = draws_to_test;
+  r.total_draws = store.TotalDraws();
+  r.SkipCounts = CountSkips(store.Occurrences(tested_number), r.total_draws,
+                            SkipStretch(draws_to_test, r.total_draws));
   return r;
 }
 
@@ -184,8 +205,7 @@ void SkipTableWindow::InternalRedraw(int command) {
 
 void SkipTableWindow::SkipTableRedraw(Canvas& dc) {
   const ProgramState& state = State();
-  PaintSkipTable(dc,
-                 ComputeSkipTable(state.store.Archive(), state.TestedNumber, state.DrawsToTest));
+  PaintSkipTable(dc, ComputeSkipTable(state.store, state.TestedNumber, state.DrawsToTest));
 }
 
 }  // namespace lk

@@ -24,6 +24,9 @@ int SkipStretch(int draws_to_test, int total_draws);
 // Counts, by length, the runs without `tested_number` that end among the last `n` draws of
 // `archive` (oldest first), each at its full length, plus the open run up to the newest draw.
 SkipCountTable CountSkips(std::span<const DrawRecord> archive, int tested_number, int n);
+// The same counts from where the number was drawn (`occurrences`, ascending archive indices)
+// in an archive of `total_draws`: the cost is the occurrences in the stretch, not the archive.
+SkipCountTable CountSkips(std::span<const int> occurrences, int total_draws, int n);
 
 // What one redraw shows: the number, the stretch, the counts.
 struct SkipTableResult {
@@ -36,6 +39,8 @@ struct SkipTableResult {
 // The table of `tested_number` over the stretch `draws_to_test` (1..6) of `archive`.
 SkipTableResult ComputeSkipTable(std::span<const DrawRecord> archive, int tested_number,
                                  int draws_to_test);
+// The same table from the store's own index of where each number was drawn.
+SkipTableResult ComputeSkipTable(const DrawStore& store, int tested_number, int draws_to_test);
 
 // The blue padded stretch title drawn at (240, 7); the last one is for "Since May 24, 1991".
 std::string SkipTableTitle(int draws_to_test);

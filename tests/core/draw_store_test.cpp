@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,20 @@ void ExpectInvariants(const DrawStore& s) {
   for (int k = 1; k <= 208; ++k)
     ASSERT_EQ(rows[static_cast<std::size_t>(k)], s.DrawArchive(total - 209 + k)) << "row " << k;
   ASSERT_EQ(rows[kNewDrawRow], DrawRecord{});
+  // The index of where each number was drawn agrees with the archive itself.
+  for (int n = 1; n <= 39; ++n) {
+    std::vector<int> drawn;
+    for (int i = 0; i < total; ++i)
+      if (s.DrawArchive(i).Contains(n)) drawn.push_back(i);
+    const std::span<const int> listed = s.Occurrences(n);
+    ASSERT_EQ(std::vector<int>(listed.begin(), listed.end()), drawn) << "number " << n;
+    for (int last : {-1, 0, total - 209, total - 2, total - 1, total}) {
+      const auto upto = std::count_if(drawn.begin(), drawn.end(), [&](int i) { return i <= last; });
+      ASSERT_EQ(s.OccurrencesUpTo(n, last), upto) << "number " << n << " up to " << last;
+    }
+  }
+  ASSERT_TRUE(s.Occurrences(0).empty());
+  ASSERT_TRUE(s.Occurrences(40).empty());
   const Bytes saved = s.Serialize();
   ASSERT_EQ(saved.size(), static_cast<std::size_t>(1046 + 5 * total));
   auto reloaded = DrawStore::Load(saved);

@@ -880,6 +880,153 @@ TEST(BitmapTest, PixelArrayShorterThanItsSizeIsNotDrawn) {
   EXPECT_TRUE(PaintedPixels(dc, kLightGrey).empty());
 }
 
+// --- pixel runs ----------------------------------------------------------------------------------
+
+const Rect kWholeSurface{0, 0, Canvas::kWidth, Canvas::kHeight};
+
+struct PixelRunCase {
+  Point first;
+  Point step;
+  int count;
+  Rect clip;
+};
+
+class PixelRunTest : public ::testing::TestWithParam<PixelRunCase> {};
+
+// A run of pixels is exactly its pixels set one by one, whichever way it steps and however
+// the clip cuts it.
+TEST_P(PixelRunTest, SetsWhatSingleSetPixelsSet) {
+  const PixelRunCase& c = GetParam();
+  Canvas got = ScribbledCanvas();
+  Canvas want = got;
+  got.SetClip(c.clip);
+  want.SetClip(c.clip);
+  got.SetPixels(c.first, c.step, c.count, kRed);
+  for (int i = 0; i < c.count; ++i) {
+    want.SetPixel(c.first.x + i * c.step.x, c.first.y + i * c.step.y, kRed);
+  }
+  EXPECT_TRUE(SamePixels(got, want, {0, 0, Canvas::kWidth, Canvas::kHeight}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, PixelRunTest,
+    ::testing::Values(PixelRunCase{{8, 220}, {2, 0}, 301, kWholeSurface},
+                      PixelRunCase{{610, 220}, {-2, 0}, 301, {100, 0, 501, 440}},
+                      PixelRunCase{{40, 5}, {0, 2}, 176, {0, 100, 638, 351}},
+                      PixelRunCase{{40, 439}, {0, -2}, 300, {0, 7, 638, 440}},
+                      PixelRunCase{{-50, -30}, {3, 2}, 400, {10, 20, 400, 300}},
+                      PixelRunCase{{637, 0}, {-7, 5}, 100, kWholeSurface},
+                      PixelRunCase{{300, 200}, {0, 0}, 5, kWholeSurface},
+                      PixelRunCase{{300, 200}, {0, 0}, 5, {0, 0, 300, 440}},
+                      PixelRunCase{{100, 100}, {2, 0}, 0, kWholeSurface},
+                      PixelRunCase{{100, 100}, {2, 0}, -3, kWholeSurface},
+                      PixelRunCase{{0, 50}, {1, 0}, 638, {5, 50, 6, 51}},
+                      PixelRunCase{{700, 50}, {1, 0}, 60, kWholeSurface}));
+
+// --- fixed parts ---------------------------------------------------------------------------------
+
+// Part 0 outlines and leaves its inside as it was; part 1 covers the whole surface. Both end
+// on other text colours and pen than they began with, as the views' parts do.
+void SamplePart(Canvas& dc, int arg) {
+  if (arg == 0) {
+    DrawFrame(dc, {1, 1}, {636, 438}, SolidPen(3, kRed));
+    DrawLine(dc, {8, 220}, {610, 220}, DottedPen(1, colors::kYellow));
+    DrawLine(dc, {102, 93}, {536, 93}, SolidPen(2, kBlue));
+    DrawLine(dc, {179, 36}, {179, 360}, SolidPen(2, kBlue));
+  } else {
+    DrawBox(dc, {1, 1, 637, 439}, SolidPen(3, kRed));
+    DrawLine(dc, {38, 357}, {630, 357}, SolidPen(3, colors::kDarkGreen));
+  }
+  dc.SetTextColor(colors::kNavy);
+  dc.TextOut(500, 3, "Tested Number:");
+  dc.SelectPen({PenStyle::kSolid, 4, colors::kOrange});
+  dc.MoveTo(20, 30);
+}
+
+// What a paint draws over its fixed part: bars, dots, text, a slanted polyline and single
+// pixels, placed by `seed` so that one paint leaves pixels the next does not cover.
+void SampleScribble(Canvas& dc, int seed) {
+  for (int n = 1; n <= 39; ++n) {
+    const int top = 356 - (n * 37 + seed * 53) % 300;
+    DrawLine(dc, {15 * n + 39, 355}, {15 * n + 39, top}, SolidPen(3, colors::kPurple));
+    if (n % 3 == seed % 3) DrawLine(dc, {41, top}, {15 * n + 39, top}, DottedPen(1, kBlue));
+  }
+  dc.SetTextColor(colors::kPurple);
+  dc.TextOut(10 + 7 * seed, 5 + 11 * seed, "600  Draws");
+  dc.TextOut(600, 3, NumText(seed, 2));
+  dc.LineTo(600, 40 + 60 * seed);
+  dc.LineTo(300, 400);
+  for (int i = 0; i < 50; ++i) dc.SetPixel((i * 97 + seed) % 640, (i * 31) % 442, kBlue);
+  dc.SetPixels({5 + seed, 430}, {37, -13}, 20, kRed);
+  dc.SetPixels({600, 30 + 5 * seed}, {0, 2}, 150, colors::kMagenta);
+  dc.DrawBitmap(200 + 40 * seed, 150, Checkerboard(30, 20));
+}
+
+struct FixedStep {
+  Rect clip;
+  int part;  // the fixed part drawn first; -1 for a redraw without it
+  int scribble;
+};
+
+const Rect kWhole{0, 0, Canvas::kWidth, Canvas::kHeight};
+const Rect kRedrawArea{3, 3, 637, 394};
+
+class FixedPartTest : public ::testing::TestWithParam<std::vector<FixedStep>> {};
+
+// A copied part shows exactly what drawing it again shows, step after step, whatever the
+// paints between left on the surface and whatever the clips of the paints.
+TEST_P(FixedPartTest, CopiesShowWhatDrawingShows) {
+  Canvas got = ScribbledCanvas();
+  Canvas want = got;
+  got.SetFont(&BundledFont());
+  want.SetFont(&BundledFont());
+  int step = 0;
+  for (const FixedStep& s : GetParam()) {
+    for (Canvas* dc : {&got, &want}) {
+      // Each paint starts from the same settings, as a view's does.
+      dc->SetClip(s.clip);
+      dc->SetTextColor(colors::kBlack);
+      dc->SelectPen({});
+      dc->MoveTo(0, 0);
+    }
+    if (s.part >= 0) {
+      got.DrawFixedPart(SamplePart, s.part);
+      SamplePart(want, s.part);
+    }
+    SampleScribble(got, s.scribble);
+    SampleScribble(want, s.scribble);
+    ASSERT_TRUE(SamePixels(got, want, kWhole)) << "step " << step;
+    ++step;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, FixedPartTest,
+    ::testing::Values(
+        // The same paint again and again, then others over it.
+        std::vector<FixedStep>{
+            {kWhole, 0, 0}, {kWhole, 0, 0}, {kWhole, 0, 1}, {kWhole, 0, 2}, {kWhole, 0, 0}},
+        std::vector<FixedStep>{{kWhole, 1, 0}, {kWhole, 1, 1}, {kWhole, 1, 1}, {kWhole, 1, 2}},
+        // Paints of the redraw area, small clips, and redraws without the part between.
+        std::vector<FixedStep>{{kRedrawArea, 0, 0},
+                               {{100, 80, 300, 200}, 0, 1},
+                               {kWhole, -1, 2},
+                               {{0, 0, 50, 440}, 0, 3},
+                               {kRedrawArea, 0, 1},
+                               {kWhole, 0, 0}},
+        std::vector<FixedStep>{{{319, 0, 331, 440}, 1, 0},
+                               {kWhole, 1, 1},
+                               {{0, 390, 638, 440}, 1, 2},
+                               {kWhole, -1, 3},
+                               {kRedrawArea, 1, 0},
+                               {kWhole, 1, 3}},
+        // Another part on the same canvas, and back.
+        std::vector<FixedStep>{{kWhole, 0, 0},
+                               {kWhole, 1, 1},
+                               {{3, 3, 200, 394}, 0, 2},
+                               {kWhole, 1, 0},
+                               {kWhole, 0, 3}}));
+
 // --- the bundled font ---------------------------------------------------------------------------
 
 TEST(BundledFontTest, DigitsAreEightPixelsWideInSixteenPixelCells) {

@@ -93,6 +93,27 @@ TEST_F(BuiltinSkips, TotalsAreOccurrencesPlusOpenRun) {
   }
 }
 
+// The window counts from the store's index of where each number was drawn: the same tables as
+// a pass over the archive, for every number and stretch, also after an append and a correction
+// have changed the index.
+TEST_F(BuiltinSkips, StoreIndexGivesTheArchiveCounts) {
+  DrawStore changed = store_;
+  ASSERT_FALSE(changed.AppendDraw(DrawRecord{{6, 9, 17, 30, 33}}).has_value());
+  const int newest = changed.TotalDraws() - 1;
+  ASSERT_FALSE(changed.CorrectDraw(newest - 3, DrawRecord{{1, 6, 7, 8, 39}}).has_value());
+  ASSERT_FALSE(changed.CorrectDraw(newest, DrawRecord{{2, 3, 4, 5, 10}}).has_value());
+  for (const DrawStore* store : {&store_, &changed}) {
+    for (int number = 1; number <= 39; ++number) {
+      for (int dt = 1; dt <= 6; ++dt) {
+        const SkipTableResult indexed = ComputeSkipTable(*store, number, dt);
+        const SkipTableResult scanned = ComputeSkipTable(store->Archive(), number, dt);
+        EXPECT_EQ(indexed.SkipCounts, scanned.SkipCounts) << "number " << number << " dt " << dt;
+        EXPECT_EQ(indexed.total_draws, scanned.total_draws);
+      }
+    }
+  }
+}
+
 TEST_F(BuiltinSkips, StretchesFollowTheChoice) {
   const int total = store_.TotalDraws();
   const std::map<int, int> expected = {{1, 208}, {2, 104}, {3, 52}, {4, 26}, {5, 13}, {6, total}};
