@@ -222,6 +222,12 @@ TEST_F(EntryPaint, NewestDrawShowsBoxesMarksAndTheValidMessage) {
   for (int i = 1; i <= 5; ++i) EXPECT_GT(CountColour(dc_, BoxTextCell(i), colors::kBlue), 0) << i;
   EXPECT_GT(CountColour(dc_, kMessageCell, colors::kBlue), 0);
   EXPECT_EQ(CountColour(dc_, kMessageCell, colors::kRed), 0);
+  // Each box and the message are exactly their texts.
+  const char* const texts[] = {"  5 ", " 19 ", " 22 ", " 32 ", " 38 "};
+  for (int i = 1; i <= 5; ++i) {
+    EXPECT_TRUE(ShowsText(dc_, 52 * i + 6, 77, texts[i - 1], colors::kBlue)) << i;
+  }
+  EXPECT_TRUE(ShowsText(dc_, 54, 114, "    Data is VALID and CAN be Saved   ", colors::kBlue));
 }
 
 TEST_F(EntryPaint, EmptyBoxesShowZerosNoMarksAndTheInvalidMessage) {
@@ -230,6 +236,8 @@ TEST_F(EntryPaint, EmptyBoxesShowZerosNoMarksAndTheInvalidMessage) {
   for (int i = 1; i <= 5; ++i) EXPECT_GT(CountColour(dc_, BoxTextCell(i), colors::kBlue), 0) << i;
   EXPECT_GT(CountColour(dc_, kMessageCell, colors::kRed), 0);
   EXPECT_EQ(CountColour(dc_, kMessageCell, colors::kBlue), 0);
+  for (int i = 1; i <= 5; ++i) EXPECT_TRUE(ShowsText(dc_, 52 * i + 6, 77, "  0 ", colors::kBlue)) << i;
+  EXPECT_TRUE(ShowsText(dc_, 57, 114, "Data is INVALID and CAN'T be Saved", colors::kRed));
 }
 
 TEST_F(EntryPaint, DeselectWipesTheMarkAndValidCoversInvalid) {
