@@ -1,9 +1,17 @@
 #include "core/random_numbers.h"
 
 #include <chrono>
+#include <cstddef>
 #include <random>
+#include <utility>
 
 namespace lk {
+
+void SortRandomNumbers(std::array<int, 5>& numbers) {
+  for (std::size_t i = 0; i < 4; ++i)
+    for (std::size_t j = i + 1; j < 5; ++j)
+      if (numbers[i] > numbers[j]) std::swap(numbers[i], numbers[j]);
+}
 
 void DrawRandomSet(std::array<int, 5>& numbers, std::uint64_t seed) {
   std::mt19937_64 generator(seed);

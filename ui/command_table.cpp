@@ -96,6 +96,7 @@ void SecondLevelExit(WindowContext& context, LotteryWindow& window, int /*id*/) 
 void NewRandomNumbers(WindowContext& context, LotteryWindow& window, int /*id*/) {
   window.InvalidateView();
   DrawRandomSet(context.State().RandomNumbers, TimeOfDaySeed());
+  SortRandomNumbers(context.State().RandomNumbers);
 }
 
 void MoveCursor(WindowContext& context, LotteryWindow& /*window*/, int id) {

@@ -158,13 +158,13 @@ EntryWindow::EntryWindow(WindowContext& context, LotteryWindow* parent)
                               ? State().RecentDraws[static_cast<std::size_t>(row)]
                               : DrawRecord{};
   for (int j = 1; j <= 5; ++j) State().EntryNumbers[static_cast<std::size_t>(j)] = draw.At(j);
+  State().EntryInvalid = ComputeEntry(State().EntryNumbers, kNoPress, 0).EntryInvalid;
 }
 
 void EntryWindow::Paint(Canvas& dc) {
   PaintEntryStatic(dc, State().DateText);
   // A repaint only shows the boxes; it never applies the last press again.
-  State().PickX = 1000;
-  EntryRedraw(dc);
+  PaintEntry(dc, ComputeEntry(State().EntryNumbers, kNoPress, 0));
 }
 
 void EntryWindow::OnLeftButtonDown(int x, int y) {
@@ -176,7 +176,7 @@ void EntryWindow::OnLeftButtonDown(int x, int y) {
 void EntryWindow::InternalRedraw(int command) {
   if (command != cm_EntryUpdate) return;
   Canvas& dc = BeginRedraw();
-  EntryRedraw(dc);
+  ApplyPress(dc);
   EndRedraw();
 }
 
@@ -186,7 +186,7 @@ bool EntryWindow::OverrideCommand(CommandKind kind, int id) {
   return true;
 }
 
-void EntryWindow::EntryRedraw(Canvas& dc) {
+void EntryWindow::ApplyPress(Canvas& dc) {
   ProgramState& state = State();
   const EntryResult r = ComputeEntry(state.EntryNumbers, state.PickX, state.PickY);
   state.EntryNumbers = r.numbers;

@@ -15,6 +15,9 @@
 
 namespace lk {
 
+// A PickX that lies on no cell: computing with it applies no press.
+inline constexpr int kNoPress = 1000;
+
 // The area a press must fall in to reach the number grid: x 54..299, y 143..410.
 bool IsEntryPressArea(int x, int y);
 
@@ -47,18 +50,18 @@ void PaintEntry(Canvas& dc, const EntryResult& r);
 class EntryWindow : public LotteryWindow {
  public:
   EntryWindow(WindowContext& context, LotteryWindow* parent);
-  // Static part, then EntryRedraw with no press to apply.
+  // Static part, then the boxes, marks and message as they stand; changes nothing.
   void Paint(Canvas& dc) override;
   // A press on the grid area records it and asks for cm_EntryUpdate; others do nothing.
   void OnLeftButtonDown(int x, int y) override;
-  // cm_EntryUpdate: EntryRedraw outside a paint.
+  // cm_EntryUpdate: applies the recorded press and draws the dynamic part outside a paint.
   void InternalRedraw(int command) override;
   // Child 1000 "Save New Data and Exit": saves a valid entry and goes back to the selection.
   bool OverrideCommand(CommandKind kind, int id) override;
 
  private:
-  // Applies the pending press to the entry boxes and draws the dynamic part on `dc`.
-  void EntryRedraw(Canvas& dc);
+  // Applies the recorded press to the entry boxes and draws the dynamic part on `dc`.
+  void ApplyPress(Canvas& dc);
   // Stores the entry; on success closes as "Exit without Saving" does, else says why.
   void SaveAndExit();
 };

@@ -1,6 +1,9 @@
 #include "views/random_window.h"
 
-#include <utility>
+#include <cstddef>
+
+#include "core/random_numbers.h"
+#include "ui/command_ids.h"
 
 namespace lk {
 
@@ -54,12 +57,6 @@ bool DigitCell(int digit, int a, int b) {
   return RowPatterns[static_cast<std::size_t>(code)][static_cast<std::size_t>(b)];
 }
 
-void SortRandomNumbers(std::array<int, 5>& numbers) {
-  for (std::size_t i = 0; i < 4; ++i)
-    for (std::size_t j = i + 1; j < 5; ++j)
-      if (numbers[i] > numbers[j]) std::swap(numbers[i], numbers[j]);
-}
-
 RandomResult ComputeRandom(const std::array<int, 5>& numbers) {
   RandomResult r;
   for (int k = 0; k < 5; ++k) {
@@ -101,10 +98,11 @@ RandomWindow::RandomWindow(WindowContext& context, LotteryWindow* parent)
     : LotteryWindow(context, parent, AppState::kRandom) {
   AddButton({kIdGenerateRandom, "Generate New Random Numbers", 7, 386, 410, 50});
   AddButton({kIdFirstLevelExit, "Exit", 417, 386, 215, 50});
+  // Shown ascending; sorted here and on each new set, so the paint only reads it.
+  SortRandomNumbers(State().RandomNumbers);
 }
 
 void RandomWindow::Paint(Canvas& dc) {
-  SortRandomNumbers(State().RandomNumbers);
   PaintRandom(dc, ComputeRandom(State().RandomNumbers));
 }
 

@@ -41,9 +41,6 @@ inline constexpr std::array<std::array<bool, 3>, 7> RowPatterns = {{
 // True when cell (row a = 0..6, column b = 0..2) of `digit` is set; false outside 0..9.
 bool DigitCell(int digit, int a, int b);
 
-// Sorts the set ascending in place by exchanges, as the paint leaves it for the next one.
-void SortRandomNumbers(std::array<int, 5>& numbers);
-
 // One of the five boxes: its number, where it stands, its colours and the digit blocks.
 struct RandomBox {
   int value = 0;
