@@ -14,6 +14,7 @@
 #include "ui/program_state.h"
 #include "ui/qt/bundled_font.h"
 #include "ui/qt/host_window.h"
+#include "ui/window_table.h"
 #include "views/window_factory.h"
 
 namespace lk {
@@ -30,30 +31,30 @@ class QuietHost : public HostWindow {
   void QuitProgram() override { hide(); }
 };
 
-// How a window is reached from the main window, and which of its parts the options set.
+// A window by its command-line name, and which of its parts the options set; how it is
+// reached from the main window is the window table's.
 struct WindowRoute {
   const char* name;
-  int main_button;  // 0: the main window itself
-  bool second_level;
+  AppState state;
   bool dated;  // has a date cursor (its own or its selection window's)
   bool entry_cursor;
 };
 
 constexpr std::array<WindowRoute, 14> kRoutes = {{
-    {"main", 0, false, false, false},
-    {"frequency", 1000, false, false, false},
-    {"regression", 1001, false, false, false},
-    {"conjunction", 1002, false, false, false},
-    {"overdue", 1003, false, false, false},
-    {"patterns", 1005, false, false, false},
-    {"skip-table", 1008, false, false, false},
-    {"random", 1009, false, false, false},
-    {"chart-select", 1004, false, true, false},
-    {"frequency-chart", 1004, true, true, false},
-    {"entry-select", 1006, false, true, true},
-    {"entry", 1006, true, true, true},
-    {"graph-select", 1007, false, true, false},
-    {"trend-graph", 1007, true, true, false},
+    {"main", AppState::kMain, false, false},
+    {"frequency", AppState::kFrequency, false, false},
+    {"regression", AppState::kRegression, false, false},
+    {"conjunction", AppState::kConjunction, false, false},
+    {"overdue", AppState::kOverdue, false, false},
+    {"patterns", AppState::kPatterns, false, false},
+    {"skip-table", AppState::kSkipTable, false, false},
+    {"random", AppState::kRandom, false, false},
+    {"chart-select", AppState::kChartSelect, true, false},
+    {"frequency-chart", AppState::kFrequencyChart, true, false},
+    {"entry-select", AppState::kEntrySelect, true, true},
+    {"entry", AppState::kEntry, true, true},
+    {"graph-select", AppState::kGraphSelect, true, false},
+    {"trend-graph", AppState::kTrendGraph, true, false},
 }};
 
 constexpr std::array<int, 5> kDrawWindows = {208, 104, 52, 26, 13};
@@ -129,8 +130,13 @@ std::vector<int> CursorCommands(const ProgramState& state, const WindowRoute& ro
   // From the first draw forward by the largest steps that do not pass the target.
   commands.push_back(kFirstEntered);
   int rest = target;
-  for (const auto& [command, step] : std::array<std::pair<int, int>, 6>{
-           {{404, 1000}, {403, 500}, {402, 200}, {401, 100}, {kEightAhead, 8}, {kDrawAhead, 1}}}) {
+  for (const auto& [command, step] :
+       std::array<std::pair<int, int>, 6>{{{kCmdGoForwardFirst + 3, 1000},
+                                           {kCmdGoForwardFirst + 2, 500},
+                                           {kCmdGoForwardFirst + 1, 200},
+                                           {kCmdGoForwardFirst, 100},
+                                           {kEightAhead, 8},
+                                           {kDrawAhead, 1}}}) {
     repeat(command, rest / step);
     rest %= step;
   }
@@ -202,21 +208,26 @@ std::variant<QImage, RenderError> RenderWindow(const DrawStore& store,
       context.Dispatch(*context.Topmost(), kind, id);
       ProcessPaints();
     };
-    if (route.main_button != 0) send(CommandKind::kChild, route.main_button);
+    // A second-level window is opened from its selection window, which the main window opens.
+    const WindowRow& row = WindowOf(route.state);
+    const bool second_level = IsSecondLevel(route.state);
+    const WindowRow& first_level = second_level ? WindowOf(row.opened_from) : row;
+    if (route.state != AppState::kMain) send(CommandKind::kChild, first_level.opener);
     if (request.date) {
       const int target = std::get<int>(ResolveDate(store, route, *request.date));
       for (int command : CursorCommands(state, route, target)) {
-        send(command >= 1000 ? CommandKind::kChild : CommandKind::kCommand, command);
+        send(command >= kDrawBack ? CommandKind::kChild : CommandKind::kCommand, command);
       }
     }
-    if (route.second_level) send(CommandKind::kChild, kIdOpenSecondLevel);
+    if (second_level) send(CommandKind::kChild, row.opener);
     // Program-wide parameters, set through the open window's commands as a user would.
     if (request.tested_number != state.TestedNumber) {
-      send(CommandKind::kCommand, 600 + request.tested_number);
+      send(CommandKind::kCommand, kCmdNumberFirst - 1 + request.tested_number);
     }
     if (request.draws) {
       const auto at = std::find(kDrawWindows.begin(), kDrawWindows.end(), *request.draws);
-      send(CommandKind::kCommand, 101 + static_cast<int>(at - kDrawWindows.begin()));
+      send(CommandKind::kCommand,
+           kCmdDrawsToTestFirst + static_cast<int>(at - kDrawWindows.begin()));
     }
     // Which button holds the keyboard focus depends on how the user got there, not on the
     // window's state: the picture shows none focused.
