@@ -7,10 +7,10 @@
 #include "core/draw_store.h"
 #include "ui/lottery_window.h"
 #include "ui/program_state.h"
-#include "ui/qt/bundled_font.h"
-#include "ui/qt/history_file.h"
-#include "ui/qt/host_window.h"
-#include "ui/qt/instance_lock.h"
+#include "qt/bundled_font.h"
+#include "qt/history_file.h"
+#include "qt/host_window.h"
+#include "qt/instance_lock.h"
 #include "views/window_factory.h"
 
 namespace lk {

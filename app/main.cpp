@@ -3,7 +3,7 @@
 #include <QIcon>
 
 #include "app/lottery_app.h"
-#include "ui/qt/screen_scale.h"
+#include "qt/screen_scale.h"
 
 int main(int /*argc*/, char** argv) {
   // A fractional scale would draw canvas pixels as a mix of 1- and 2-pixel rows.

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "ui/qt/bundled_font.h"
+#include "qt/bundled_font.h"
 
 namespace lk {
 

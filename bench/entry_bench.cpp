@@ -12,7 +12,7 @@
 #include "ui/canvas.h"
 #include "ui/entered_draw.h"
 #include "ui/program_state.h"
-#include "ui/qt/history_file.h"
+#include "qt/history_file.h"
 #include "views/entry_window.h"
 
 namespace lk {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/draws_csv.h"
-#include "ui/qt/history_file.h"
+#include "qt/history_file.h"
 
 namespace lk {
 namespace {

@@ -19,7 +19,7 @@
 #include "ui/command_table.h"
 #include "ui/lottery_window.h"
 #include "ui/program_state.h"
-#include "ui/qt/host_window.h"
+#include "qt/host_window.h"
 #include "ui/window_system.h"
 #include "views/window_factory.h"
 

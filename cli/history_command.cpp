@@ -23,9 +23,9 @@
 #include "core/draw_store.h"
 #include "core/draws_csv.h"
 #include "core/fairness.h"
-#include "ui/qt/history_file.h"
-#include "ui/qt/instance_lock.h"
-#include "ui/qt/offscreen_render.h"
+#include "qt/history_file.h"
+#include "qt/instance_lock.h"
+#include "qt/offscreen_render.h"
 
 #ifndef LK_VERSION
 #define LK_VERSION "0"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "cli/history_command.h"
-#include "ui/qt/history_file.h"
-#include "ui/qt/instance_lock.h"
+#include "qt/history_file.h"
+#include "qt/instance_lock.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);

@@ -10,7 +10,7 @@
 #include "core/draw_store.h"
 #include "ui/canvas.h"
 #include "ui/geometry.h"
-#include "ui/qt/bundled_font.h"
+#include "qt/bundled_font.h"
 
 namespace lk {
 

@@ -20,8 +20,8 @@
 #include "ui/history_saver.h"
 #include "ui/lottery_window.h"
 #include "ui/program_state.h"
-#include "ui/qt/bundled_font.h"
-#include "ui/qt/host_window.h"
+#include "qt/bundled_font.h"
+#include "qt/host_window.h"
 #include "ui/window_system.h"
 #include "views/window_factory.h"
 

@@ -19,7 +19,7 @@
 
 #include "core/draws_csv.h"
 #include "store_blocks.h"
-#include "ui/qt/instance_lock.h"
+#include "qt/instance_lock.h"
 
 namespace lk {
 namespace {

@@ -16,7 +16,7 @@
 
 #include "ui/font.h"
 #include "ui/geometry.h"
-#include "ui/qt/bundled_font.h"
+#include "qt/bundled_font.h"
 
 namespace lk {
 

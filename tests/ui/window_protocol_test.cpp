@@ -14,7 +14,7 @@
 
 #include "core/date_cursor.h"
 #include "ui/command_table.h"
-#include "ui/qt/bundled_font.h"
+#include "qt/bundled_font.h"
 #include "window_harness.h"
 
 namespace lk {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "canvas_probes.h"
-#include "ui/qt/bundled_font.h"
+#include "qt/bundled_font.h"
 #include "window_harness.h"
 
 namespace lk {

@@ -9,7 +9,7 @@
 #include "canvas_probes.h"
 #include "core/date_cursor.h"
 #include "core/draw_calendar.h"
-#include "ui/qt/bundled_font.h"
+#include "qt/bundled_font.h"
 #include "window_harness.h"
 
 namespace lk {

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/qt/bundled_font.h"
+#include "qt/bundled_font.h"
 #include "window_harness.h"
 
 #ifndef LK_GOLDEN_OUT_DIR

@@ -1,6 +1,6 @@
 // Tests of the user's history file on real files: saved draws survive a reload with every
 // invariant, damaged files are reported and kept, and failed or killed saves lose nothing.
-#include "ui/qt/history_file.h"
+#include "qt/history_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>

@@ -1,4 +1,4 @@
-#include "ui/qt/instance_lock.h"
+#include "qt/instance_lock.h"
 
 #include <signal.h>
 #include <sys/types.h>

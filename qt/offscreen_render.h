@@ -1,7 +1,7 @@
 // Paints one program window offscreen in a chosen state through the window family's own
 // commands, and grabs its client area as the analyzer shows it.
-#ifndef LK_UI_QT_OFFSCREEN_RENDER_H_
-#define LK_UI_QT_OFFSCREEN_RENDER_H_
+#ifndef LK_QT_OFFSCREEN_RENDER_H_
+#define LK_QT_OFFSCREEN_RENDER_H_
 
 #include <QImage>
 #include <array>
@@ -45,4 +45,4 @@ std::variant<QImage, RenderError> RenderWindow(const DrawStore& store,
 
 }  // namespace lk
 
-#endif  // LK_UI_QT_OFFSCREEN_RENDER_H_
+#endif  // LK_QT_OFFSCREEN_RENDER_H_

@@ -1,7 +1,7 @@
 // Tests of the single-instance lock on real lock files: a live instance keeps it, and a lock
 // left behind in any shape (a dead process, another program, an empty or garbled file) never
 // blocks a start once it is old enough to be no instance's that is still starting.
-#include "ui/qt/instance_lock.h"
+#include "qt/instance_lock.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,6 +1,6 @@
 // Menu bars built from the menu resources in resources/, with "Help" at the right end.
-#ifndef LK_UI_QT_MENU_RESOURCES_H_
-#define LK_UI_QT_MENU_RESOURCES_H_
+#ifndef LK_QT_MENU_RESOURCES_H_
+#define LK_QT_MENU_RESOURCES_H_
 
 #include <QString>
 #include <functional>
@@ -38,4 +38,4 @@ class MenuBar {
 
 }  // namespace lk
 
-#endif  // LK_UI_QT_MENU_RESOURCES_H_
+#endif  // LK_QT_MENU_RESOURCES_H_

@@ -1,7 +1,7 @@
 // The line syntax the menu and dialog resource files share: a keyword, an optional quoted
 // text, and what follows it.
-#ifndef LK_UI_QT_RESOURCE_LINE_H_
-#define LK_UI_QT_RESOURCE_LINE_H_
+#ifndef LK_QT_RESOURCE_LINE_H_
+#define LK_QT_RESOURCE_LINE_H_
 
 #include <QString>
 #include <optional>
@@ -38,4 +38,4 @@ inline std::optional<ResourceLine> SplitResourceLine(const QString& raw) {
 
 }  // namespace lk
 
-#endif  // LK_UI_QT_RESOURCE_LINE_H_
+#endif  // LK_QT_RESOURCE_LINE_H_

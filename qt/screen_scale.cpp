@@ -1,4 +1,4 @@
-#include "ui/qt/screen_scale.h"
+#include "qt/screen_scale.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "ui/qt/bundled_font.h"
+#include "qt/bundled_font.h"
 
 #include <QFont>
 #include <QFontDatabase>

@@ -1,4 +1,4 @@
-#include "ui/qt/host_window.h"
+#include "qt/host_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,9 +27,9 @@
 #include <utility>
 
 #include "ui/lottery_window.h"
-#include "ui/qt/bundled_font.h"
-#include "ui/qt/dialogs.h"
-#include "ui/qt/menu_resources.h"
+#include "qt/bundled_font.h"
+#include "qt/dialogs.h"
+#include "qt/menu_resources.h"
 
 namespace lk {
 

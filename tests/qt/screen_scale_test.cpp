@@ -1,6 +1,6 @@
 // Rounding of the scale factors a user sets for Qt: fractional factors become whole, whole
 // ones and anything that is no factor stay as written.
-#include "ui/qt/screen_scale.h"
+#include "qt/screen_scale.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Menu bars built from the menu resources: pop-ups, item texts and commands, the right-hand
 // "Help", graying by command id.
-#include "ui/qt/menu_resources.h"
+#include "qt/menu_resources.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The user's own draw history on disk: read and validated at start-up, written atomically, and
 // a damaged file kept aside rather than overwritten.
-#ifndef LK_UI_QT_HISTORY_FILE_H_
-#define LK_UI_QT_HISTORY_FILE_H_
+#ifndef LK_QT_HISTORY_FILE_H_
+#define LK_QT_HISTORY_FILE_H_
 
 #include <QString>
 #include <optional>
@@ -76,4 +76,4 @@ class HistoryFile : public HistorySaver {
 
 }  // namespace lk
 
-#endif  // LK_UI_QT_HISTORY_FILE_H_
+#endif  // LK_QT_HISTORY_FILE_H_

@@ -1,4 +1,4 @@
-#include "ui/qt/dialogs.h"
+#include "qt/dialogs.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -21,7 +21,7 @@
 #include <optional>
 #include <vector>
 
-#include "ui/qt/resource_line.h"
+#include "qt/resource_line.h"
 
 namespace lk {
 namespace {

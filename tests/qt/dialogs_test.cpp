@@ -1,6 +1,6 @@
 // Help and About dialogs built from their templates: captions, exact texts, the OK button,
 // geometry from dialog units, texts that show whole, and the program's pictures.
-#include "ui/qt/dialogs.h"
+#include "qt/dialogs.h"
 
 #include <gtest/gtest.h>
 

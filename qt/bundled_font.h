@@ -1,7 +1,7 @@
 // The view font (Liberation Sans Bold, 14 px, unsmoothed, 16-px cells) rasterised once from the
 // copy bundled into the binary, and the bridge from a Canvas to a QImage.
-#ifndef LK_UI_QT_BUNDLED_FONT_H_
-#define LK_UI_QT_BUNDLED_FONT_H_
+#ifndef LK_QT_BUNDLED_FONT_H_
+#define LK_QT_BUNDLED_FONT_H_
 
 #include <QImage>
 
@@ -18,4 +18,4 @@ QImage CanvasImage(const Canvas& canvas);
 
 }  // namespace lk
 
-#endif  // LK_UI_QT_BUNDLED_FONT_H_
+#endif  // LK_QT_BUNDLED_FONT_H_

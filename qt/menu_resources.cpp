@@ -1,4 +1,4 @@
-#include "ui/qt/menu_resources.h"
+#include "qt/menu_resources.h"
 
 #include <QAction>
 #include <QFile>
@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "ui/qt/resource_line.h"
+#include "qt/resource_line.h"
 
 namespace lk {
 namespace {

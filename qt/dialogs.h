@@ -1,6 +1,6 @@
 // Modal dialogs built from the dialog templates in resources/ (help texts and About).
-#ifndef LK_UI_QT_DIALOGS_H_
-#define LK_UI_QT_DIALOGS_H_
+#ifndef LK_QT_DIALOGS_H_
+#define LK_QT_DIALOGS_H_
 
 #include <QSize>
 #include <QString>
@@ -26,4 +26,4 @@ void ShowMessageBox(QWidget* owner, const QString& title, const QString& text);
 
 }  // namespace lk
 
-#endif  // LK_UI_QT_DIALOGS_H_
+#endif  // LK_QT_DIALOGS_H_

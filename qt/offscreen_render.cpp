@@ -1,4 +1,4 @@
-#include "ui/qt/offscreen_render.h"
+#include "qt/offscreen_render.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -12,8 +12,8 @@
 #include "ui/command_ids.h"
 #include "ui/lottery_window.h"
 #include "ui/program_state.h"
-#include "ui/qt/bundled_font.h"
-#include "ui/qt/host_window.h"
+#include "qt/bundled_font.h"
+#include "qt/host_window.h"
 #include "ui/window_table.h"
 #include "views/window_factory.h"
 

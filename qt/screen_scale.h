@@ -1,7 +1,7 @@
 // Whole-number screen scaling: the scale factors a user sets in Qt's environment variables
 // rounded as Qt rounds a platform's factor, so that every canvas pixel becomes an even block.
-#ifndef LK_UI_QT_SCREEN_SCALE_H_
-#define LK_UI_QT_SCREEN_SCALE_H_
+#ifndef LK_QT_SCREEN_SCALE_H_
+#define LK_QT_SCREEN_SCALE_H_
 
 #include <string>
 #include <string_view>
@@ -22,4 +22,4 @@ void UseWholeScaleFactors();
 
 }  // namespace lk
 
-#endif  // LK_UI_QT_SCREEN_SCALE_H_
+#endif  // LK_QT_SCREEN_SCALE_H_

@@ -1,7 +1,7 @@
 // The single-instance lock: held by the analyzer for its whole run, and by any command that
 // writes the user's history, so that no two of them write it at once.
-#ifndef LK_UI_QT_INSTANCE_LOCK_H_
-#define LK_UI_QT_INSTANCE_LOCK_H_
+#ifndef LK_QT_INSTANCE_LOCK_H_
+#define LK_QT_INSTANCE_LOCK_H_
 
 #include <QString>
 #include <memory>
@@ -37,4 +37,4 @@ class InstanceLock {
 
 }  // namespace lk
 
-#endif  // LK_UI_QT_INSTANCE_LOCK_H_
+#endif  // LK_QT_INSTANCE_LOCK_H_

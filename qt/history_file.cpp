@@ -1,4 +1,4 @@
-#include "ui/qt/history_file.h"
+#include "qt/history_file.h"
 
 #include <fcntl.h>
 #include <stdio.h>

@@ -1,7 +1,7 @@
 // The Qt host: one fixed-size top-level widget that shows the topmost program window (its
 // title, menu bar, buttons and canvas) and implements the window system for the family.
-#ifndef LK_UI_QT_HOST_WINDOW_H_
-#define LK_UI_QT_HOST_WINDOW_H_
+#ifndef LK_QT_HOST_WINDOW_H_
+#define LK_QT_HOST_WINDOW_H_
 
 #include <QString>
 #include <QWidget>
@@ -88,4 +88,4 @@ class HostWindow : public QWidget, public WindowSystem {
 
 }  // namespace lk
 
-#endif  // LK_UI_QT_HOST_WINDOW_H_
+#endif  // LK_QT_HOST_WINDOW_H_
