@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "core/draw_store.h"
-#include "ui/lottery_window.h"
-#include "ui/program_state.h"
 #include "qt/bundled_font.h"
 #include "qt/history_file.h"
 #include "qt/host_window.h"
 #include "qt/instance_lock.h"
+#include "ui/lottery_window.h"
+#include "ui/program_state.h"
 #include "views/window_factory.h"
 
 namespace lk {

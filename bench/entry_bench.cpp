@@ -9,10 +9,10 @@
 #include "bench/bench_support.h"
 #include "core/date_cursor.h"
 #include "core/draw_store.h"
+#include "qt/history_file.h"
 #include "ui/canvas.h"
 #include "ui/entered_draw.h"
 #include "ui/program_state.h"
-#include "qt/history_file.h"
 #include "views/entry_window.h"
 
 namespace lk {

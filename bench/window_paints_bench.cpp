@@ -15,11 +15,11 @@
 
 #include "bench/bench_support.h"
 #include "core/draw_store.h"
+#include "qt/host_window.h"
 #include "ui/canvas.h"
 #include "ui/command_table.h"
 #include "ui/lottery_window.h"
 #include "ui/program_state.h"
-#include "qt/host_window.h"
 #include "ui/window_system.h"
 #include "views/window_factory.h"
 

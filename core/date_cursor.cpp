@@ -30,10 +30,14 @@ namespace {
 
 int StepOf(int command) {
   switch (command % 100) {
-    case 1: return 100;
-    case 2: return 200;
-    case 3: return 500;
-    case 4: return 1000;
+    case 1:
+      return 100;
+    case 2:
+      return 200;
+    case 3:
+      return 500;
+    case 4:
+      return 1000;
   }
   return 0;
 }

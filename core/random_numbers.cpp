@@ -27,8 +27,7 @@ void DrawRandomSet(std::array<int, 5>& numbers, std::uint64_t seed) {
 }
 
 std::uint64_t TimeOfDaySeed() {
-  return static_cast<std::uint64_t>(
-      std::chrono::system_clock::now().time_since_epoch().count());
+  return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
 }  // namespace lk

@@ -72,8 +72,7 @@ RasterFont::RasterFont() {
     const QString text(QChar::fromLatin1(c));
     const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     Glyph& glyph = glyphs_[static_cast<std::size_t>(c - kFirstChar)];
-    glyph.advance =
-        std::max((letter ? letter_metrics : metrics).horizontalAdvance(text), 0);
+    glyph.advance = std::max((letter ? letter_metrics : metrics).horizontalAdvance(text), 0);
     glyph.mask.assign(static_cast<std::size_t>(glyph.advance) * kCellHeight, 0);
     QImage image(glyph.advance + 2 * kMargin, kCellHeight, QImage::Format_RGB32);
     image.fill(Qt::white);

@@ -26,10 +26,10 @@
 #include <optional>
 #include <utility>
 
-#include "ui/lottery_window.h"
 #include "qt/bundled_font.h"
 #include "qt/dialogs.h"
 #include "qt/menu_resources.h"
+#include "ui/lottery_window.h"
 
 namespace lk {
 

@@ -9,11 +9,11 @@
 #include <set>
 
 #include "core/draws_csv.h"
+#include "qt/bundled_font.h"
+#include "qt/host_window.h"
 #include "ui/command_ids.h"
 #include "ui/lottery_window.h"
 #include "ui/program_state.h"
-#include "qt/bundled_font.h"
-#include "qt/host_window.h"
 #include "ui/window_table.h"
 #include "views/window_factory.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "core/draw_store.h"
+#include "qt/bundled_font.h"
 #include "ui/canvas.h"
 #include "ui/geometry.h"
-#include "qt/bundled_font.h"
 
 namespace lk {
 

@@ -1,8 +1,8 @@
 // Test entry point: a QApplication (offscreen) so that tests of the Qt side, the bundled
 // font and the real windows can run in any test binary.
-#include <QApplication>
-
 #include <gtest/gtest.h>
+
+#include <QApplication>
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

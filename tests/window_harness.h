@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "core/draw_store.h"
+#include "qt/bundled_font.h"
+#include "qt/host_window.h"
 #include "ui/canvas.h"
 #include "ui/history_saver.h"
 #include "ui/lottery_window.h"
 #include "ui/program_state.h"
-#include "qt/bundled_font.h"
-#include "qt/host_window.h"
 #include "ui/window_system.h"
 #include "views/window_factory.h"
 
@@ -270,9 +270,7 @@ class WindowHarness : public ::testing::Test {
   int InvalidateCount(const LotteryWindow& window) const {
     return host_->CountsOf(window).invalidations;
   }
-  int PresentCount(const LotteryWindow& window) const {
-    return host_->CountsOf(window).presents;
-  }
+  int PresentCount(const LotteryWindow& window) const { return host_->CountsOf(window).presents; }
 
   // The title the host shows, which is the topmost window's title.
   std::string ShownTitle() const { return host_->windowTitle().toStdString(); }

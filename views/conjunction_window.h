@@ -1,5 +1,5 @@
-// ConjunctionWindow (AppState::kConjunction): how often each number was drawn together with the tested
-// number in one of the five recent draws windows; a click on a number's strip tests it.
+// ConjunctionWindow (AppState::kConjunction): how often each number was drawn together with the
+// tested number in one of the five recent draws windows; a click on a number's strip tests it.
 #ifndef LK_VIEWS_CONJUNCTION_WINDOW_H_
 #define LK_VIEWS_CONJUNCTION_WINDOW_H_
 

@@ -1,5 +1,5 @@
-// PatternsWindow: the program window of AppState::kPatterns, a dot grid of the last 208 draws with the
-// tested number's marks in yellow; a press on a row makes that row's number the tested one.
+// PatternsWindow: the program window of AppState::kPatterns, a dot grid of the last 208 draws with
+// the tested number's marks in yellow; a press on a row makes that row's number the tested one.
 #ifndef LK_VIEWS_PATTERNS_WINDOW_H_
 #define LK_VIEWS_PATTERNS_WINDOW_H_
 

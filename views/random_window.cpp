@@ -102,8 +102,6 @@ RandomWindow::RandomWindow(WindowContext& context, LotteryWindow* parent)
   SortRandomNumbers(State().RandomNumbers);
 }
 
-void RandomWindow::Paint(Canvas& dc) {
-  PaintRandom(dc, ComputeRandom(State().RandomNumbers));
-}
+void RandomWindow::Paint(Canvas& dc) { PaintRandom(dc, ComputeRandom(State().RandomNumbers)); }
 
 }  // namespace lk

@@ -1,5 +1,5 @@
-// RegressionWindow (AppState::kRegression): least-squares fits of the tested number's 0/1 drawing series
-// over the five nested recent windows, with their texts and lines.
+// RegressionWindow (AppState::kRegression): least-squares fits of the tested number's 0/1 drawing
+// series over the five nested recent windows, with their texts and lines.
 #ifndef LK_VIEWS_REGRESSION_WINDOW_H_
 #define LK_VIEWS_REGRESSION_WINDOW_H_
 

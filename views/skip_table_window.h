@@ -1,5 +1,5 @@
-// SkipTableWindow: the program window of AppState::kSkipTable, which tables the lengths of the runs of
-// draws in which the tested number was not drawn.
+// SkipTableWindow: the program window of AppState::kSkipTable, which tables the lengths of the runs
+// of draws in which the tested number was not drawn.
 #ifndef LK_VIEWS_SKIP_TABLE_WINDOW_H_
 #define LK_VIEWS_SKIP_TABLE_WINDOW_H_
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "core/draws_csv.h"
-#include "store_blocks.h"
 #include "qt/instance_lock.h"
+#include "store_blocks.h"
 
 namespace lk {
 namespace {

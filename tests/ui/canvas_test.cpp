@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "qt/bundled_font.h"
 #include "ui/font.h"
 #include "ui/geometry.h"
-#include "qt/bundled_font.h"
 
 namespace lk {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/date_cursor.h"
-#include "ui/command_table.h"
 #include "qt/bundled_font.h"
+#include "ui/command_table.h"
 #include "window_harness.h"
 
 namespace lk {
@@ -570,8 +570,8 @@ std::vector<WantedButton> SelectionButtons(const char* action, bool entry) {
   if (!entry) b.push_back({1025, "First Entered Draw", {10, 390, 150, 40}});
   b.push_back({1022, "1 Draw Ahead", {160, 310, 150, 40}});
   b.push_back({1024, "8 Draws Ahead", {160, 350, 150, 40}});
-  b.push_back({1026, "Last Entered Draw", entry ? QRect(10, 390, 300, 40)
-                                                : QRect(160, 390, 150, 40)});
+  b.push_back(
+      {1026, "Last Entered Draw", entry ? QRect(10, 390, 300, 40) : QRect(160, 390, 150, 40)});
   return b;
 }
 

@@ -236,7 +236,8 @@ TEST_F(EntryPaint, EmptyBoxesShowZerosNoMarksAndTheInvalidMessage) {
   for (int i = 1; i <= 5; ++i) EXPECT_GT(CountColour(dc_, BoxTextCell(i), colors::kBlue), 0) << i;
   EXPECT_GT(CountColour(dc_, kMessageCell, colors::kRed), 0);
   EXPECT_EQ(CountColour(dc_, kMessageCell, colors::kBlue), 0);
-  for (int i = 1; i <= 5; ++i) EXPECT_TRUE(ShowsText(dc_, 52 * i + 6, 77, "  0 ", colors::kBlue)) << i;
+  for (int i = 1; i <= 5; ++i)
+    EXPECT_TRUE(ShowsText(dc_, 52 * i + 6, 77, "  0 ", colors::kBlue)) << i;
   EXPECT_TRUE(ShowsText(dc_, 57, 114, "Data is INVALID and CAN'T be Saved", colors::kRed));
 }
 
