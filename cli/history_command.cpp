@@ -393,7 +393,7 @@ int Write(const Io& io, const QStringList& args, bool replace) {
                                          : "one CSV only, not also '" + Text(positional[1]) + "'",
                     command);
   }
-  const QString csv = positional.front();
+  const QString& csv = positional.front();
   const std::string csv_name = csv == QStringLiteral("-") ? kStdinName : Text(csv);
   const bool dry = parser.isSet(dry_run);
 
@@ -730,7 +730,7 @@ int RunHistoryCommand(const std::vector<std::string>& args, const CommandIo& com
     }
     return io.Usage("missing COMMAND (export, import, append, check, stats or render)", "");
   }
-  const QString command = positional.front();
+  const QString& command = positional.front();
   QStringList rest = positional.mid(1);
   rest.prepend(list.front() + QStringLiteral(" ") + command);
   if (command == QStringLiteral("export")) return Export(io, rest);

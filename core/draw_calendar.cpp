@@ -27,12 +27,19 @@ std::string DayField(int day) {
 }
 
 std::string DateTail(const DrawDay& d) {
-  return std::string(MonthNames[static_cast<std::size_t>(d.month)]) + " " + DayField(d.day) + ", " +
-         std::to_string(d.year);
+  std::string tail = MonthNames[static_cast<std::size_t>(d.month)];
+  tail += ' ';
+  tail += DayField(d.day);
+  tail += ", ";
+  tail += std::to_string(d.year);
+  return tail;
 }
 
 std::string WidenTo(std::string s, std::size_t length) {
-  while (s.size() < length) s = " " + s + " ";
+  while (s.size() < length) {
+    s.insert(0, 1, ' ');
+    s += ' ';
+  }
   return s;
 }
 

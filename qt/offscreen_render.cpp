@@ -148,6 +148,7 @@ std::vector<int> CursorCommands(const ProgramState& state, const WindowRoute& ro
 const std::vector<std::string>& RenderWindowNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> v;
+    v.reserve(kRoutes.size());
     for (const WindowRoute& route : kRoutes) v.emplace_back(route.name);
     return v;
   }();

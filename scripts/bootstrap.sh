@@ -12,7 +12,7 @@ if [ "$mode" = test ] || [ "$mode" = package ]; then
   packages+=(dpkg-dev file)
 fi
 if [ "$mode" = test ]; then
-  packages+=(xvfb xdotool x11-utils imagemagick clang libclang-rt-dev
+  packages+=(xvfb xdotool x11-utils imagemagick clang libclang-rt-dev clang-format clang-tidy
              desktop-file-utils appstream man-db)
 fi
 
@@ -46,6 +46,9 @@ case "$mode" in
   test)
     configure_and_build build
     (cd build && ctest --output-on-failure -j "$jobs")
+
+    echo "== clang-format and clang-tidy"
+    bash scripts/lint.sh build
 
     echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
     configure_and_build build-asan -DLK_SANITIZE=ON -DLK_BENCH=OFF

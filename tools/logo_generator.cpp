@@ -194,6 +194,7 @@ Picture DrawLogo() {
   const std::vector<std::array<int, 2>> star = {{0, -17}, {4, -5},   {16, -5}, {6, 2},    {10, 14},
                                                 {0, 7},   {-10, 14}, {-6, 2},  {-16, -5}, {-4, -5}};
   std::vector<std::array<int, 2>> placed;
+  placed.reserve(star.size());
   for (const auto& [x, y] : star) placed.push_back({kCx + x, kCy + y});
   logo.Polygon(placed, kYellow);
   // Five balls on a pentagon round the star: the numbers of a draw.

@@ -305,6 +305,7 @@ std::string RoundCsv(int n, int moved_ones) {
   std::string csv;
   for (int k = 0; k < n; ++k) {
     std::vector<int> numbers;
+    numbers.reserve(5);
     for (int j = 0; j < 5; ++j) numbers.push_back((k + j) % 39 + 1);
     // The first `moved_ones` draws holding 1 hold 20 instead (none of them holds 20).
     for (int& v : numbers) {

@@ -199,7 +199,7 @@ TEST_P(HistoryDamaged, IsReportedLeftAloneAndKeptBeforeTheFirstSave) {
   EXPECT_EQ(load.store.Serialize(), BuiltinBytes());
   EXPECT_EQ(ReadBytes(path), damaged);  // loading never touches it
 
-  ProgramState state = StateEntering(std::move(load.store), 209, kEntered);
+  ProgramState state = StateEntering(load.store, 209, kEntered);
   HistoryFile file(tmp.path());
   ASSERT_FALSE(StoreEnteredDraw(state, &file).has_value());
   EXPECT_EQ(ReadBytes(aside), damaged);
@@ -489,7 +489,7 @@ TEST_P(HistorySaveFailsOverDamage, LeavesTheFolderExactlyAsItWas) {
   const HistoryLoad load = LoadHistory(dir);
   ASSERT_TRUE(load.warning.has_value());
 
-  ProgramState state = StateEntering(std::move(load.store), 209, kEntered);
+  ProgramState state = StateEntering(load.store, 209, kEntered);
   HistoryFile file(dir);
   file.KeepDamagedAs(load.damaged_copy);
   std::optional<std::string> error;
