@@ -962,10 +962,20 @@ void SampleScribble(Canvas& dc, int seed) {
   dc.DrawBitmap(200 + 40 * seed, 150, Checkerboard(30, 20));
 }
 
+// What happens between a fixed part and the paint over it.
+enum class Between {
+  kNothing,
+  kNarrowClip,   // the paint goes through a smaller clip than the part
+  kRead,         // the surface is read (and compared) before the paint
+  kCopy,         // the paint goes on on a copy of the canvas
+  kUnreadPaint,  // a whole-surface paint over the other part comes first, and nothing reads it
+};
+
 struct FixedStep {
   Rect clip;
   int part;  // the fixed part drawn first; -1 for a redraw without it
   int scribble;
+  Between between = Between::kNothing;
 };
 
 const Rect kWhole{0, 0, Canvas::kWidth, Canvas::kHeight};
@@ -989,9 +999,36 @@ TEST_P(FixedPartTest, CopiesShowWhatDrawingShows) {
       dc->SelectPen({});
       dc->MoveTo(0, 0);
     }
+    if (s.between == Between::kUnreadPaint) {
+      for (Canvas* dc : {&got, &want}) dc->ClearClip();
+      got.DrawFixedPart(SamplePart, 1 - s.part);
+      SamplePart(want, 1 - s.part);
+      SampleScribble(got, s.scribble + 1);
+      SampleScribble(want, s.scribble + 1);
+      for (Canvas* dc : {&got, &want}) {
+        dc->SetClip(s.clip);
+        dc->SetTextColor(colors::kBlack);
+        dc->SelectPen({});
+        dc->MoveTo(0, 0);
+      }
+    }
     if (s.part >= 0) {
       got.DrawFixedPart(SamplePart, s.part);
       SamplePart(want, s.part);
+    }
+    switch (s.between) {
+      case Between::kNothing:
+      case Between::kUnreadPaint:
+        break;
+      case Between::kNarrowClip:
+        for (Canvas* dc : {&got, &want}) dc->SetClip({100, 80, 400, 300});
+        break;
+      case Between::kRead:
+        ASSERT_TRUE(SamePixels(got, want, kWhole)) << "step " << step << " before the paint";
+        break;
+      case Between::kCopy:
+        got = Canvas(got);
+        break;
     }
     SampleScribble(got, s.scribble);
     SampleScribble(want, s.scribble);
@@ -1020,6 +1057,22 @@ INSTANTIATE_TEST_SUITE_P(
                                {kWhole, -1, 3},
                                {kRedrawArea, 1, 0},
                                {kWhole, 1, 3}},
+        // Paints through another clip than their part's, after a read, on a copy.
+        std::vector<FixedStep>{{kWhole, 0, 0},
+                               {kWhole, 0, 1, Between::kNarrowClip},
+                               {kWhole, 0, 1, Between::kRead},
+                               {kRedrawArea, 0, 2, Between::kCopy},
+                               {kWhole, 0, 2, Between::kNarrowClip},
+                               {kWhole, 0, 0, Between::kCopy},
+                               {kWhole, 0, 3}},
+        std::vector<FixedStep>{{kWhole, 1, 2},
+                               {kWhole, 1, 2, Between::kRead},
+                               {{0, 0, 320, 440}, 1, 1, Between::kNarrowClip},
+                               {kWhole, 1, 2, Between::kCopy},
+                               {kWhole, -1, 0},
+                               {kWhole, 1, 2},
+                               {kWhole, 0, 1, Between::kUnreadPaint},
+                               {kRedrawArea, 1, 2, Between::kUnreadPaint}},
         // Another part on the same canvas, and back.
         std::vector<FixedStep>{{kWhole, 0, 0},
                                {kWhole, 1, 1},
