@@ -96,6 +96,15 @@ void PaintSlantedLine(Canvas& dc, int x1, int y1, int x2, int y2, int width, Col
   // Surface row r is reached by the squares of line rows r + low - width + 1 .. r + low.
   const int top = std::max(first - low, clip.top);
   const int bottom = std::min(last - low + width, clip.bottom);
+  if (bottom <= top) return;
+  const auto rows = static_cast<std::size_t>(bottom - top);
+  std::array<RowSpan, kInlineRows> inline_rows;
+  std::vector<RowSpan> heap_rows;
+  RowSpan* out = inline_rows.data();
+  if (rows > inline_rows.size()) {
+    heap_rows.resize(rows);
+    out = heap_rows.data();
+  }
   for (int r = top; r < bottom; ++r) {
     int left = std::numeric_limits<int>::max();
     int right = std::numeric_limits<int>::min();
@@ -105,9 +114,9 @@ void PaintSlantedLine(Canvas& dc, int x1, int y1, int x2, int y2, int width, Col
       left = std::min(left, spans[2 * (row - first)]);
       right = std::max(right, spans[2 * (row - first) + 1]);
     }
-    if (left > right) continue;
-    dc.FillRect({left - low, r, right - low + width, r + 1}, color);
+    out[r - top] = left > right ? RowSpan{0, 0} : RowSpan{left - low, right - low + width};
   }
+  dc.FillRows(top, out, static_cast<int>(rows), color);
 }
 
 // Bresenham from (x1, y1) towards (x2, y2), the end point excluded; each line pixel under a
@@ -589,6 +598,60 @@ void Canvas::FillRect(const Rect& r, Color c) {
   std::uint32_t* row = first + kWidth;
   for (int y = area.top + 1; y < area.bottom; ++y, row += kWidth) {
     std::memcpy(row, first, width * sizeof(std::uint32_t));
+  }
+}
+
+void Canvas::FillRows(int top, const RowSpan* spans, int rows, Color c) {
+  // The spans within the clip, and the box around them.
+  constexpr int kInlineRows = 512;
+  std::array<RowSpan, kInlineRows> inline_cut;
+  std::vector<RowSpan> heap_cut;
+  RowSpan* cut = inline_cut.data();
+  if (rows > kInlineRows) {
+    heap_cut.resize(static_cast<std::size_t>(rows));
+    cut = heap_cut.data();
+  }
+  Rect box{kWidth, kHeight, 0, 0};
+  long long written = 0;
+  for (int i = 0; i < rows; ++i) {
+    const int y = top + i;
+    RowSpan span{std::max(spans[i].left, clip_.left), std::min(spans[i].right, clip_.right)};
+    if (y < clip_.top || y >= clip_.bottom || span.left >= span.right) span = {0, 0};
+    cut[i] = span;
+    if (span.left >= span.right) continue;
+    box = {std::min(box.left, span.left), std::min(box.top, y), std::max(box.right, span.right),
+           std::max(box.bottom, y + 1)};
+    written += span.right - span.left;
+  }
+  if (written == 0) return;
+  // The rows of a slanted line lie close: one area around them is noted, unless it would
+  // cover much more than they do (a long shallow line), when each row is.
+  if (static_cast<long long>(box.Width()) * box.Height() <= 2 * written + 64) {
+    Touch(box);
+  } else {
+    for (int i = 0; i < rows; ++i) {
+      if (cut[i].left < cut[i].right) Touch({cut[i].left, top + i, cut[i].right, top + i + 1});
+    }
+  }
+  const std::uint32_t argb = c.Argb();
+  const bool owes = Owes();
+  for (int i = 0; i < rows; ++i) {
+    const RowSpan& span = cut[i];
+    if (span.left >= span.right) continue;
+    const int y = top + i;
+    if (owes && y >= owed_top_ && y < owed_bottom_) {
+      // Most spans of a line are a few pixels, within one word of the owed bits.
+      const int w0 = span.left / 64;
+      const int w1 = (span.right - 1) / 64;
+      if (w0 == w1) {
+        owed_[static_cast<std::size_t>(y) * kOwedWords + static_cast<std::size_t>(w0)] &=
+            ~((~0ull << (span.left % 64)) & (~0ull >> (63 - (span.right - 1) % 64)));
+      } else {
+        Disown({span.left, y, span.right, y + 1});
+      }
+    }
+    std::fill(pixels_.data() + static_cast<std::size_t>(y) * kWidth + span.left,
+              pixels_.data() + static_cast<std::size_t>(y) * kWidth + span.right, argb);
   }
 }
 

@@ -28,6 +28,13 @@ constexpr Pen SolidPen(int width, Color color) { return {PenStyle::kSolid, width
 // A dotted pen of `width` and `color`: every other pixel of the line.
 constexpr Pen DottedPen(int width, Color color) { return {PenStyle::kDotted, width, color}; }
 
+// The pixels of one row from `left` to `right` (exclusive); empty when right <= left. Left
+// without initialisers so that arrays of them on the stack cost nothing to set up.
+struct RowSpan {
+  int left;
+  int right;
+};
+
 // A picture to copy whole (the logo): width x height pixels 0xFFRRGGBB, row-major.
 struct Bitmap {
   int width = 0;
@@ -91,6 +98,9 @@ class Canvas {
   // `count` pixels from `first`, each `step` on from the one before, as that many SetPixel.
   void SetPixels(Point first, Point step, int count, Color c);
   void FillRect(const Rect& r, Color c);
+  // Row top + i filled across spans[i] for i < rows, through the clip: the same as one
+  // one-row FillRect a span.
+  void FillRows(int top, const RowSpan* spans, int rows, Color c);
   const std::uint32_t* Bits() const {
     Settle();
     return pixels_.data();

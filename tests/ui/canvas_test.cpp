@@ -923,6 +923,41 @@ INSTANTIATE_TEST_SUITE_P(
                       PixelRunCase{{0, 50}, {1, 0}, 638, {5, 50, 6, 51}},
                       PixelRunCase{{700, 50}, {1, 0}, 60, kWholeSurface}));
 
+struct RowsCase {
+  int top;
+  std::vector<RowSpan> spans;
+  Rect clip;
+};
+
+class FillRowsTest : public ::testing::TestWithParam<RowsCase> {};
+
+// Rows filled span by span are exactly one-row rectangles, however the clip cuts them.
+TEST_P(FillRowsTest, FillsWhatOneRowRectanglesFill) {
+  const RowsCase& c = GetParam();
+  Canvas got = ScribbledCanvas();
+  Canvas want = got;
+  got.SetClip(c.clip);
+  want.SetClip(c.clip);
+  got.FillRows(c.top, c.spans.data(), static_cast<int>(c.spans.size()), kRed);
+  for (std::size_t i = 0; i < c.spans.size(); ++i) {
+    const int y = c.top + static_cast<int>(i);
+    want.FillRect({c.spans[i].left, y, c.spans[i].right, y + 1}, kRed);
+  }
+  EXPECT_TRUE(SamePixels(got, want, kWholeSurface));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spans, FillRowsTest,
+    ::testing::Values(
+        RowsCase{100, {{10, 14}, {11, 15}, {12, 16}}, kWholeSurface},
+        // Empty and backwards spans, a span across a 64-pixel boundary.
+        RowsCase{50, {{20, 20}, {30, 25}, {60, 70}, {0, 638}}, kWholeSurface},
+        // Cut by the clip on every side, rows above and below it.
+        RowsCase{78, {{90, 120}, {95, 125}, {99, 130}, {100, 101}, {150, 160}}, {100, 80, 130, 81}},
+        RowsCase{-3, {{-10, 5}, {630, 700}, {600, 640}, {1, 2}}, kWholeSurface},
+        RowsCase{437, {{5, 9}, {5, 9}, {5, 9}, {5, 9}, {5, 9}}, kWholeSurface},
+        RowsCase{200, {{5, 9}}, {0, 0, 0, 0}}));
+
 // --- fixed parts ---------------------------------------------------------------------------------
 
 // Part 0 outlines and leaves its inside as it was; part 1 covers the whole surface. Both end
