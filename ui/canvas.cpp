@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -95,6 +96,15 @@ void PaintSlantedLine(Canvas& dc, int x1, int y1, int x2, int y2, int width, Col
   // Surface row r is reached by the squares of line rows r + low - width + 1 .. r + low.
   const int top = std::max(first - low, clip.top);
   const int bottom = std::min(last - low + width, clip.bottom);
+  if (bottom <= top) return;
+  const auto rows = static_cast<std::size_t>(bottom - top);
+  std::array<RowSpan, kInlineRows> inline_rows;
+  std::vector<RowSpan> heap_rows;
+  RowSpan* out = inline_rows.data();
+  if (rows > inline_rows.size()) {
+    heap_rows.resize(rows);
+    out = heap_rows.data();
+  }
   for (int r = top; r < bottom; ++r) {
     int left = std::numeric_limits<int>::max();
     int right = std::numeric_limits<int>::min();
@@ -104,9 +114,9 @@ void PaintSlantedLine(Canvas& dc, int x1, int y1, int x2, int y2, int width, Col
       left = std::min(left, spans[2 * (row - first)]);
       right = std::max(right, spans[2 * (row - first) + 1]);
     }
-    if (left > right) continue;
-    dc.FillRect({left - low, r, right - low + width, r + 1}, color);
+    out[r - top] = left > right ? RowSpan{0, 0} : RowSpan{left - low, right - low + width};
   }
+  dc.FillRows(top, out, static_cast<int>(rows), color);
 }
 
 // Bresenham from (x1, y1) towards (x2, y2), the end point excluded; each line pixel under a
@@ -182,7 +192,7 @@ void Canvas::TextOut(int x, int y, std::string_view text, int count) {
   const int width = TextWidth(text, n);
   const Rect area = Rect{x, y, x + width, y + height}.Intersected(clip_);
   if (area.IsEmpty()) return;
-  Touch(area);
+  NoteWrite(area);
   const std::uint32_t ink = text_color_.Argb();
   const std::uint32_t paper = bk_color_.Argb();
   int left = x;
@@ -226,7 +236,7 @@ void Canvas::DrawBitmap(int x, int y, const Bitmap& bitmap) {
   if (bitmap.pixels.size() < static_cast<std::size_t>(bitmap.width) * bitmap.height) return;
   const Rect target = Rect{x, y, x + bitmap.width, y + bitmap.height}.Intersected(clip_);
   if (target.IsEmpty()) return;
-  Touch(target);
+  NoteWrite(target);
   for (int py = target.top; py < target.bottom; ++py) {
     const auto source = bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(py - y) * bitmap.width +
                         (target.left - x);
@@ -292,6 +302,8 @@ struct Canvas::FixedLayer {
 };
 
 void Canvas::DrawFixedPart(FixedPart part, int arg) {
+  // A copy still owed by the last part comes before anything this one does.
+  Settle();
   if (!fixed_ || !fixed_->Matches(part, arg, *this)) {
     auto layer = std::make_shared<FixedLayer>();
     layer->part = part;
@@ -333,8 +345,10 @@ void Canvas::DrawFixedPart(FixedPart part, int arg) {
     fixed_ = std::move(layer);
     touched_all_ = true;
   }
+  // The copy itself waits: what the paint writes over next needs none.
+  auto owe = [this](const Rect& area) { Owe(area.Intersected(clip_)); };
   if (touched_all_) {
-    CopyFixed(clip_);
+    owe(clip_);
     // What lies outside the clip was not copied: it stays to be copied another time.
     touched_.clear();
     touched_all_ = false;
@@ -346,7 +360,7 @@ void Canvas::DrawFixedPart(FixedPart part, int arg) {
     // Areas reaching outside the clip are kept whole: their outside part is still to do.
     std::size_t kept = 0;
     for (const Rect& area : touched_) {
-      CopyFixed(area);
+      owe(area);
       if (area.Intersected(clip_) != area) touched_[kept++] = area;
     }
     touched_.resize(kept);
@@ -358,22 +372,104 @@ void Canvas::DrawFixedPart(FixedPart part, int arg) {
   pen_pos_ = layer.pos_out;
 }
 
-void Canvas::CopyFixed(const Rect& area) {
-  const Rect a = area.Intersected(clip_);
-  if (a.IsEmpty()) return;
+void Canvas::CopyFixedRow(int y, int left, int right) const {
   const FixedLayer& layer = *fixed_;
+  const std::size_t offset = static_cast<std::size_t>(y) * kWidth;
+  const auto* first = layer.runs.data() + layer.row_runs[static_cast<std::size_t>(y)];
+  const auto* end = layer.runs.data() + layer.row_runs[static_cast<std::size_t>(y) + 1];
+  // The first run ending right of `left`.
+  first = std::partition_point(first, end,
+                               [left](const FixedLayer::Run& run) { return run.right <= left; });
+  for (; first != end && first->left < right; ++first) {
+    const int l = std::max(first->left, left);
+    const int r = std::min(first->right, right);
+    CopyPixels(pixels_.data() + offset + l, layer.pixels.data() + offset + l,
+               static_cast<std::size_t>(r - l));
+  }
+}
+
+namespace {
+
+// Calls visit(word, mask) for the bits of `area` in a bitmap of `words` words a row.
+template <typename Visit>
+void ForEachWordOf(std::uint64_t* bits, int words, const Rect& area, Visit visit) {
+  const int w0 = area.left / 64;
+  const int w1 = (area.right - 1) / 64;
+  const std::uint64_t m0 = ~0ull << (area.left % 64);
+  const std::uint64_t m1 = ~0ull >> (63 - (area.right - 1) % 64);
+  std::uint64_t* row = bits + static_cast<std::size_t>(area.top) * words;
+  for (int y = area.top; y < area.bottom; ++y, row += words) {
+    if (w0 == w1) {
+      visit(row[w0], m0 & m1);
+      continue;
+    }
+    visit(row[w0], m0);
+    for (int w = w0 + 1; w < w1; ++w) visit(row[w], ~0ull);
+    visit(row[w1], m1);
+  }
+}
+
+}  // namespace
+
+void Canvas::Owe(const Rect& area) {
+  if (area.IsEmpty()) return;
+  if (owed_.empty()) owed_.assign(static_cast<std::size_t>(kHeight) * kOwedWords, 0);
+  owed_top_ = std::min(owed_top_, area.top);
+  owed_bottom_ = std::max(owed_bottom_, area.bottom);
+  ForEachWordOf(owed_.data(), kOwedWords, area, [](std::uint64_t& w, std::uint64_t m) { w |= m; });
+}
+
+void Canvas::Disown(const Rect& area) {
+  const Rect a{area.left, std::max(area.top, owed_top_), area.right,
+               std::min(area.bottom, owed_bottom_)};
+  if (a.IsEmpty()) return;
+  ForEachWordOf(owed_.data(), kOwedWords, a, [](std::uint64_t& w, std::uint64_t m) { w &= ~m; });
+}
+
+void Canvas::SettleArea(const Rect& area) const {
+  const Rect a{area.left, std::max(area.top, owed_top_), area.right,
+               std::min(area.bottom, owed_bottom_)};
+  if (a.IsEmpty()) return;
+  constexpr int kLongRun = 16;
+  const std::uint32_t* fixed = fixed_->pixels.data();
+  const int w0 = a.left / 64;
+  const int w1 = (a.right - 1) / 64;
   for (int y = a.top; y < a.bottom; ++y) {
-    const std::size_t offset = static_cast<std::size_t>(y) * kWidth;
-    const auto* first = layer.runs.data() + layer.row_runs[static_cast<std::size_t>(y)];
-    const auto* end = layer.runs.data() + layer.row_runs[static_cast<std::size_t>(y) + 1];
-    // The first run ending right of the area's left edge.
-    first = std::partition_point(first, end,
-                                 [&a](const FixedLayer::Run& run) { return run.right <= a.left; });
-    for (; first != end && first->left < a.right; ++first) {
-      const int left = std::max(first->left, a.left);
-      const int right = std::min(first->right, a.right);
-      CopyPixels(pixels_.data() + offset + left, layer.pixels.data() + offset + left,
-                 static_cast<std::size_t>(right - left));
+    std::uint64_t* bits = owed_.data() + static_cast<std::size_t>(y) * kOwedWords;
+    const std::size_t row = static_cast<std::size_t>(y) * kWidth;
+    for (int w = w0; w <= w1; ++w) {
+      std::uint64_t mask = ~0ull;
+      if (w == w0) mask &= ~0ull << (a.left % 64);
+      if (w == w1) mask &= ~0ull >> (63 - (a.right - 1) % 64);
+      std::uint64_t todo = bits[w] & mask;
+      if (todo == 0) continue;
+      bits[w] &= ~mask;
+      while (todo != 0) {
+        const int from = std::countr_zero(todo);
+        const int to = from + std::countr_one(todo >> from);
+        todo &= to >= 64 ? 0 : ~0ull << to;
+        const int left = 64 * w + from;
+        const int right = 64 * w + to;
+        if (to - from >= kLongRun) {
+          CopyFixedRow(y, left, right);
+          continue;
+        }
+        // A short run (a gap between the dots of a dotted line) needs no look at the layer's
+        // runs: a pixel the part never painted is zero in it.
+        for (int px = left; px < right; ++px) {
+          const std::uint32_t f = fixed[row + static_cast<std::size_t>(px)];
+          if (f != 0) pixels_[row + static_cast<std::size_t>(px)] = f;
+        }
+      }
+    }
+  }
+  // Rows settled at either end of the owed range leave it.
+  if (area.left == 0 && area.right == kWidth) {
+    if (a.top <= owed_top_) owed_top_ = std::max(owed_top_, a.bottom);
+    if (a.bottom >= owed_bottom_) owed_bottom_ = std::min(owed_bottom_, a.top);
+    if (owed_top_ >= owed_bottom_) {
+      owed_top_ = kHeight;
+      owed_bottom_ = 0;
     }
   }
 }
@@ -410,7 +506,7 @@ void Canvas::Touch(const Rect& area) {
 
 void Canvas::SetPixel(int x, int y, Color c) {
   if (!clip_.Contains(x, y)) return;
-  Touch({x, y, x + 1, y + 1});
+  NoteWrite({x, y, x + 1, y + 1});
   pixels_[static_cast<std::size_t>(y * kWidth + x)] = c.Argb();
 }
 
@@ -446,15 +542,30 @@ void Canvas::SetPixels(Point first, Point step, int count, Color c) {
   const int y1 = static_cast<int>(first.y + (to - 1) * step.y);
   const auto n = static_cast<std::size_t>(to - from);
   const Rect box{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1};
+  const bool compact =
+      static_cast<long long>(box.Width()) * box.Height() <= 2 * static_cast<long long>(n) + 64;
   if (!touched_all_ && fixed_) {
     // One area when the pixels lie close, as the dots of a line along an axis do; else each.
-    if (static_cast<long long>(box.Width()) * box.Height() <= 2 * static_cast<long long>(n) + 64) {
+    if (compact) {
       Touch(box);
     } else {
       for (std::size_t i = 0; i < n; ++i) {
         const int x = x0 + static_cast<int>(i) * step.x;
         const int y = y0 + static_cast<int>(i) * step.y;
         Touch({x, y, x + 1, y + 1});
+      }
+    }
+  }
+  if (Owes()) {
+    // Dots close together (a dotted line) settle what is owed under them first, in one go;
+    // scattered pixels drop what is owed under each.
+    if (compact) {
+      SettleArea(box);
+    } else {
+      for (std::size_t i = 0; i < n; ++i) {
+        const int x = x0 + static_cast<int>(i) * step.x;
+        const int y = y0 + static_cast<int>(i) * step.y;
+        Disown({x, y, x + 1, y + 1});
       }
     }
   }
@@ -467,7 +578,7 @@ void Canvas::SetPixels(Point first, Point step, int count, Color c) {
 void Canvas::FillRect(const Rect& r, Color c) {
   const Rect area = r.Intersected(clip_);
   if (area.IsEmpty()) return;
-  Touch(area);
+  NoteWrite(area);
   const std::uint32_t argb = c.Argb();
   const auto width = static_cast<std::size_t>(area.Width());
   std::uint32_t* first = pixels_.data() + static_cast<std::size_t>(area.top) * kWidth + area.left;
@@ -487,6 +598,60 @@ void Canvas::FillRect(const Rect& r, Color c) {
   std::uint32_t* row = first + kWidth;
   for (int y = area.top + 1; y < area.bottom; ++y, row += kWidth) {
     std::memcpy(row, first, width * sizeof(std::uint32_t));
+  }
+}
+
+void Canvas::FillRows(int top, const RowSpan* spans, int rows, Color c) {
+  // The spans within the clip, and the box around them.
+  constexpr int kInlineRows = 512;
+  std::array<RowSpan, kInlineRows> inline_cut;
+  std::vector<RowSpan> heap_cut;
+  RowSpan* cut = inline_cut.data();
+  if (rows > kInlineRows) {
+    heap_cut.resize(static_cast<std::size_t>(rows));
+    cut = heap_cut.data();
+  }
+  Rect box{kWidth, kHeight, 0, 0};
+  long long written = 0;
+  for (int i = 0; i < rows; ++i) {
+    const int y = top + i;
+    RowSpan span{std::max(spans[i].left, clip_.left), std::min(spans[i].right, clip_.right)};
+    if (y < clip_.top || y >= clip_.bottom || span.left >= span.right) span = {0, 0};
+    cut[i] = span;
+    if (span.left >= span.right) continue;
+    box = {std::min(box.left, span.left), std::min(box.top, y), std::max(box.right, span.right),
+           std::max(box.bottom, y + 1)};
+    written += span.right - span.left;
+  }
+  if (written == 0) return;
+  // The rows of a slanted line lie close: one area around them is noted, unless it would
+  // cover much more than they do (a long shallow line), when each row is.
+  if (static_cast<long long>(box.Width()) * box.Height() <= 2 * written + 64) {
+    Touch(box);
+  } else {
+    for (int i = 0; i < rows; ++i) {
+      if (cut[i].left < cut[i].right) Touch({cut[i].left, top + i, cut[i].right, top + i + 1});
+    }
+  }
+  const std::uint32_t argb = c.Argb();
+  const bool owes = Owes();
+  for (int i = 0; i < rows; ++i) {
+    const RowSpan& span = cut[i];
+    if (span.left >= span.right) continue;
+    const int y = top + i;
+    if (owes && y >= owed_top_ && y < owed_bottom_) {
+      // Most spans of a line are a few pixels, within one word of the owed bits.
+      const int w0 = span.left / 64;
+      const int w1 = (span.right - 1) / 64;
+      if (w0 == w1) {
+        owed_[static_cast<std::size_t>(y) * kOwedWords + static_cast<std::size_t>(w0)] &=
+            ~((~0ull << (span.left % 64)) & (~0ull >> (63 - (span.right - 1) % 64)));
+      } else {
+        Disown({span.left, y, span.right, y + 1});
+      }
+    }
+    std::fill(pixels_.data() + static_cast<std::size_t>(y) * kWidth + span.left,
+              pixels_.data() + static_cast<std::size_t>(y) * kWidth + span.right, argb);
   }
 }
 

@@ -28,6 +28,13 @@ constexpr Pen SolidPen(int width, Color color) { return {PenStyle::kSolid, width
 // A dotted pen of `width` and `color`: every other pixel of the line.
 constexpr Pen DottedPen(int width, Color color) { return {PenStyle::kDotted, width, color}; }
 
+// The pixels of one row from `left` to `right` (exclusive); empty when right <= left. Left
+// without initialisers so that arrays of them on the stack cost nothing to set up.
+struct RowSpan {
+  int left;
+  int right;
+};
+
 // A picture to copy whole (the logo): width x height pixels 0xFFRRGGBB, row-major.
 struct Bitmap {
   int width = 0;
@@ -83,6 +90,7 @@ class Canvas {
 
   // Raw pixel access (clip applies to SetPixel and FillRect).
   std::uint32_t Pixel(int x, int y) const {
+    Settle();
     return pixels_[static_cast<std::size_t>(y * kWidth + x)];
   }
   Color PixelColor(int x, int y) const { return Color::FromArgb(Pixel(x, y)); }
@@ -90,10 +98,17 @@ class Canvas {
   // `count` pixels from `first`, each `step` on from the one before, as that many SetPixel.
   void SetPixels(Point first, Point step, int count, Color c);
   void FillRect(const Rect& r, Color c);
-  const std::uint32_t* Bits() const { return pixels_.data(); }
+  // Row top + i filled across spans[i] for i < rows, through the clip: the same as one
+  // one-row FillRect a span.
+  void FillRows(int top, const RowSpan* spans, int rows, Color c);
+  const std::uint32_t* Bits() const {
+    Settle();
+    return pixels_.data();
+  }
 
  private:
-  std::vector<std::uint32_t> pixels_;
+  // Mutable because a fixed part's copy is finished lazily, on the first read (Settle).
+  mutable std::vector<std::uint32_t> pixels_;
   Rect clip_;
   const Font* font_ = nullptr;
   Color text_color_ = colors::kBlack;
@@ -108,10 +123,34 @@ class Canvas {
   long long last_touched_pixels_ = 0;  // the pixels written inside touched_.back()
   bool touched_all_ = true;
 
-  // Notes that `area` (already clipped) is being written.
+  // The copy a fixed part still owes, a bit per surface pixel: fixed_'s pixel is due there
+  // unless something writes the pixel first. A paint mostly writes again where the last one
+  // did, so most of the copy never has to happen. Rows owed_top_..owed_bottom_ - 1 may hold
+  // set bits.
+  static constexpr int kOwedWords = (kWidth + 63) / 64;
+  mutable std::vector<std::uint64_t> owed_;
+  mutable int owed_top_ = kHeight;
+  mutable int owed_bottom_ = 0;
+  bool Owes() const { return owed_top_ < owed_bottom_; }
+
+  // Notes that `area` (already clipped) is being written, every pixel of it.
+  void NoteWrite(const Rect& area) {
+    Touch(area);
+    if (Owes()) Disown(area);
+  }
+  // Notes that `area` (already clipped) may be written, for the next copy of the fixed part.
   void Touch(const Rect& area);
-  // Copies fixed_'s pixels inside `area` (within the clip) onto the surface.
-  void CopyFixed(const Rect& area);
+  // Makes fixed_'s pixels inside `area` (already clipped) owed.
+  void Owe(const Rect& area);
+  // Drops what is owed inside `area`: it is being written over.
+  void Disown(const Rect& area);
+  // Does what is owed inside `area`, or everywhere.
+  void SettleArea(const Rect& area) const;
+  void Settle() const {
+    if (Owes()) SettleArea({0, owed_top_, kWidth, owed_bottom_});
+  }
+  // Copies fixed_'s pixels of row y from left to right (exclusive) onto the surface.
+  void CopyFixedRow(int y, int left, int right) const;
 };
 
 // A straight line from `from` to `to` with its own pen; the end point is not drawn, a wide pen

@@ -923,6 +923,41 @@ INSTANTIATE_TEST_SUITE_P(
                       PixelRunCase{{0, 50}, {1, 0}, 638, {5, 50, 6, 51}},
                       PixelRunCase{{700, 50}, {1, 0}, 60, kWholeSurface}));
 
+struct RowsCase {
+  int top;
+  std::vector<RowSpan> spans;
+  Rect clip;
+};
+
+class FillRowsTest : public ::testing::TestWithParam<RowsCase> {};
+
+// Rows filled span by span are exactly one-row rectangles, however the clip cuts them.
+TEST_P(FillRowsTest, FillsWhatOneRowRectanglesFill) {
+  const RowsCase& c = GetParam();
+  Canvas got = ScribbledCanvas();
+  Canvas want = got;
+  got.SetClip(c.clip);
+  want.SetClip(c.clip);
+  got.FillRows(c.top, c.spans.data(), static_cast<int>(c.spans.size()), kRed);
+  for (std::size_t i = 0; i < c.spans.size(); ++i) {
+    const int y = c.top + static_cast<int>(i);
+    want.FillRect({c.spans[i].left, y, c.spans[i].right, y + 1}, kRed);
+  }
+  EXPECT_TRUE(SamePixels(got, want, kWholeSurface));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spans, FillRowsTest,
+    ::testing::Values(
+        RowsCase{100, {{10, 14}, {11, 15}, {12, 16}}, kWholeSurface},
+        // Empty and backwards spans, a span across a 64-pixel boundary.
+        RowsCase{50, {{20, 20}, {30, 25}, {60, 70}, {0, 638}}, kWholeSurface},
+        // Cut by the clip on every side, rows above and below it.
+        RowsCase{78, {{90, 120}, {95, 125}, {99, 130}, {100, 101}, {150, 160}}, {100, 80, 130, 81}},
+        RowsCase{-3, {{-10, 5}, {630, 700}, {600, 640}, {1, 2}}, kWholeSurface},
+        RowsCase{437, {{5, 9}, {5, 9}, {5, 9}, {5, 9}, {5, 9}}, kWholeSurface},
+        RowsCase{200, {{5, 9}}, {0, 0, 0, 0}}));
+
 // --- fixed parts ---------------------------------------------------------------------------------
 
 // Part 0 outlines and leaves its inside as it was; part 1 covers the whole surface. Both end
@@ -962,10 +997,20 @@ void SampleScribble(Canvas& dc, int seed) {
   dc.DrawBitmap(200 + 40 * seed, 150, Checkerboard(30, 20));
 }
 
+// What happens between a fixed part and the paint over it.
+enum class Between {
+  kNothing,
+  kNarrowClip,   // the paint goes through a smaller clip than the part
+  kRead,         // the surface is read (and compared) before the paint
+  kCopy,         // the paint goes on on a copy of the canvas
+  kUnreadPaint,  // a whole-surface paint over the other part comes first, and nothing reads it
+};
+
 struct FixedStep {
   Rect clip;
   int part;  // the fixed part drawn first; -1 for a redraw without it
   int scribble;
+  Between between = Between::kNothing;
 };
 
 const Rect kWhole{0, 0, Canvas::kWidth, Canvas::kHeight};
@@ -989,9 +1034,36 @@ TEST_P(FixedPartTest, CopiesShowWhatDrawingShows) {
       dc->SelectPen({});
       dc->MoveTo(0, 0);
     }
+    if (s.between == Between::kUnreadPaint) {
+      for (Canvas* dc : {&got, &want}) dc->ClearClip();
+      got.DrawFixedPart(SamplePart, 1 - s.part);
+      SamplePart(want, 1 - s.part);
+      SampleScribble(got, s.scribble + 1);
+      SampleScribble(want, s.scribble + 1);
+      for (Canvas* dc : {&got, &want}) {
+        dc->SetClip(s.clip);
+        dc->SetTextColor(colors::kBlack);
+        dc->SelectPen({});
+        dc->MoveTo(0, 0);
+      }
+    }
     if (s.part >= 0) {
       got.DrawFixedPart(SamplePart, s.part);
       SamplePart(want, s.part);
+    }
+    switch (s.between) {
+      case Between::kNothing:
+      case Between::kUnreadPaint:
+        break;
+      case Between::kNarrowClip:
+        for (Canvas* dc : {&got, &want}) dc->SetClip({100, 80, 400, 300});
+        break;
+      case Between::kRead:
+        ASSERT_TRUE(SamePixels(got, want, kWhole)) << "step " << step << " before the paint";
+        break;
+      case Between::kCopy:
+        got = Canvas(got);
+        break;
     }
     SampleScribble(got, s.scribble);
     SampleScribble(want, s.scribble);
@@ -1020,6 +1092,22 @@ INSTANTIATE_TEST_SUITE_P(
                                {kWhole, -1, 3},
                                {kRedrawArea, 1, 0},
                                {kWhole, 1, 3}},
+        // Paints through another clip than their part's, after a read, on a copy.
+        std::vector<FixedStep>{{kWhole, 0, 0},
+                               {kWhole, 0, 1, Between::kNarrowClip},
+                               {kWhole, 0, 1, Between::kRead},
+                               {kRedrawArea, 0, 2, Between::kCopy},
+                               {kWhole, 0, 2, Between::kNarrowClip},
+                               {kWhole, 0, 0, Between::kCopy},
+                               {kWhole, 0, 3}},
+        std::vector<FixedStep>{{kWhole, 1, 2},
+                               {kWhole, 1, 2, Between::kRead},
+                               {{0, 0, 320, 440}, 1, 1, Between::kNarrowClip},
+                               {kWhole, 1, 2, Between::kCopy},
+                               {kWhole, -1, 0},
+                               {kWhole, 1, 2},
+                               {kWhole, 0, 1, Between::kUnreadPaint},
+                               {kRedrawArea, 1, 2, Between::kUnreadPaint}},
         // Another part on the same canvas, and back.
         std::vector<FixedStep>{{kWhole, 0, 0},
                                {kWhole, 1, 1},
