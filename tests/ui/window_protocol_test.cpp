@@ -1,5 +1,7 @@
 // The window family's protocol: opening and closing windows, AppState, grayed menu items,
 // routing of commands, and what the Qt host does with paints, presses and the close box.
+#include <cxxabi.h>
+
 #include <QApplication>
 #include <QImage>
 #include <QMenuBar>
@@ -8,8 +10,11 @@
 #include <QStyle>
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <memory>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "core/date_cursor.h"
@@ -276,6 +281,15 @@ struct FirstLevelCase {
 class FirstLevelTest : public WindowHarness,
                        public ::testing::WithParamInterface<FirstLevelCase> {};
 
+// The class of `window` without its namespace, as the window table names it.
+std::string ClassName(const LotteryWindow& window) {
+  int status = 0;
+  const std::unique_ptr<char, void (*)(void*)> name(
+      abi::__cxa_demangle(typeid(window).name(), nullptr, nullptr, &status), std::free);
+  const std::string full = status == 0 ? name.get() : typeid(window).name();
+  return full.substr(full.rfind(':') + 1);
+}
+
 std::vector<int> MainMenuHelpItems() {
   std::vector<int> ids = {12};
   for (int id = 109; id <= 118; ++id) ids.push_back(id);
@@ -291,6 +305,8 @@ TEST_P(FirstLevelTest, OpensOverTheMainWindowBlocksItAndExitsBackToIt) {
   EXPECT_EQ(State().AppState, c.app_state);
   EXPECT_EQ(window->Title(), c.title);
   EXPECT_EQ(ShownTitle(), c.title);
+  EXPECT_EQ(ClassName(*window), WindowOf(c.app_state).window_class);
+  EXPECT_EQ(ClassName(*main), WindowOf(AppState::kMain).window_class);
   EXPECT_EQ(window->Parent(), main);
   EXPECT_FALSE(Host().ClientOf(*main)->isVisible());
   EXPECT_TRUE(Host().ClientOf(*window)->isVisible());
@@ -368,6 +384,8 @@ TEST_P(SecondLevelTest, OpensOverTheSelectionWindowBlocksItsCursorAndReturns) {
   EXPECT_EQ(State().AppState, c.state);
   EXPECT_EQ(window->Title(), c.title);
   EXPECT_EQ(ShownTitle(), c.title);
+  EXPECT_EQ(ClassName(*window), WindowOf(c.state).window_class);
+  EXPECT_EQ(ClassName(*selection), WindowOf(c.selection_state).window_class);
   EXPECT_EQ(window->Parent(), selection);
   for (int id : items) {
     const bool grayed = std::count(c.grayed.begin(), c.grayed.end(), id) > 0;
