@@ -1108,6 +1108,12 @@ INSTANTIATE_TEST_SUITE_P(
                                {kWhole, 1, 2},
                                {kWhole, 0, 1, Between::kUnreadPaint},
                                {kRedrawArea, 1, 2, Between::kUnreadPaint}},
+        // Clips whose sides cut through the middle of the bookkeeping's 64-pixel words.
+        std::vector<FixedStep>{{kWhole, 1, 0},
+                               {{65, 10, 191, 300}, 1, 1},
+                               {{127, 0, 129, 440}, 1, 2, Between::kRead},
+                               {kWhole, 1, 3, Between::kNarrowClip},
+                               {{1, 1, 637, 439}, 1, 0}},
         // Another part on the same canvas, and back.
         std::vector<FixedStep>{{kWhole, 0, 0},
                                {kWhole, 1, 1},
