@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lk {
 namespace {
 
@@ -52,6 +56,33 @@ inline void FillPixels(std::uint32_t* to, std::size_t n, std::uint32_t argb) {
   } else if (n == 1) {
     *to = argb;
   }
+}
+
+// n pixels of a glyph row: ink where the mask byte is set, paper elsewhere. Four at a time
+// where the processor has the vectors for it, the last four overlapping the ones before.
+inline void GlyphRow(std::uint32_t* to, const std::uint8_t* mask, int n, std::uint32_t ink,
+                     std::uint32_t paper) {
+#if defined(__SSE2__)
+  if (n >= 4) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i all_ink = _mm_set1_epi32(static_cast<int>(ink));
+    const __m128i flip = _mm_set1_epi32(static_cast<int>(ink ^ paper));
+    auto four = [&](int i) {
+      std::int32_t bytes = 0;
+      std::memcpy(&bytes, mask + i, sizeof bytes);
+      __m128i m = _mm_cvtsi32_si128(bytes);
+      m = _mm_unpacklo_epi16(_mm_unpacklo_epi8(m, zero), zero);
+      const __m128i paper_lanes = _mm_cmpeq_epi32(m, zero);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                       _mm_xor_si128(all_ink, _mm_and_si128(paper_lanes, flip)));
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) four(i);
+    if (i < n) four(n - 4);
+    return;
+  }
+#endif
+  for (int i = 0; i < n; ++i) to[i] = mask[i] != 0 ? ink : paper;
 }
 
 // The Bresenham walk from (x1, y1) towards (x2, y2), the end point excluded: calls
@@ -233,9 +264,7 @@ void Canvas::TextOut(int x, int y, std::string_view text, int count) {
         }
         const std::uint8_t* mask =
             glyph.mask.data() + static_cast<std::size_t>(py - y) * advance + (cell.left - left);
-        for (int px = cell.left; px < cell.right; ++px) {
-          row[px] = *mask++ != 0 ? ink : paper;
-        }
+        GlyphRow(row + cell.left, mask, cell.Width(), ink, paper);
       }
     }
     left += advance;
