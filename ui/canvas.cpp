@@ -18,6 +18,14 @@ namespace {
 
 constexpr Rect kSurface{0, 0, Canvas::kWidth, Canvas::kHeight};
 
+// The bits of row word w that hold pixels left..right - 1 (not empty).
+inline std::uint64_t WordMask(int w, int left, int right) {
+  std::uint64_t mask = ~0ull;
+  if (w == left / 64) mask &= ~0ull << (left % 64);
+  if (w == (right - 1) / 64) mask &= ~0ull >> (63 - (right - 1) % 64);
+  return mask;
+}
+
 // Copies n pixels. Most copies of a paint are a few pixels wide (a bar, a text cell): two
 // fixed-size copies that overlap in the middle beat a call into memcpy.
 inline void CopyPixels(std::uint32_t* to, const std::uint32_t* from, std::size_t n) {
@@ -236,6 +244,113 @@ void Canvas::LineTo(int x, int y) {
   pen_pos_ = {x, y};
 }
 
+void Canvas::PolylineTo(const Point* points, std::size_t count) {
+  if (count == 0) return;
+  const int width = std::max(pen_.width, 1);
+  const int low = width / 2;
+  // A thin dotted pen restarts its dots at every segment; a pen wider than a bitmap word is
+  // never used. Both go segment by segment.
+  if ((pen_.style == PenStyle::kDotted && width == 1) || width > 64) {
+    for (std::size_t i = 0; i < count; ++i) LineTo(points[i].x, points[i].y);
+    return;
+  }
+  // The rows and columns the pen can reach, within the clip.
+  Rect box{pen_pos_.x, pen_pos_.y, pen_pos_.x, pen_pos_.y};
+  for (std::size_t i = 0; i < count; ++i) {
+    box = {std::min(box.left, points[i].x), std::min(box.top, points[i].y),
+           std::max(box.right, points[i].x), std::max(box.bottom, points[i].y)};
+  }
+  const Rect area =
+      Rect{box.left - low, box.top - low, box.right - low + width, box.bottom - low + width}
+          .Intersected(clip_);
+  const Point start = pen_pos_;
+  pen_pos_ = points[count - 1];
+  if (area.IsEmpty()) return;
+
+  // Bit x of line row y is set when the pen's square on some line pixel of row y covers
+  // column x; surface row r then takes line rows r + low - width + 1 .. r + low.
+  const int first_row = area.top + low - width + 1;
+  const int last_row = area.bottom - 1 + low;
+  const int w0 = area.left / 64;
+  const int w1 = (area.right - 1) / 64;
+  const auto words = static_cast<std::size_t>(w1 - w0 + 1);
+  const auto line_rows = static_cast<std::size_t>(last_row - first_row + 1);
+  reach_.assign(line_rows * words, 0);
+  // Sets the columns of the squares on line pixels left..right of line row y.
+  auto mark = [&](int y, int left, int right) {
+    if (y < first_row || y > last_row) return;
+    const int l = std::max(left - low, area.left);
+    const int r = std::min(right - low + width, area.right);
+    if (l >= r) return;
+    std::uint64_t* row = reach_.data() + static_cast<std::size_t>(y - first_row) * words;
+    for (int w = l / 64; w <= (r - 1) / 64; ++w) {
+      row[static_cast<std::size_t>(w - w0)] |= WordMask(w, l, r);
+    }
+  };
+  Point from = start;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Point to = points[i];
+    const Rect reach{std::min(from.x, to.x) - low, std::min(from.y, to.y) - low,
+                     std::max(from.x, to.x) - low + width, std::max(from.y, to.y) - low + width};
+    if (from != to && !reach.Intersected(area).IsEmpty()) {
+      // The line pixels of one row follow each other: marked as one run.
+      int run_y = from.y;
+      int run_left = from.x;
+      int run_right = from.x;
+      WalkLine(from.x, from.y, to.x, to.y, [&](long long, int x, int y) {
+        if (y != run_y) {
+          mark(run_y, run_left, run_right);
+          run_y = y;
+          run_left = x;
+          run_right = x;
+          return;
+        }
+        run_left = std::min(run_left, x);
+        run_right = std::max(run_right, x);
+      });
+      mark(run_y, run_left, run_right);
+    }
+    from = to;
+  }
+
+  const std::uint32_t argb = pen_.color.Argb();
+  const bool track = Tracks();
+  std::array<std::uint64_t, kOwedWords> cover{};
+  for (int r = area.top; r < area.bottom; ++r) {
+    const int lo_row = std::max(r + low - width + 1, first_row) - first_row;
+    const int hi_row = std::min(r + low, last_row) - first_row;
+    std::uint64_t any = 0;
+    for (std::size_t w = 0; w < words; ++w) {
+      std::uint64_t bits = 0;
+      for (int k = lo_row; k <= hi_row; ++k)
+        bits |= reach_[static_cast<std::size_t>(k) * words + w];
+      cover[w] = bits;
+      any |= bits;
+    }
+    if (any == 0) continue;
+    const std::size_t row = static_cast<std::size_t>(r) * kOwedWords + static_cast<std::size_t>(w0);
+    if (track) {
+      written_top_ = std::min(written_top_, r);
+      written_bottom_ = std::max(written_bottom_, r + 1);
+      for (std::size_t w = 0; w < words; ++w) written_[row + w] |= cover[w];
+    }
+    if (r >= owed_top_ && r < owed_bottom_) {
+      for (std::size_t w = 0; w < words; ++w) owed_[row + w] &= ~cover[w];
+    }
+    std::uint32_t* line = pixels_.data() + static_cast<std::size_t>(r) * kWidth;
+    for (std::size_t w = 0; w < words; ++w) {
+      std::uint64_t todo = cover[w];
+      while (todo != 0) {
+        const int lo = std::countr_zero(todo);
+        const int hi = lo + std::countr_one(todo >> lo);
+        todo &= hi >= 64 ? 0 : ~0ull << hi;
+        const int left = 64 * (w0 + static_cast<int>(w)) + lo;
+        FillPixels(line + left, static_cast<std::size_t>(hi - lo), argb);
+      }
+    }
+  }
+}
+
 void Canvas::TextOut(int x, int y, std::string_view text, int count) {
   if (font_ == nullptr) return;
   const int n = std::clamp(count, 0, static_cast<int>(text.size()));
@@ -294,18 +409,6 @@ void Canvas::DrawBitmap(int x, int y, const Bitmap& bitmap) {
                    [](std::uint32_t argb) { return argb | 0xFF000000u; });
   }
 }
-
-namespace {
-
-// The bits of row words w0..w1 that hold pixels left..right - 1 (not empty): word w's mask.
-inline std::uint64_t WordMask(int w, int left, int right) {
-  std::uint64_t mask = ~0ull;
-  if (w == left / 64) mask &= ~0ull << (left % 64);
-  if (w == (right - 1) / 64) mask &= ~0ull >> (63 - (right - 1) % 64);
-  return mask;
-}
-
-}  // namespace
 
 // What a fixed part drew: the settings it started from and ended with, its pixels and which
 // of them it painted.

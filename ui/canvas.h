@@ -67,6 +67,9 @@ class Canvas {
   // A line from the pen position to (x, y) with the selected pen, end point not drawn.
   void LineTo(int x, int y);
   Point PenPosition() const { return pen_pos_; }
+  // Exactly as LineTo each of the `count` points in turn, in one pass over the rows it covers:
+  // a long polyline of short segments costs no more than its pixels.
+  void PolylineTo(const Point* points, std::size_t count);
 
   // The first `count` characters of `text` (fewer if shorter) with the top-left at (x, y),
   // on an opaque cell of the background colour, in the text colour.
@@ -133,6 +136,8 @@ class Canvas {
   // last one did, so most of the copy never has to happen. Rows owed_top_..owed_bottom_ - 1
   // may hold set bits.
   mutable std::vector<std::uint64_t> owed_;
+  // PolylineTo's bitmap of the line pixels' pen reach, row by row, kept for its storage.
+  std::vector<std::uint64_t> reach_;
   mutable int owed_top_ = kHeight;
   mutable int owed_bottom_ = 0;
   bool Owes() const { return owed_top_ < owed_bottom_; }
