@@ -9,10 +9,22 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lk {
 namespace {
 
 constexpr Rect kSurface{0, 0, Canvas::kWidth, Canvas::kHeight};
+
+// The bits of row word w that hold pixels left..right - 1 (not empty).
+inline std::uint64_t WordMask(int w, int left, int right) {
+  std::uint64_t mask = ~0ull;
+  if (w == left / 64) mask &= ~0ull << (left % 64);
+  if (w == (right - 1) / 64) mask &= ~0ull >> (63 - (right - 1) % 64);
+  return mask;
+}
 
 // Copies n pixels. Most copies of a paint are a few pixels wide (a bar, a text cell): two
 // fixed-size copies that overlap in the middle beat a call into memcpy.
@@ -32,6 +44,53 @@ inline void CopyPixels(std::uint32_t* to, const std::uint32_t* from, std::size_t
   } else if (n == 1) {
     *to = *from;
   }
+}
+
+// Sets n pixels to argb; like CopyPixels, short rows as two fixed-size stores that overlap.
+inline void FillPixels(std::uint32_t* to, std::size_t n, std::uint32_t argb) {
+  if (n >= 8) {
+    std::fill_n(to, n, argb);
+    return;
+  }
+  const std::uint64_t pair = (static_cast<std::uint64_t>(argb) << 32) | argb;
+  const std::array<std::uint64_t, 2> quad = {pair, pair};
+  constexpr std::size_t kPixel = sizeof(std::uint32_t);
+  if (n >= 4) {
+    std::memcpy(to, quad.data(), 4 * kPixel);
+    std::memcpy(to + n - 4, quad.data(), 4 * kPixel);
+  } else if (n >= 2) {
+    std::memcpy(to, &pair, 2 * kPixel);
+    std::memcpy(to + n - 2, &pair, 2 * kPixel);
+  } else if (n == 1) {
+    *to = argb;
+  }
+}
+
+// n pixels of a glyph row: ink where the mask byte is set, paper elsewhere. Four at a time
+// where the processor has the vectors for it, the last four overlapping the ones before.
+inline void GlyphRow(std::uint32_t* to, const std::uint8_t* mask, int n, std::uint32_t ink,
+                     std::uint32_t paper) {
+#if defined(__SSE2__)
+  if (n >= 4) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i all_ink = _mm_set1_epi32(static_cast<int>(ink));
+    const __m128i flip = _mm_set1_epi32(static_cast<int>(ink ^ paper));
+    auto four = [&](int i) {
+      std::int32_t bytes = 0;
+      std::memcpy(&bytes, mask + i, sizeof bytes);
+      __m128i m = _mm_cvtsi32_si128(bytes);
+      m = _mm_unpacklo_epi16(_mm_unpacklo_epi8(m, zero), zero);
+      const __m128i paper_lanes = _mm_cmpeq_epi32(m, zero);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                       _mm_xor_si128(all_ink, _mm_and_si128(paper_lanes, flip)));
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) four(i);
+    if (i < n) four(n - 4);
+    return;
+  }
+#endif
+  for (int i = 0; i < n; ++i) to[i] = mask[i] != 0 ? ink : paper;
 }
 
 // The Bresenham walk from (x1, y1) towards (x2, y2), the end point excluded: calls
@@ -185,6 +244,113 @@ void Canvas::LineTo(int x, int y) {
   pen_pos_ = {x, y};
 }
 
+void Canvas::PolylineTo(const Point* points, std::size_t count) {
+  if (count == 0) return;
+  const int width = std::max(pen_.width, 1);
+  const int low = width / 2;
+  // A thin dotted pen restarts its dots at every segment; a pen wider than a bitmap word is
+  // never used. Both go segment by segment.
+  if ((pen_.style == PenStyle::kDotted && width == 1) || width > 64) {
+    for (std::size_t i = 0; i < count; ++i) LineTo(points[i].x, points[i].y);
+    return;
+  }
+  // The rows and columns the pen can reach, within the clip.
+  Rect box{pen_pos_.x, pen_pos_.y, pen_pos_.x, pen_pos_.y};
+  for (std::size_t i = 0; i < count; ++i) {
+    box = {std::min(box.left, points[i].x), std::min(box.top, points[i].y),
+           std::max(box.right, points[i].x), std::max(box.bottom, points[i].y)};
+  }
+  const Rect area =
+      Rect{box.left - low, box.top - low, box.right - low + width, box.bottom - low + width}
+          .Intersected(clip_);
+  const Point start = pen_pos_;
+  pen_pos_ = points[count - 1];
+  if (area.IsEmpty()) return;
+
+  // Bit x of line row y is set when the pen's square on some line pixel of row y covers
+  // column x; surface row r then takes line rows r + low - width + 1 .. r + low.
+  const int first_row = area.top + low - width + 1;
+  const int last_row = area.bottom - 1 + low;
+  const int w0 = area.left / 64;
+  const int w1 = (area.right - 1) / 64;
+  const auto words = static_cast<std::size_t>(w1 - w0 + 1);
+  const auto line_rows = static_cast<std::size_t>(last_row - first_row + 1);
+  reach_.assign(line_rows * words, 0);
+  // Sets the columns of the squares on line pixels left..right of line row y.
+  auto mark = [&](int y, int left, int right) {
+    if (y < first_row || y > last_row) return;
+    const int l = std::max(left - low, area.left);
+    const int r = std::min(right - low + width, area.right);
+    if (l >= r) return;
+    std::uint64_t* row = reach_.data() + static_cast<std::size_t>(y - first_row) * words;
+    for (int w = l / 64; w <= (r - 1) / 64; ++w) {
+      row[static_cast<std::size_t>(w - w0)] |= WordMask(w, l, r);
+    }
+  };
+  Point from = start;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Point to = points[i];
+    const Rect reach{std::min(from.x, to.x) - low, std::min(from.y, to.y) - low,
+                     std::max(from.x, to.x) - low + width, std::max(from.y, to.y) - low + width};
+    if (from != to && !reach.Intersected(area).IsEmpty()) {
+      // The line pixels of one row follow each other: marked as one run.
+      int run_y = from.y;
+      int run_left = from.x;
+      int run_right = from.x;
+      WalkLine(from.x, from.y, to.x, to.y, [&](long long, int x, int y) {
+        if (y != run_y) {
+          mark(run_y, run_left, run_right);
+          run_y = y;
+          run_left = x;
+          run_right = x;
+          return;
+        }
+        run_left = std::min(run_left, x);
+        run_right = std::max(run_right, x);
+      });
+      mark(run_y, run_left, run_right);
+    }
+    from = to;
+  }
+
+  const std::uint32_t argb = pen_.color.Argb();
+  const bool track = Tracks();
+  std::array<std::uint64_t, kOwedWords> cover{};
+  for (int r = area.top; r < area.bottom; ++r) {
+    const int lo_row = std::max(r + low - width + 1, first_row) - first_row;
+    const int hi_row = std::min(r + low, last_row) - first_row;
+    std::uint64_t any = 0;
+    for (std::size_t w = 0; w < words; ++w) {
+      std::uint64_t bits = 0;
+      for (int k = lo_row; k <= hi_row; ++k)
+        bits |= reach_[static_cast<std::size_t>(k) * words + w];
+      cover[w] = bits;
+      any |= bits;
+    }
+    if (any == 0) continue;
+    const std::size_t row = static_cast<std::size_t>(r) * kOwedWords + static_cast<std::size_t>(w0);
+    if (track) {
+      written_top_ = std::min(written_top_, r);
+      written_bottom_ = std::max(written_bottom_, r + 1);
+      for (std::size_t w = 0; w < words; ++w) written_[row + w] |= cover[w];
+    }
+    if (r >= owed_top_ && r < owed_bottom_) {
+      for (std::size_t w = 0; w < words; ++w) owed_[row + w] &= ~cover[w];
+    }
+    std::uint32_t* line = pixels_.data() + static_cast<std::size_t>(r) * kWidth;
+    for (std::size_t w = 0; w < words; ++w) {
+      std::uint64_t todo = cover[w];
+      while (todo != 0) {
+        const int lo = std::countr_zero(todo);
+        const int hi = lo + std::countr_one(todo >> lo);
+        todo &= hi >= 64 ? 0 : ~0ull << hi;
+        const int left = 64 * (w0 + static_cast<int>(w)) + lo;
+        FillPixels(line + left, static_cast<std::size_t>(hi - lo), argb);
+      }
+    }
+  }
+}
+
 void Canvas::TextOut(int x, int y, std::string_view text, int count) {
   if (font_ == nullptr) return;
   const int n = std::clamp(count, 0, static_cast<int>(text.size()));
@@ -213,9 +379,7 @@ void Canvas::TextOut(int x, int y, std::string_view text, int count) {
         }
         const std::uint8_t* mask =
             glyph.mask.data() + static_cast<std::size_t>(py - y) * advance + (cell.left - left);
-        for (int px = cell.left; px < cell.right; ++px) {
-          row[px] = *mask++ != 0 ? ink : paper;
-        }
+        GlyphRow(row + cell.left, mask, cell.Width(), ink, paper);
       }
     }
     left += advance;
@@ -246,8 +410,8 @@ void Canvas::DrawBitmap(int x, int y, const Bitmap& bitmap) {
   }
 }
 
-// What a fixed part drew: the settings it started from and ended with, and per surface row
-// the runs of pixels it painted, with their colours.
+// What a fixed part drew: the settings it started from and ended with, its pixels and which
+// of them it painted.
 struct Canvas::FixedLayer {
   FixedPart part = nullptr;
   int arg = 0;
@@ -256,12 +420,7 @@ struct Canvas::FixedLayer {
   Pen pen_in, pen_out;
   Point pos_in, pos_out;
   std::vector<std::uint32_t> pixels;
-  struct Run {
-    int left;
-    int right;
-  };
-  std::vector<Run> runs;
-  std::array<std::size_t, kHeight + 1> row_runs{};  // runs of row y: [row_runs[y], row_runs[y+1])
+  std::vector<std::uint64_t> painted;  // a bit per pixel, kOwedWords words a row
   // Which 8 x 8 tiles hold a painted pixel, a bit per tile column: a write into tiles the
   // part never painted leaves nothing for a copy to restore.
   static constexpr int kTile = 8;
@@ -270,10 +429,6 @@ struct Canvas::FixedLayer {
   static_assert(kTileColumns <= 128);
   std::array<std::array<std::uint64_t, 2>, kTileRows> tiles{};
 
-  void MarkPainted(int y, int left, int right) {
-    auto& bits = tiles[static_cast<std::size_t>(y / kTile)];
-    for (int t = left / kTile; t <= (right - 1) / kTile; ++t) bits[t / 64] |= 1ull << (t % 64);
-  }
   // Whether `area` (within the surface, not empty) meets a tile holding a painted pixel.
   bool MayHoldPainted(const Rect& area) const {
     const int first = area.left / kTile;
@@ -326,45 +481,61 @@ void Canvas::DrawFixedPart(FixedPart part, int arg) {
     layer->bk_out = scratch.bk_color_;
     layer->pen_out = scratch.pen_;
     layer->pos_out = scratch.pen_pos_;
-    for (int y = 0; y < kHeight; ++y) {
-      layer->row_runs[static_cast<std::size_t>(y)] = layer->runs.size();
-      const std::uint32_t* row = scratch.pixels_.data() + static_cast<std::size_t>(y) * kWidth;
-      for (int x = 0; x < kWidth;) {
-        if (row[x] == 0) {
-          ++x;
-          continue;
-        }
-        const int left = x;
-        while (x < kWidth && row[x] != 0) ++x;
-        layer->runs.push_back({left, x});
-        layer->MarkPainted(y, left, x);
+    layer->painted.assign(static_cast<std::size_t>(kHeight) * kOwedWords, 0);
+    for (std::size_t i = 0; i < scratch.pixels_.size(); ++i) {
+      if (scratch.pixels_[i] != 0) {
+        const std::size_t y = i / kWidth;
+        const std::size_t x = i % kWidth;
+        layer->painted[y * kOwedWords + x / 64] |= 1ull << (x % 64);
+        const std::size_t tile = x / FixedLayer::kTile;
+        layer->tiles[y / FixedLayer::kTile][tile / 64] |= 1ull << (tile % 64);
       }
     }
-    layer->row_runs[kHeight] = layer->runs.size();
     layer->pixels = std::move(scratch.pixels_);
     fixed_ = std::move(layer);
-    touched_all_ = true;
+    written_all_ = true;
   }
-  // The copy itself waits: what the paint writes over next needs none.
-  auto owe = [this](const Rect& area) { Owe(area.Intersected(clip_)); };
-  if (touched_all_) {
-    owe(clip_);
-    // What lies outside the clip was not copied: it stays to be copied another time.
-    touched_.clear();
-    touched_all_ = false;
-    Touch({0, 0, kWidth, clip_.top});
-    Touch({0, clip_.bottom, kWidth, kHeight});
-    Touch({0, clip_.top, clip_.left, clip_.bottom});
-    Touch({clip_.right, clip_.top, kWidth, clip_.bottom});
-  } else {
-    // Areas reaching outside the clip are kept whole: their outside part is still to do.
-    std::size_t kept = 0;
-    for (const Rect& area : touched_) {
-      owe(area);
-      if (area.Intersected(clip_) != area) touched_[kept++] = area;
+  if (owed_.empty()) owed_.assign(static_cast<std::size_t>(kHeight) * kOwedWords, 0);
+  if (written_.empty()) written_.assign(static_cast<std::size_t>(kHeight) * kOwedWords, 0);
+  const std::uint64_t* painted = fixed_->painted.data();
+  // The copy itself waits: what the paint writes over next needs none. What lies outside the
+  // clip is not copied: it stays written, to be copied another time.
+  const int w0 = clip_.left / 64;
+  const int w1 = clip_.IsEmpty() ? w0 - 1 : (clip_.right - 1) / 64;
+  std::array<std::uint64_t, kOwedWords> inside{};
+  for (int w = w0; w <= w1; ++w)
+    inside[static_cast<std::size_t>(w)] = WordMask(w, clip_.left, clip_.right);
+  int top = written_top_;
+  int bottom = written_bottom_;
+  if (written_all_) {
+    std::copy(fixed_->painted.begin(), fixed_->painted.end(), written_.begin());
+    top = 0;
+    bottom = kHeight;
+    written_all_ = false;
+  }
+  const int from = std::max(top, clip_.top);
+  const int to = std::min(bottom, clip_.bottom);
+  for (int y = from; y < to; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * kOwedWords;
+    std::uint64_t any = 0;
+    for (std::size_t w = 0; w < kOwedWords; ++w) {
+      const std::uint64_t due = written_[row + w] & inside[w] & painted[row + w];
+      owed_[row + w] |= due;
+      written_[row + w] &= ~inside[w];
+      any |= due;
     }
-    touched_.resize(kept);
+    if (any != 0) {
+      owed_top_ = std::min(owed_top_, y);
+      owed_bottom_ = std::max(owed_bottom_, y + 1);
+    }
   }
+  // Rows the clip spans whole are clean now; the written range shrinks from its ends.
+  if (clip_.left == 0 && clip_.right == kWidth && from < to) {
+    if (from <= top) top = std::max(top, to);
+    if (to >= bottom) bottom = std::min(bottom, from);
+  }
+  written_top_ = top < bottom ? top : kHeight;
+  written_bottom_ = top < bottom ? bottom : 0;
   const FixedLayer& layer = *fixed_;
   text_color_ = layer.text_out;
   bk_color_ = layer.bk_out;
@@ -372,65 +543,50 @@ void Canvas::DrawFixedPart(FixedPart part, int arg) {
   pen_pos_ = layer.pos_out;
 }
 
-void Canvas::CopyFixedRow(int y, int left, int right) const {
-  const FixedLayer& layer = *fixed_;
-  const std::size_t offset = static_cast<std::size_t>(y) * kWidth;
-  const auto* first = layer.runs.data() + layer.row_runs[static_cast<std::size_t>(y)];
-  const auto* end = layer.runs.data() + layer.row_runs[static_cast<std::size_t>(y) + 1];
-  // The first run ending right of `left`.
-  first = std::partition_point(first, end,
-                               [left](const FixedLayer::Run& run) { return run.right <= left; });
-  for (; first != end && first->left < right; ++first) {
-    const int l = std::max(first->left, left);
-    const int r = std::min(first->right, right);
-    CopyPixels(pixels_.data() + offset + l, layer.pixels.data() + offset + l,
-               static_cast<std::size_t>(r - l));
+void Canvas::NoteRow(int y, int left, int right) {
+  const bool track = Tracks();
+  const bool owes = y >= owed_top_ && y < owed_bottom_;
+  if (!track && !owes) return;
+  if (track) {
+    written_top_ = std::min(written_top_, y);
+    written_bottom_ = std::max(written_bottom_, y + 1);
+  }
+  const std::size_t row = static_cast<std::size_t>(y) * kOwedWords;
+  for (int w = left / 64; w <= (right - 1) / 64; ++w) {
+    const std::uint64_t mask = WordMask(w, left, right);
+    if (track) written_[row + static_cast<std::size_t>(w)] |= mask;
+    if (owes) owed_[row + static_cast<std::size_t>(w)] &= ~mask;
   }
 }
 
-namespace {
-
-// Calls visit(word, mask) for the bits of `area` in a bitmap of `words` words a row.
-template <typename Visit>
-void ForEachWordOf(std::uint64_t* bits, int words, const Rect& area, Visit visit) {
+void Canvas::NoteWrite(const Rect& area) {
+  const bool track = Tracks();
+  const int owed_from = std::max(area.top, owed_top_);
+  const int owed_to = std::min(area.bottom, owed_bottom_);
+  if (!track && owed_from >= owed_to) return;
+  if (!fixed_->MayHoldPainted(area)) return;
   const int w0 = area.left / 64;
   const int w1 = (area.right - 1) / 64;
-  const std::uint64_t m0 = ~0ull << (area.left % 64);
-  const std::uint64_t m1 = ~0ull >> (63 - (area.right - 1) % 64);
-  std::uint64_t* row = bits + static_cast<std::size_t>(area.top) * words;
-  for (int y = area.top; y < area.bottom; ++y, row += words) {
-    if (w0 == w1) {
-      visit(row[w0], m0 & m1);
-      continue;
-    }
-    visit(row[w0], m0);
-    for (int w = w0 + 1; w < w1; ++w) visit(row[w], ~0ull);
-    visit(row[w1], m1);
+  if (track) {
+    written_top_ = std::min(written_top_, area.top);
+    written_bottom_ = std::max(written_bottom_, area.bottom);
   }
-}
-
-}  // namespace
-
-void Canvas::Owe(const Rect& area) {
-  if (area.IsEmpty()) return;
-  if (owed_.empty()) owed_.assign(static_cast<std::size_t>(kHeight) * kOwedWords, 0);
-  owed_top_ = std::min(owed_top_, area.top);
-  owed_bottom_ = std::max(owed_bottom_, area.bottom);
-  ForEachWordOf(owed_.data(), kOwedWords, area, [](std::uint64_t& w, std::uint64_t m) { w |= m; });
-}
-
-void Canvas::Disown(const Rect& area) {
-  const Rect a{area.left, std::max(area.top, owed_top_), area.right,
-               std::min(area.bottom, owed_bottom_)};
-  if (a.IsEmpty()) return;
-  ForEachWordOf(owed_.data(), kOwedWords, a, [](std::uint64_t& w, std::uint64_t m) { w &= ~m; });
+  // A word column at a time: most areas are narrow (a bar, a text cell), one or two words.
+  for (int w = w0; w <= w1; ++w) {
+    const std::uint64_t mask = WordMask(w, area.left, area.right);
+    if (track) {
+      std::uint64_t* bits = written_.data() + static_cast<std::size_t>(area.top) * kOwedWords + w;
+      for (int y = area.top; y < area.bottom; ++y, bits += kOwedWords) *bits |= mask;
+    }
+    std::uint64_t* bits = owed_.data() + static_cast<std::size_t>(owed_from) * kOwedWords + w;
+    for (int y = owed_from; y < owed_to; ++y, bits += kOwedWords) *bits &= ~mask;
+  }
 }
 
 void Canvas::SettleArea(const Rect& area) const {
   const Rect a{area.left, std::max(area.top, owed_top_), area.right,
                std::min(area.bottom, owed_bottom_)};
   if (a.IsEmpty()) return;
-  constexpr int kLongRun = 16;
   const std::uint32_t* fixed = fixed_->pixels.data();
   const int w0 = a.left / 64;
   const int w1 = (a.right - 1) / 64;
@@ -438,28 +594,17 @@ void Canvas::SettleArea(const Rect& area) const {
     std::uint64_t* bits = owed_.data() + static_cast<std::size_t>(y) * kOwedWords;
     const std::size_t row = static_cast<std::size_t>(y) * kWidth;
     for (int w = w0; w <= w1; ++w) {
-      std::uint64_t mask = ~0ull;
-      if (w == w0) mask &= ~0ull << (a.left % 64);
-      if (w == w1) mask &= ~0ull >> (63 - (a.right - 1) % 64);
+      const std::uint64_t mask = WordMask(w, a.left, a.right);
       std::uint64_t todo = bits[w] & mask;
       if (todo == 0) continue;
       bits[w] &= ~mask;
+      // Only pixels the part painted are ever owed, so each run is copied whole.
       while (todo != 0) {
         const int from = std::countr_zero(todo);
         const int to = from + std::countr_one(todo >> from);
         todo &= to >= 64 ? 0 : ~0ull << to;
-        const int left = 64 * w + from;
-        const int right = 64 * w + to;
-        if (to - from >= kLongRun) {
-          CopyFixedRow(y, left, right);
-          continue;
-        }
-        // A short run (a gap between the dots of a dotted line) needs no look at the layer's
-        // runs: a pixel the part never painted is zero in it.
-        for (int px = left; px < right; ++px) {
-          const std::uint32_t f = fixed[row + static_cast<std::size_t>(px)];
-          if (f != 0) pixels_[row + static_cast<std::size_t>(px)] = f;
-        }
+        const std::size_t left = row + static_cast<std::size_t>(64 * w + from);
+        CopyPixels(pixels_.data() + left, fixed + left, static_cast<std::size_t>(to - from));
       }
     }
   }
@@ -474,39 +619,9 @@ void Canvas::SettleArea(const Rect& area) const {
   }
 }
 
-void Canvas::Touch(const Rect& area) {
-  if (touched_all_ || !fixed_ || area.IsEmpty()) return;
-  if (!fixed_->MayHoldPainted(area)) return;
-  const long long pixels = static_cast<long long>(area.Width()) * area.Height();
-  if (!touched_.empty()) {
-    // Dots along a line, text cells, the rows of a slanted line are written piece by piece:
-    // one area around the piece and the last one keeps the list short, as long as it does
-    // not cover much more than was written (a copy of it then costs about the same).
-    Rect& last = touched_.back();
-    const Rect merged{std::min(last.left, area.left), std::min(last.top, area.top),
-                      std::max(last.right, area.right), std::max(last.bottom, area.bottom)};
-    constexpr long long kSlack = 64;
-    const long long written = last_touched_pixels_ + pixels;
-    if (static_cast<long long>(merged.Width()) * merged.Height() <= 2 * written + kSlack) {
-      last = merged;
-      last_touched_pixels_ = written;
-      return;
-    }
-  }
-  // Past this many areas, copying the whole layer is as cheap as walking them.
-  constexpr std::size_t kMaxAreas = 4096;
-  if (touched_.size() >= kMaxAreas) {
-    touched_.clear();
-    touched_all_ = true;
-    return;
-  }
-  touched_.push_back(area);
-  last_touched_pixels_ = pixels;
-}
-
 void Canvas::SetPixel(int x, int y, Color c) {
   if (!clip_.Contains(x, y)) return;
-  NoteWrite({x, y, x + 1, y + 1});
+  NoteRow(y, x, x + 1);
   pixels_[static_cast<std::size_t>(y * kWidth + x)] = c.Argb();
 }
 
@@ -538,36 +653,35 @@ void Canvas::SetPixels(Point first, Point step, int count, Color c) {
   if (from >= to) return;
   const int x0 = static_cast<int>(first.x + from * step.x);
   const int y0 = static_cast<int>(first.y + from * step.y);
-  const int x1 = static_cast<int>(first.x + (to - 1) * step.x);
-  const int y1 = static_cast<int>(first.y + (to - 1) * step.y);
   const auto n = static_cast<std::size_t>(to - from);
-  const Rect box{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1};
-  const bool compact =
-      static_cast<long long>(box.Width()) * box.Height() <= 2 * static_cast<long long>(n) + 64;
-  if (!touched_all_ && fixed_) {
-    // One area when the pixels lie close, as the dots of a line along an axis do; else each.
-    if (compact) {
-      Touch(box);
-    } else {
-      for (std::size_t i = 0; i < n; ++i) {
-        const int x = x0 + static_cast<int>(i) * step.x;
-        const int y = y0 + static_cast<int>(i) * step.y;
-        Touch({x, y, x + 1, y + 1});
+  const bool track = Tracks();
+  if (track || Owes()) {
+    // The dots' bits are gathered a word at a time: a dotted line along a row sets many at once.
+    std::size_t word = 0;
+    std::uint64_t bits = 0;
+    auto flush = [&] {
+      if (bits == 0) return;
+      const auto y = static_cast<int>(word / kOwedWords);
+      if (track) {
+        written_[word] |= bits;
+        written_top_ = std::min(written_top_, y);
+        written_bottom_ = std::max(written_bottom_, y + 1);
       }
-    }
-  }
-  if (Owes()) {
-    // Dots close together (a dotted line) settle what is owed under them first, in one go;
-    // scattered pixels drop what is owed under each.
-    if (compact) {
-      SettleArea(box);
-    } else {
-      for (std::size_t i = 0; i < n; ++i) {
-        const int x = x0 + static_cast<int>(i) * step.x;
-        const int y = y0 + static_cast<int>(i) * step.y;
-        Disown({x, y, x + 1, y + 1});
+      if (y >= owed_top_ && y < owed_bottom_) owed_[word] &= ~bits;
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+      const int x = x0 + static_cast<int>(i) * step.x;
+      const int y = y0 + static_cast<int>(i) * step.y;
+      const std::size_t w =
+          static_cast<std::size_t>(y) * kOwedWords + static_cast<std::size_t>(x / 64);
+      if (w != word) {
+        flush();
+        word = w;
+        bits = 0;
       }
+      bits |= 1ull << (x % 64);
     }
+    flush();
   }
   const std::uint32_t argb = c.Argb();
   const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(step.y) * kWidth + step.x;
@@ -586,7 +700,7 @@ void Canvas::FillRect(const Rect& r, Color c) {
   // as memcpy moves whole vector registers where a loop of single stores would not.
   constexpr std::size_t kShortRow = 32;
   if (width < kShortRow) {
-    for (int y = area.top; y < area.bottom; ++y, first += kWidth) std::fill_n(first, width, argb);
+    for (int y = area.top; y < area.bottom; ++y, first += kWidth) FillPixels(first, width, argb);
     return;
   }
   std::fill_n(first, kShortRow, argb);
@@ -602,56 +716,18 @@ void Canvas::FillRect(const Rect& r, Color c) {
 }
 
 void Canvas::FillRows(int top, const RowSpan* spans, int rows, Color c) {
-  // The spans within the clip, and the box around them.
-  constexpr int kInlineRows = 512;
-  std::array<RowSpan, kInlineRows> inline_cut;
-  std::vector<RowSpan> heap_cut;
-  RowSpan* cut = inline_cut.data();
-  if (rows > kInlineRows) {
-    heap_cut.resize(static_cast<std::size_t>(rows));
-    cut = heap_cut.data();
-  }
-  Rect box{kWidth, kHeight, 0, 0};
-  long long written = 0;
-  for (int i = 0; i < rows; ++i) {
-    const int y = top + i;
-    RowSpan span{std::max(spans[i].left, clip_.left), std::min(spans[i].right, clip_.right)};
-    if (y < clip_.top || y >= clip_.bottom || span.left >= span.right) span = {0, 0};
-    cut[i] = span;
-    if (span.left >= span.right) continue;
-    box = {std::min(box.left, span.left), std::min(box.top, y), std::max(box.right, span.right),
-           std::max(box.bottom, y + 1)};
-    written += span.right - span.left;
-  }
-  if (written == 0) return;
-  // The rows of a slanted line lie close: one area around them is noted, unless it would
-  // cover much more than they do (a long shallow line), when each row is.
-  if (static_cast<long long>(box.Width()) * box.Height() <= 2 * written + 64) {
-    Touch(box);
-  } else {
-    for (int i = 0; i < rows; ++i) {
-      if (cut[i].left < cut[i].right) Touch({cut[i].left, top + i, cut[i].right, top + i + 1});
-    }
-  }
   const std::uint32_t argb = c.Argb();
-  const bool owes = Owes();
-  for (int i = 0; i < rows; ++i) {
-    const RowSpan& span = cut[i];
-    if (span.left >= span.right) continue;
-    const int y = top + i;
-    if (owes && y >= owed_top_ && y < owed_bottom_) {
-      // Most spans of a line are a few pixels, within one word of the owed bits.
-      const int w0 = span.left / 64;
-      const int w1 = (span.right - 1) / 64;
-      if (w0 == w1) {
-        owed_[static_cast<std::size_t>(y) * kOwedWords + static_cast<std::size_t>(w0)] &=
-            ~((~0ull << (span.left % 64)) & (~0ull >> (63 - (span.right - 1) % 64)));
-      } else {
-        Disown({span.left, y, span.right, y + 1});
-      }
-    }
-    std::fill(pixels_.data() + static_cast<std::size_t>(y) * kWidth + span.left,
-              pixels_.data() + static_cast<std::size_t>(y) * kWidth + span.right, argb);
+  const bool note = Tracks() || Owes();
+  const int from = std::max(top, clip_.top);
+  const int to = std::min(top + rows, clip_.bottom);
+  for (int y = from; y < to; ++y) {
+    const RowSpan& span = spans[y - top];
+    const int left = std::max(span.left, clip_.left);
+    const int right = std::min(span.right, clip_.right);
+    if (left >= right) continue;
+    if (note) NoteRow(y, left, right);
+    FillPixels(pixels_.data() + static_cast<std::size_t>(y) * kWidth + left,
+               static_cast<std::size_t>(right - left), argb);
   }
 }
 

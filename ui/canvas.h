@@ -67,6 +67,9 @@ class Canvas {
   // A line from the pen position to (x, y) with the selected pen, end point not drawn.
   void LineTo(int x, int y);
   Point PenPosition() const { return pen_pos_; }
+  // Exactly as LineTo each of the `count` points in turn, in one pass over the rows it covers:
+  // a long polyline of short segments costs no more than its pixels.
+  void PolylineTo(const Point* points, std::size_t count);
 
   // The first `count` characters of `text` (fewer if shorter) with the top-left at (x, y),
   // on an opaque cell of the background colour, in the text colour.
@@ -117,40 +120,39 @@ class Canvas {
   Point pen_pos_;
   struct FixedLayer;
   std::shared_ptr<const FixedLayer> fixed_;  // the last fixed part drawn, shared by copies
-  // Where the surface may differ from fixed_'s pixels: the areas written since they were
-  // copied (or all of it). The next copy of the same part then only needs these.
-  std::vector<Rect> touched_;
-  long long last_touched_pixels_ = 0;  // the pixels written inside touched_.back()
-  bool touched_all_ = true;
 
-  // The copy a fixed part still owes, a bit per surface pixel: fixed_'s pixel is due there
-  // unless something writes the pixel first. A paint mostly writes again where the last one
-  // did, so most of the copy never has to happen. Rows owed_top_..owed_bottom_ - 1 may hold
-  // set bits.
+  // Bitmaps of the surface, a bit per pixel, kOwedWords words a row.
   static constexpr int kOwedWords = (kWidth + 63) / 64;
+  // Where the surface may differ from fixed_'s pixels, a bit per pixel: what was written since
+  // they were copied (or all of it). The next copy of the same part then only needs these.
+  // Rows written_top_..written_bottom_ - 1 may hold set bits.
+  std::vector<std::uint64_t> written_;
+  int written_top_ = kHeight;
+  int written_bottom_ = 0;
+  bool written_all_ = true;
+
+  // The copy a fixed part still owes, a bit per surface pixel the part painted: fixed_'s pixel
+  // is due there unless something writes the pixel first. A paint mostly writes again where the
+  // last one did, so most of the copy never has to happen. Rows owed_top_..owed_bottom_ - 1
+  // may hold set bits.
   mutable std::vector<std::uint64_t> owed_;
+  // PolylineTo's bitmap of the line pixels' pen reach, row by row, kept for its storage.
+  std::vector<std::uint64_t> reach_;
   mutable int owed_top_ = kHeight;
   mutable int owed_bottom_ = 0;
   bool Owes() const { return owed_top_ < owed_bottom_; }
+  bool Tracks() const { return !written_all_ && fixed_; }
 
-  // Notes that `area` (already clipped) is being written, every pixel of it.
-  void NoteWrite(const Rect& area) {
-    Touch(area);
-    if (Owes()) Disown(area);
-  }
-  // Notes that `area` (already clipped) may be written, for the next copy of the fixed part.
-  void Touch(const Rect& area);
-  // Makes fixed_'s pixels inside `area` (already clipped) owed.
-  void Owe(const Rect& area);
-  // Drops what is owed inside `area`: it is being written over.
-  void Disown(const Rect& area);
+  // Notes that `area` (already clipped, not empty) is being written, every pixel of it: it is
+  // written for the next copy of the fixed part, and nothing is owed there any more.
+  void NoteWrite(const Rect& area);
+  // The same for row y from left to right (exclusive, already clipped, not empty).
+  void NoteRow(int y, int left, int right);
   // Does what is owed inside `area`, or everywhere.
   void SettleArea(const Rect& area) const;
   void Settle() const {
     if (Owes()) SettleArea({0, owed_top_, kWidth, owed_bottom_});
   }
-  // Copies fixed_'s pixels of row y from left to right (exclusive) onto the surface.
-  void CopyFixedRow(int y, int left, int right) const;
 };
 
 // A straight line from `from` to `to` with its own pen; the end point is not drawn, a wide pen

@@ -99,7 +99,7 @@ void PaintTrendGraph(Canvas& dc, const TrendGraphResult& r, const std::string& d
   // One connected polyline with its own pen, so the wide segments join without gaps.
   const Pen old = dc.SelectPen({PenStyle::kSolid, 4, colors::kRed});
   dc.MoveTo(r.walk.front().x, r.walk.front().y);
-  for (std::size_t i = 1; i < r.walk.size(); ++i) dc.LineTo(r.walk[i].x, r.walk[i].y);
+  dc.PolylineTo(r.walk.data() + 1, r.walk.size() - 1);
   dc.SelectPen(old);
 }
 

@@ -486,6 +486,98 @@ TEST(PenTest, WideWalkHasNoGapAtItsJoints) {
   }
 }
 
+// --- polylines against their segments --------------------------------------------------------
+
+struct PolylineCase {
+  const char* name;
+  Point start;
+  std::vector<Point> points;
+};
+
+// A walk like the Trend Graph's: one pixel right a step, down 1 or up 6 or 7.
+std::vector<Point> TrendWalk(Point from, int steps) {
+  std::vector<Point> walk;
+  int tenths = 10 * from.y;
+  for (int i = 1; i <= steps; ++i) {
+    tenths += (i * 7) % 5 == 0 ? -68 : 10;
+    walk.push_back({from.x + i, tenths / 10});
+  }
+  return walk;
+}
+
+std::vector<PolylineCase> PolylineCases() {
+  return {
+      {"TrendWalk", {10, 220}, TrendWalk({10, 220}, 600)},
+      {"ZigzagOverItself",
+       {100, 100},
+       {{140, 130}, {100, 160}, {140, 100}, {100, 130}, {150, 131}}},
+      {"RepeatedPointsAndBack", {50, 50}, {{50, 50}, {60, 50}, {60, 50}, {50, 50}, {50, 60}}},
+      {"OnePoint", {300, 200}, {{301, 203}}},
+      {"PointToItself", {300, 200}, {{300, 200}}},
+      {"AxesAndCorners", {5, 5}, {{630, 5}, {630, 430}, {5, 430}, {5, 6}}},
+      {"AcrossAndBeyondTheSurface", {-80, 20}, {{700, 300}, {320, -90}, {200, 500}, {-5, 439}}},
+      {"WhollyOutside", {-100, -100}, {{-20, -50}, {-60, -10}}},
+      {"LongShallow", {20, 300}, {{630, 285}, {21, 270}}},
+      {"SteepAcrossWordEdges", {62, 10}, {{66, 400}, {127, 20}, {129, 410}, {192, 5}}},
+  };
+}
+
+struct PolylinePenCase {
+  PenStyle style;
+  int width;
+};
+
+class PolylineTest : public ::testing::TestWithParam<PolylinePenCase> {};
+
+// Under every clip, the same pixels and the same pen position as LineTo to each point.
+TEST_P(PolylineTest, SameAsLineToEachPoint) {
+  const PolylinePenCase pen_case = GetParam();
+  const Pen pen{pen_case.style, pen_case.width, kRed};
+  const std::array<Rect, 5> clips = {{{0, 0, Canvas::kWidth, Canvas::kHeight},
+                                      {3, 3, 637, 394},
+                                      {63, 100, 129, 250},
+                                      {101, 101, 102, 102},
+                                      {0, 0, 0, 0}}};
+  for (const PolylineCase& c : PolylineCases()) {
+    for (const Rect& clip : clips) {
+      Canvas got = ScribbledCanvas();
+      Canvas want = got;
+      for (Canvas* dc : {&got, &want}) {
+        dc->SetClip(clip);
+        dc->SelectPen(pen);
+        dc->MoveTo(c.start.x, c.start.y);
+      }
+      got.PolylineTo(c.points.data(), c.points.size());
+      for (const Point& p : c.points) want.LineTo(p.x, p.y);
+      ASSERT_TRUE(SamePixels(got, want, {0, 0, Canvas::kWidth, Canvas::kHeight}))
+          << c.name << " clip " << clip.left << "," << clip.top << "," << clip.right << ","
+          << clip.bottom;
+      EXPECT_EQ(got.PenPosition(), want.PenPosition()) << c.name;
+    }
+  }
+}
+
+TEST(PolylineEdgeTest, NoPointsDrawsNothingAndKeepsThePosition) {
+  Canvas dc;
+  dc.SelectPen(SolidPen(4, kRed));
+  dc.MoveTo(20, 30);
+  dc.PolylineTo(nullptr, 0);
+  EXPECT_EQ(dc.PenPosition(), (Point{20, 30}));
+  EXPECT_TRUE(PaintedPixels(dc, kLightGrey).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pens, PolylineTest,
+    ::testing::Values(PolylinePenCase{PenStyle::kSolid, 0}, PolylinePenCase{PenStyle::kSolid, 1},
+                      PolylinePenCase{PenStyle::kSolid, 2}, PolylinePenCase{PenStyle::kSolid, 3},
+                      PolylinePenCase{PenStyle::kSolid, 4}, PolylinePenCase{PenStyle::kSolid, 7},
+                      PolylinePenCase{PenStyle::kSolid, 64}, PolylinePenCase{PenStyle::kSolid, 65},
+                      PolylinePenCase{PenStyle::kDotted, 1}, PolylinePenCase{PenStyle::kDotted, 4}),
+    [](const ::testing::TestParamInfo<PolylinePenCase>& info) {
+      return std::string(info.param.style == PenStyle::kSolid ? "Solid" : "Dotted") +
+             std::to_string(info.param.width);
+    });
+
 // --- boxes and frames --------------------------------------------------------------------------
 
 // A canvas covered with old drawing, so that what a primitive leaves alone shows.
@@ -991,6 +1083,8 @@ void SampleScribble(Canvas& dc, int seed) {
   dc.TextOut(600, 3, NumText(seed, 2));
   dc.LineTo(600, 40 + 60 * seed);
   dc.LineTo(300, 400);
+  const std::vector<Point> walk = TrendWalk({20 + 9 * seed, 200 + 13 * seed}, 250);
+  dc.PolylineTo(walk.data(), walk.size());
   for (int i = 0; i < 50; ++i) dc.SetPixel((i * 97 + seed) % 640, (i * 31) % 442, kBlue);
   dc.SetPixels({5 + seed, 430}, {37, -13}, 20, kRed);
   dc.SetPixels({600, 30 + 5 * seed}, {0, 2}, 150, colors::kMagenta);
@@ -1108,6 +1202,12 @@ INSTANTIATE_TEST_SUITE_P(
                                {kWhole, 1, 2},
                                {kWhole, 0, 1, Between::kUnreadPaint},
                                {kRedrawArea, 1, 2, Between::kUnreadPaint}},
+        // Clips whose sides cut through the middle of the bookkeeping's 64-pixel words.
+        std::vector<FixedStep>{{kWhole, 1, 0},
+                               {{65, 10, 191, 300}, 1, 1},
+                               {{127, 0, 129, 440}, 1, 2, Between::kRead},
+                               {kWhole, 1, 3, Between::kNarrowClip},
+                               {{1, 1, 637, 439}, 1, 0}},
         // Another part on the same canvas, and back.
         std::vector<FixedStep>{{kWhole, 0, 0},
                                {kWhole, 1, 1},
