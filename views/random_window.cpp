@@ -41,6 +41,22 @@ constexpr std::array<BoxColors, 5> kBoxColors = {{
     {colors::kRed, colors::kGreen},
 }};
 
+// Box k's corners; they stand in the same place for every set.
+Rect BoxRect(int k) {
+  const int left = kBoxLeft + kBoxPitch * k;
+  const int top = kBoxTop + (k % 2 == 1 ? kLowerBoxDrop : 0);
+  return {left, top, left + kBoxWidth, top + kBoxHeight};
+}
+
+// The frame and the five empty boxes. The boxes lie apart and each set's blocks lie inside
+// their own box, so drawing all boxes before any block changes no pixel.
+void PaintRandomBase(Canvas& dc, int /*unused*/) {
+  DrawFrame(dc, kFrameCorner, kFrameFar, SolidPen(3, colors::kMagenta));
+  for (int k = 0; k < 5; ++k) {
+    DrawBox(dc, BoxRect(k), SolidPen(5, kBoxColors[static_cast<std::size_t>(k)].frame));
+  }
+}
+
 // Adds the blocks of `digit`'s set cells with the glyph's first cell at `at`.
 void AddGlyph(std::vector<Point>& blocks, int digit, Point at) {
   for (int a = 0; a <= 6; ++a)
@@ -62,10 +78,10 @@ RandomResult ComputeRandom(const std::array<int, 5>& numbers) {
   for (int k = 0; k < 5; ++k) {
     RandomBox& box = r.boxes[static_cast<std::size_t>(k)];
     const int v = numbers[static_cast<std::size_t>(k)];
-    const int left = kBoxLeft + kBoxPitch * k;
-    const int top = kBoxTop + (k % 2 == 1 ? kLowerBoxDrop : 0);
+    box.box = BoxRect(k);
+    const int left = box.box.left;
+    const int top = box.box.top;
     box.value = v;
-    box.box = {left, top, left + kBoxWidth, top + kBoxHeight};
     box.frame_color = kBoxColors[static_cast<std::size_t>(k)].frame;
     box.digit_color = kBoxColors[static_cast<std::size_t>(k)].digit;
     const int tens = v / 10;
@@ -79,18 +95,16 @@ RandomResult ComputeRandom(const std::array<int, 5>& numbers) {
 
 void PaintRandom(Canvas& dc, const RandomResult& r) {
   dc.SetBkColor(colors::kLightGrey);
-  DrawFrame(dc, kFrameCorner, kFrameFar, SolidPen(3, colors::kMagenta));
+  // The grey fill of the boxes wipes the digits of the previous set.
+  dc.DrawFixedPart(PaintRandomBase, 0);
   for (const RandomBox& box : r.boxes) {
-    const Pen previous = dc.SelectPen({PenStyle::kSolid, 1, box.digit_color});
-    // The grey fill wipes the digits of the previous set.
-    DrawBox(dc, box.box, SolidPen(5, box.frame_color));
+    // A block's one-pixel columns, kBlockFrom..kBlockTo, side by side make one rectangle; the
+    // pen ends where the last column's line ends.
     for (const Point& block : box.blocks) {
-      for (int m = kBlockFrom; m <= kBlockTo; ++m) {
-        dc.MoveTo(block.x + m, block.y);
-        dc.LineTo(block.x + m, block.y + kBlockHeight);
-      }
+      dc.FillRect({block.x + kBlockFrom, block.y, block.x + kBlockTo + 1, block.y + kBlockHeight},
+                  box.digit_color);
+      dc.MoveTo(block.x + kBlockTo, block.y + kBlockHeight);
     }
-    dc.SelectPen(previous);
   }
 }
 

@@ -46,7 +46,7 @@ struct RandomBox {
   int value = 0;
   Rect box;                   // DrawBox corners (left, top, right, bottom)
   Color frame_color;          // border, width 5
-  Color digit_color;          // the selected pen of the blocks
+  Color digit_color;          // the blocks' colour
   std::vector<Point> blocks;  // per block: x of its column's centre line, y of its top
 };
 
@@ -58,7 +58,8 @@ struct RandomResult {
 // The five boxes of `numbers` in the order given (the paint sorts first).
 RandomResult ComputeRandom(const std::array<int, 5>& numbers);
 
-// Magenta frame, then each box with its digit blocks drawn by the selected pen.
+// Magenta frame, the five boxes where ComputeRandom puts them, then each box's digit blocks in
+// its digit colour; the selected pen is left as it was.
 void PaintRandom(Canvas& dc, const RandomResult& r);
 
 class RandomWindow : public LotteryWindow {

@@ -240,6 +240,60 @@ TEST_F(RandomPaint, NewSetWipesTheOld) {
   EXPECT_EQ(DifferingPixels(dc_, fresh), 0);
 }
 
+// The picture drawn the plain way, primitive by primitive: the frame, then each box and its
+// blocks as ten one-pixel lines with the digit pen.
+void PlainRandomPaint(Canvas& dc, const RandomResult& r) {
+  dc.SetBkColor(colors::kLightGrey);
+  DrawFrame(dc, {1, 1}, {636, 438}, SolidPen(3, colors::kMagenta));
+  for (const RandomBox& box : r.boxes) {
+    const Pen previous = dc.SelectPen({PenStyle::kSolid, 1, box.digit_color});
+    DrawBox(dc, box.box, SolidPen(5, box.frame_color));
+    for (const Point& block : box.blocks) {
+      for (int m = -3; m <= 6; ++m) {
+        dc.MoveTo(block.x + m, block.y);
+        dc.LineTo(block.x + m, block.y + 20);
+      }
+    }
+    dc.SelectPen(previous);
+  }
+}
+
+struct RandomSequenceCase {
+  std::vector<std::array<int, 5>> sets;
+  Rect clip;
+};
+
+class RandomPlainPaintTest : public ::testing::TestWithParam<RandomSequenceCase> {};
+
+// Set after set on one canvas, through the clip, the paint leaves every pixel and the pen
+// where the plain drawing on a canvas of its own leaves them.
+TEST_P(RandomPlainPaintTest, SameAsThePlainDrawing) {
+  const RandomSequenceCase& c = GetParam();
+  Canvas got = ViewCanvas();
+  Canvas want = ViewCanvas();
+  for (const auto& set : c.sets) {
+    SCOPED_TRACE(testing::Message()
+                 << set[0] << " " << set[1] << " " << set[2] << " " << set[3] << " " << set[4]);
+    for (Canvas* dc : {&got, &want}) dc->SetClip(c.clip);
+    PaintRandom(got, ComputeRandom(set));
+    PlainRandomPaint(want, ComputeRandom(set));
+    EXPECT_EQ(DifferingPixels(got, want), 0);
+    EXPECT_EQ(got.PenPosition(), want.PenPosition());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, RandomPlainPaintTest,
+    ::testing::Values(
+        RandomSequenceCase{{{1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}}, kWholeCanvas},
+        RandomSequenceCase{{{8, 18, 28, 38, 39}, {11, 20, 30, 31, 36}, {8, 18, 28, 38, 39}},
+                           kViewArea},
+        // Clips cutting through boxes and blocks.
+        RandomSequenceCase{{{22, 23, 25, 27, 33}, {4, 5, 6, 16, 25}}, {60, 40, 333, 300}},
+        RandomSequenceCase{{{7, 10, 18, 23, 39}, {12, 13, 14, 15, 19}}, {0, 200, 638, 231}},
+        // Numbers outside 1..39 draw no blocks at all.
+        RandomSequenceCase{{{0, 3, 40, 99, 5}, {9, 19, 29, 34, 38}}, kWholeCanvas}));
+
 // --- the real window ----------------------------------------------------------------------------
 
 class RandomWindowTest : public WindowHarness {
