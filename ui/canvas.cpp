@@ -571,15 +571,26 @@ void Canvas::NoteWrite(const Rect& area) {
     written_top_ = std::min(written_top_, area.top);
     written_bottom_ = std::max(written_bottom_, area.bottom);
   }
-  // A word column at a time: most areas are narrow (a bar, a text cell), one or two words.
+  // A word column at a time: most areas are narrow (a bar, a text cell), one or two words. Where
+  // both bitmaps change, one pass over the rows does both.
   for (int w = w0; w <= w1; ++w) {
     const std::uint64_t mask = WordMask(w, area.left, area.right);
-    if (track) {
-      std::uint64_t* bits = written_.data() + static_cast<std::size_t>(area.top) * kOwedWords + w;
-      for (int y = area.top; y < area.bottom; ++y, bits += kOwedWords) *bits |= mask;
+    const std::size_t first = static_cast<std::size_t>(area.top) * kOwedWords + w;
+    std::uint64_t* owed = owed_.data() + first;
+    if (!track) {
+      owed += static_cast<std::size_t>(owed_from - area.top) * kOwedWords;
+      for (int y = owed_from; y < owed_to; ++y, owed += kOwedWords) *owed &= ~mask;
+      continue;
     }
-    std::uint64_t* bits = owed_.data() + static_cast<std::size_t>(owed_from) * kOwedWords + w;
-    for (int y = owed_from; y < owed_to; ++y, bits += kOwedWords) *bits &= ~mask;
+    std::uint64_t* written = written_.data() + first;
+    int y = area.top;
+    for (; y < std::min(owed_from, area.bottom); ++y, written += kOwedWords) *written |= mask;
+    owed += static_cast<std::size_t>(y - area.top) * kOwedWords;
+    for (; y < owed_to; ++y, written += kOwedWords, owed += kOwedWords) {
+      *written |= mask;
+      *owed &= ~mask;
+    }
+    for (; y < area.bottom; ++y, written += kOwedWords) *written |= mask;
   }
 }
 
