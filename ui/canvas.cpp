@@ -394,6 +394,11 @@ int Canvas::TextWidth(std::string_view text, int count) const {
   return width;
 }
 
+Rect Canvas::TextCell(int x, int y, std::string_view text, int count) const {
+  if (font_ == nullptr) return {x, y, x, y};
+  return {x, y, x + TextWidth(text, count), y + font_->Height()};
+}
+
 void Canvas::DrawBitmap(int x, int y, const Bitmap& bitmap) {
   if (bitmap.width <= 0 || bitmap.height <= 0) return;
   // A picture whose pixel array is shorter than its size says is not read past its end.

@@ -79,6 +79,8 @@ class Canvas {
   }
   // Width in pixels of the first `count` characters.
   int TextWidth(std::string_view text, int count) const;
+  // The cell TextOut(x, y, text, count) fills before the clip; empty without a font.
+  Rect TextCell(int x, int y, std::string_view text, int count) const;
 
   // Copies a bitmap whole with its top-left at (x, y).
   void DrawBitmap(int x, int y, const Bitmap& bitmap);

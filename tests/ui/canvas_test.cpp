@@ -765,8 +765,13 @@ TEST_P(TextCountTest, DrawsTheFirstCountCharacters) {
   dc.SetBkColor(kBlue);  // so that the cell shows
   dc.TextOut(100, 100, c.text, c.count);
   // Every character of TinyFont used here ('B') is 2 wide.
-  EXPECT_EQ(static_cast<int>(PaintedPixels(dc, kLightGrey).size()), c.drawn * 2 * 4);
+  const std::vector<Point> painted = PaintedPixels(dc, kLightGrey);
+  EXPECT_EQ(static_cast<int>(painted.size()), c.drawn * 2 * 4);
   EXPECT_EQ(dc.TextWidth(c.text, c.count), c.drawn * 2);
+  // The cell it names is exactly what was painted.
+  const Rect cell = dc.TextCell(100, 100, c.text, c.count);
+  EXPECT_EQ(cell.Width() * cell.Height(), static_cast<int>(painted.size()));
+  for (const Point& p : painted) EXPECT_TRUE(cell.Contains(p.x, p.y)) << p.x << "," << p.y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, TextCountTest,

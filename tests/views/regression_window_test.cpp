@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "canvas_probes.h"
 #include "store_blocks.h"
+#include "views/count_chart.h"
 #include "window_harness.h"
 
 namespace lk {
@@ -283,6 +285,119 @@ TEST(RegressionCompute, WindowsIgnoreFlagsBeforeTheirStart) {
 
 // The rows are 15 pixels apart, so a 16-pixel text cell's last row belongs to the row below.
 constexpr int kRowPitch = 15;
+
+// The picture drawn the plain way, everything in the paint's order on the canvas itself.
+void PlainRegressionPaint(Canvas& dc, const RegressionResult& r) {
+  dc.SetBkColor(colors::kLightGrey);
+  DrawBox(dc, {1, 1, 637, 439}, SolidPen(3, colors::kRed));
+  dc.SetTextColor(colors::kDarkRed);
+  dc.TextOut(230, 375, "Frequency and Regression Chart");
+  dc.SetTextColor(colors::kNavy);
+  dc.TextOut(10, 3, "Tested Draws");
+  dc.TextOut(7, 375, "<-208 Draws Back");
+  dc.TextOut(569, 375, "Present->");
+  dc.TextOut(500, 3, "Tested Number:");
+  for (int i = 1; i <= 208; ++i) {
+    DrawLine(dc, {3 * i + 6, 368}, {3 * i + 6, 371}, SolidPen(2, colors::kNavy));
+  }
+  dc.SetTextColor(colors::kYellow);
+  dc.TextOut(610, 3, NumText(r.tested_number, 2), 2);
+  for (int i = 1; i <= 208; ++i) {
+    if (r.DrawnFlags[i] == 1) {
+      DrawLine(dc, {3 * i + 6, 365}, {3 * i + 6, 95}, SolidPen(2, colors::kPurple));
+    }
+  }
+  for (int w = 1; w <= 5; ++w) {
+    const WindowFit& f = r.fits[w];
+    const int y = 3 + 15 * w;
+    dc.SetTextColor(RegressionColor(w));
+    dc.TextOut(10, y, PastDrawsTitle(w));
+    dc.TextOut(280, y, "Cor=");
+    dc.TextOut(310, y, f.correlation_field, 8);
+    dc.TextOut(370, y, f.percent_field, 9);
+    dc.TextOut(130, y, "Reg.Factor=");
+    dc.TextOut(205, y, f.factor_field, 7);
+    dc.TextOut(470, y, "Freq=");
+    dc.TextOut(510, y, f.frequency_field, 6);
+    dc.TextOut(570, y, "{12.82%}");
+    DrawLine(dc, f.line_from, f.line_to, SolidPen(3, RegressionColor(w)));
+  }
+}
+
+// 208 draws of the built-in archive from record `first` on, oldest first.
+RecentDrawTable ArchiveWindow(int first) {
+  const DrawStore store = DrawStore::Builtin();
+  RecentDrawTable t{};
+  for (int k = 1; k <= 208; ++k) t[k] = store.DrawArchive(first + k - 1);
+  return t;
+}
+
+enum class Table { kBuiltin, kArchiveStart, kArchiveMiddle, kOldHalfOnly, kNewestOnly };
+
+RecentDrawTable MakeTable(Table t) {
+  std::vector<int> rows;
+  switch (t) {
+    case Table::kBuiltin:
+      return BuiltinRecent();
+    case Table::kArchiveStart:
+      return ArchiveWindow(0);
+    case Table::kArchiveMiddle:
+      return ArchiveWindow(DrawStore::Builtin().TotalDraws() / 2);
+    case Table::kOldHalfOnly:
+      for (int k = 1; k <= 104; ++k) rows.push_back(k);
+      return WithNumberOneIn(rows);
+    case Table::kNewestOnly:
+      for (int k = 196; k <= 208; ++k) rows.push_back(k);
+      return WithNumberOneIn(rows);
+  }
+  return {};
+}
+
+struct PlainPaintCase {
+  Table table;
+  Rect clip;
+};
+
+class RegressionPlainPaintTest : public ::testing::TestWithParam<PlainPaintCase> {};
+
+// Number after number on one canvas, through the clip, the paint shows every pixel the plain
+// drawing shows on a canvas of its own, wherever the fit lines cross the rows of text.
+TEST_P(RegressionPlainPaintTest, SameAsThePlainDrawing) {
+  const RecentDrawTable table = MakeTable(GetParam().table);
+  Canvas got = ViewCanvas();
+  for (int tested = 1; tested <= 39; ++tested) {
+    SCOPED_TRACE(tested);
+    const RegressionResult r = ComputeRegression(table, tested);
+    Canvas want = ViewCanvas();
+    for (Canvas* dc : {&got, &want}) dc->SetClip(GetParam().clip);
+    PaintRegression(got, r);
+    PlainRegressionPaint(want, r);
+    ASSERT_EQ(DifferingPixels(got, want), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, RegressionPlainPaintTest,
+    ::testing::Values(PlainPaintCase{Table::kBuiltin, kWholeCanvas},
+                      PlainPaintCase{Table::kBuiltin, kViewArea},
+                      PlainPaintCase{Table::kArchiveStart, kViewArea},
+                      PlainPaintCase{Table::kArchiveMiddle, kWholeCanvas},
+                      PlainPaintCase{Table::kOldHalfOnly, kWholeCanvas},
+                      PlainPaintCase{Table::kNewestOnly, kViewArea},
+                      // Clips cutting through the rows of text and the tested number.
+                      PlainPaintCase{Table::kOldHalfOnly, {0, 0, 300, 60}},
+                      PlainPaintCase{Table::kNewestOnly, {135, 20, 140, 400}},
+                      PlainPaintCase{Table::kBuiltin, {600, 10, 638, 40}}));
+
+// A number drawn only in the older half does send fit lines up through the rows of labels
+// drawn after them, so the table above meets that case.
+TEST(RegressionPlainPaintTables, FallingFitsCrossTheLabelRows) {
+  const RegressionResult r = ComputeRegression(MakeTable(Table::kOldHalfOnly), 1);
+  constexpr int kLastTextRow = 3 + 15 * 5 + 15;
+  int crossing = 0;
+  for (int w = 1; w <= 4; ++w) crossing += r.fits[w].line_from.y <= kLastTextRow;
+  EXPECT_GT(crossing, 0);
+}
 
 class RegressionPaintTest : public ::testing::Test {
  protected:
