@@ -685,19 +685,37 @@ void Canvas::SetPixels(Point first, Point step, int count, Color c) {
       }
       if (y >= owed_top_ && y < owed_bottom_) owed_[word] &= ~bits;
     };
-    for (std::size_t i = 0; i < n; ++i) {
-      const int x = x0 + static_cast<int>(i) * step.x;
-      const int y = y0 + static_cast<int>(i) * step.y;
-      const std::size_t w =
-          static_cast<std::size_t>(y) * kOwedWords + static_cast<std::size_t>(x / 64);
-      if (w != word) {
-        flush();
-        word = w;
+    if (step.y == 0 && step.x != 0) {
+      // Along a row the dots are gathered word by word, leftmost first; which end the run
+      // starts from does not change its pixels.
+      const int stride = std::abs(step.x);
+      const int last = x0 + static_cast<int>(n - 1) * step.x;
+      int x = std::min(x0, last);
+      const int end = std::max(x0, last) + 1;
+      const std::size_t row = static_cast<std::size_t>(y0) * kOwedWords;
+      while (x < end) {
+        const int w = x / 64;
+        const int word_end = std::min(end, 64 * w + 64);
         bits = 0;
+        for (; x < word_end; x += stride) bits |= 1ull << (x - 64 * w);
+        word = row + static_cast<std::size_t>(w);
+        flush();
       }
-      bits |= 1ull << (x % 64);
+    } else {
+      for (std::size_t i = 0; i < n; ++i) {
+        const int x = x0 + static_cast<int>(i) * step.x;
+        const int y = y0 + static_cast<int>(i) * step.y;
+        const std::size_t w =
+            static_cast<std::size_t>(y) * kOwedWords + static_cast<std::size_t>(x / 64);
+        if (w != word) {
+          flush();
+          word = w;
+          bits = 0;
+        }
+        bits |= 1ull << (x % 64);
+      }
+      flush();
     }
-    flush();
   }
   const std::uint32_t argb = c.Argb();
   const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(step.y) * kWidth + step.x;

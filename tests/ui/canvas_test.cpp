@@ -1093,6 +1093,8 @@ void SampleScribble(Canvas& dc, int seed) {
   for (int i = 0; i < 50; ++i) dc.SetPixel((i * 97 + seed) % 640, (i * 31) % 442, kBlue);
   dc.SetPixels({5 + seed, 430}, {37, -13}, 20, kRed);
   dc.SetPixels({600, 30 + 5 * seed}, {0, 2}, 150, colors::kMagenta);
+  dc.SetPixels({630, 250 + 3 * seed}, {-2, 0}, 200 + 20 * seed, colors::kCyan);
+  dc.SetPixels({7 + seed, 260}, {3, 0}, 190, colors::kMagenta);
   dc.DrawBitmap(200 + 40 * seed, 150, Checkerboard(30, 20));
 }
 
