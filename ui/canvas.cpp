@@ -765,8 +765,88 @@ void Canvas::FillRows(int top, const RowSpan* spans, int rows, Color c) {
   }
 }
 
+void Canvas::FillBars(const int* lefts, int count, int width, int top, int bottom, Color c) {
+  const int from = std::max(top, clip_.top);
+  const int to = std::min(bottom, clip_.bottom);
+  if (from >= to || width <= 0) return;
+  // The clipped columns of all the bars, as a row's bits; each row then takes them whole.
+  std::array<std::uint64_t, kOwedWords> cols{};
+  int w0 = kOwedWords;
+  int w1 = -1;
+  for (int i = 0; i < count; ++i) {
+    const int left = std::max(lefts[i], clip_.left);
+    const int right = std::min(lefts[i] + width, clip_.right);
+    if (left >= right) continue;
+    w0 = std::min(w0, left / 64);
+    w1 = std::max(w1, (right - 1) / 64);
+    for (int w = left / 64; w <= (right - 1) / 64; ++w)
+      cols[static_cast<std::size_t>(w)] |= WordMask(w, left, right);
+  }
+  if (w1 < 0) return;
+  // The columns as runs, left to right; bars that touch or overlap make one run.
+  std::array<RowSpan, kWidth / 2 + 1> runs;
+  std::size_t n = 0;
+  for (int w = w0; w <= w1; ++w) {
+    std::uint64_t todo = cols[static_cast<std::size_t>(w)];
+    while (todo != 0) {
+      const int lo = std::countr_zero(todo);
+      const int hi = lo + std::countr_one(todo >> lo);
+      todo &= hi >= 64 ? 0 : ~0ull << hi;
+      const int left = 64 * w + lo;
+      if (n > 0 && runs[n - 1].right == left) {
+        runs[n - 1].right = 64 * w + hi;
+      } else {
+        runs[n++] = {left, 64 * w + hi};
+      }
+    }
+  }
+  const bool track = Tracks();
+  if (track) {
+    written_top_ = std::min(written_top_, from);
+    written_bottom_ = std::max(written_bottom_, to);
+  }
+  const std::uint32_t argb = c.Argb();
+  for (int y = from; y < to; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * kOwedWords;
+    if (track) {
+      for (int w = w0; w <= w1; ++w) written_[row + w] |= cols[static_cast<std::size_t>(w)];
+    }
+    if (y >= owed_top_ && y < owed_bottom_) {
+      for (int w = w0; w <= w1; ++w) owed_[row + w] &= ~cols[static_cast<std::size_t>(w)];
+    }
+    std::uint32_t* line = pixels_.data() + static_cast<std::size_t>(y) * kWidth;
+    for (std::size_t i = 0; i < n; ++i) {
+      FillPixels(line + runs[i].left, static_cast<std::size_t>(runs[i].right - runs[i].left), argb);
+    }
+  }
+}
+
 void DrawLine(Canvas& dc, Point from, Point to, Pen pen) {
   PaintLine(dc, from.x, from.y, to.x, to.y, pen);
+}
+
+void DrawVerticalLines(Canvas& dc, const int* xs, int count, int from_y, int to_y, Pen pen) {
+  const int width = std::max(pen.width, 1);
+  // A thin dotted pen has its own walk; a line to its own start draws nothing.
+  if ((pen.style == PenStyle::kDotted && width == 1) || from_y == to_y) {
+    for (int i = 0; i < count; ++i) PaintLine(dc, xs[i], from_y, xs[i], to_y, pen);
+    return;
+  }
+  // As PaintLine's line along an axis: the start up to the pixel before the end, each a
+  // centred square of the pen.
+  const int low = width / 2;
+  const int first_y = from_y < to_y ? from_y : to_y + 1;
+  const int last_y = from_y < to_y ? to_y - 1 : from_y;
+  constexpr int kInlineBars = 256;
+  std::array<int, kInlineBars> inline_lefts{};
+  std::vector<int> heap_lefts;
+  int* lefts = inline_lefts.data();
+  if (count > kInlineBars) {
+    heap_lefts.resize(static_cast<std::size_t>(count));
+    lefts = heap_lefts.data();
+  }
+  for (int i = 0; i < count; ++i) lefts[i] = xs[i] - low;
+  dc.FillBars(lefts, count, width, first_y - low, last_y - low + width, pen.color);
 }
 
 void DrawBox(Canvas& dc, Rect box, Pen pen) {

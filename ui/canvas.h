@@ -106,6 +106,9 @@ class Canvas {
   // Row top + i filled across spans[i] for i < rows, through the clip: the same as one
   // one-row FillRect a span.
   void FillRows(int top, const RowSpan* spans, int rows, Color c);
+  // Columns lefts[i] .. lefts[i] + width - 1 of rows top .. bottom - 1 for i < count, through
+  // the clip: the same as one FillRect a bar, but row by row over all of them at once.
+  void FillBars(const int* lefts, int count, int width, int top, int bottom, Color c);
   const std::uint32_t* Bits() const {
     Settle();
     return pixels_.data();
@@ -160,6 +163,9 @@ class Canvas {
 // A straight line from `from` to `to` with its own pen; the end point is not drawn, a wide pen
 // is centred.
 void DrawLine(Canvas& dc, Point from, Point to, Pen pen);
+// Exactly as DrawLine(dc, {xs[i], from_y}, {xs[i], to_y}, pen) for each i < count: a row of
+// vertical bars of one pen, drawn together.
+void DrawVerticalLines(Canvas& dc, const int* xs, int count, int from_y, int to_y, Pen pen);
 // `box` filled light grey (right and bottom excluded) and outlined solid with the pen's width
 // and colour along its inner edge; corners given the wrong way round mean the same box.
 void DrawBox(Canvas& dc, Rect box, Pen pen);

@@ -288,14 +288,14 @@ void PaintRegression(Canvas& dc, const RegressionResult& r) {
   dc.SetTextColor(colors::kYellow);
   text(610, kHeadingY, NumText(r.tested_number, 2), 2);
   constexpr int kBarPen = 2;
-  bool any_bar = false;
+  // The bars are all of one pen and height: drawn together, a row at a time.
+  std::array<int, 208> bar_xs{};
+  int bars = 0;
   for (int i = 1; i <= 208; ++i) {
-    if (r.DrawnFlags[i] == 1) {
-      DrawLine(dc, {DrawX(i), kBaseY}, {DrawX(i), kBarTopY}, SolidPen(kBarPen, colors::kPurple));
-      any_bar = true;
-    }
+    if (r.DrawnFlags[i] == 1) bar_xs[static_cast<std::size_t>(bars++)] = DrawX(i);
   }
-  if (any_bar) written.Add(LineReach({DrawX(1), kBaseY}, {DrawX(208), kBarTopY}, kBarPen));
+  DrawVerticalLines(dc, bar_xs.data(), bars, kBaseY, kBarTopY, SolidPen(kBarPen, colors::kPurple));
+  if (bars > 0) written.Add(LineReach({DrawX(1), kBaseY}, {DrawX(208), kBarTopY}, kBarPen));
   constexpr int kFitPen = 3;
   for (int w = 1; w <= 5; ++w) {
     const WindowFit& f = r.fits[w];

@@ -581,6 +581,54 @@ INSTANTIATE_TEST_SUITE_P(
 // --- boxes and frames --------------------------------------------------------------------------
 
 // A canvas covered with old drawing, so that what a primitive leaves alone shows.
+struct BarsCase {
+  const char* name;
+  std::vector<int> xs;
+  int from_y;
+  int to_y;
+};
+
+class VerticalLinesTest : public ::testing::TestWithParam<PolylinePenCase> {};
+
+// A row of bars drawn together is exactly one DrawLine a bar, under every clip and pen.
+TEST_P(VerticalLinesTest, SameAsOneDrawLineEach) {
+  const PolylinePenCase pen_case = GetParam();
+  const Pen pen{pen_case.style, pen_case.width, kRed};
+  const std::vector<BarsCase> cases = {
+      {"RegressionRow", {42, 45, 48, 60, 63, 66, 300, 627}, 355, 279},
+      {"Downwards", {10, 20, 30}, 100, 180},
+      {"TouchingOverlappingAndRepeated", {62, 63, 64, 64, 127, 128, 200, 199}, 50, 60},
+      {"OffTheSurface", {-40, -1, 0, 637, 638, 700}, -20, 460},
+      {"ZeroLength", {100, 200}, 150, 150},
+      {"OneRow", {100, 200}, 150, 151},
+      {"None", {}, 10, 300},
+  };
+  const Rect kSurface{0, 0, Canvas::kWidth, Canvas::kHeight};
+  const std::array<Rect, 4> clips = {
+      {kSurface, {3, 3, 637, 394}, {63, 100, 129, 250}, {0, 0, 0, 0}}};
+  for (const BarsCase& c : cases) {
+    for (const Rect& clip : clips) {
+      Canvas got = ScribbledCanvas();
+      Canvas want = got;
+      got.SetClip(clip);
+      want.SetClip(clip);
+      DrawVerticalLines(got, c.xs.data(), static_cast<int>(c.xs.size()), c.from_y, c.to_y, pen);
+      for (const int x : c.xs) DrawLine(want, {x, c.from_y}, {x, c.to_y}, pen);
+      EXPECT_TRUE(SamePixels(got, want, kSurface))
+          << c.name << " clip " << clip.left << "," << clip.top << "," << clip.right << ","
+          << clip.bottom;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pens, VerticalLinesTest,
+    ::testing::Values(PolylinePenCase{PenStyle::kSolid, 0}, PolylinePenCase{PenStyle::kSolid, 1},
+                      PolylinePenCase{PenStyle::kSolid, 2}, PolylinePenCase{PenStyle::kSolid, 3},
+                      PolylinePenCase{PenStyle::kSolid, 4}, PolylinePenCase{PenStyle::kSolid, 65},
+                      PolylinePenCase{PenStyle::kDotted, 1},
+                      PolylinePenCase{PenStyle::kDotted, 2}));
+
 Canvas ScribbledCanvas() {
   Canvas dc;
   dc.FillRect({0, 0, Canvas::kWidth, Canvas::kHeight}, kOldInk);
@@ -1096,6 +1144,8 @@ void SampleScribble(Canvas& dc, int seed) {
   dc.SetPixels({630, 250 + 3 * seed}, {-2, 0}, 200 + 20 * seed, colors::kCyan);
   dc.SetPixels({7 + seed, 260}, {3, 0}, 190, colors::kMagenta);
   dc.DrawBitmap(200 + 40 * seed, 150, Checkerboard(30, 20));
+  const std::array<int, 5> bar_xs = {60 + seed, 63 + seed, 127, 130 + 2 * seed, 500};
+  DrawVerticalLines(dc, bar_xs.data(), 5, 380, 300 - 40 * seed, SolidPen(2, colors::kPurple));
 }
 
 // What happens between a fixed part and the paint over it.
