@@ -61,7 +61,7 @@ end_program
 for variable in QT_SCREEN_SCALE_FACTORS QT_SCALE_FACTOR; do
   env "$variable=1.5" "$bin" >"$work/app.log" 2>&1 &
   app_pid=$!
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^${main_title}\$" | head -n 1)
+  wid=$(wait_for_windows "$main_title" | head -n 1)
   [[ -n $wid ]] || fail "$variable=1.5: the main window did not appear"
   eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT
   # 957 wide would be the unrounded 1.5.

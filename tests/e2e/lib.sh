@@ -36,12 +36,13 @@ require_tools() {
 }
 
 # A private X server on a display nobody uses, without a window manager, and a private user:
-# nothing of the real one is read or written. The screen is 1024x768x24 unless given.
+# nothing of the real one is read or written. The screen is 1024x768x24 unless given. No reset
+# when the last client leaves: a program connecting during a reset would be refused.
 start_session() {
   local screen=${1:-1024x768x24} n
   for n in $(seq 90 190); do
     [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    Xvfb ":$n" -screen 0 "$screen" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 "$screen" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 50); do
       [[ -e /tmp/.X11-unix/X$n ]] && break
@@ -62,12 +63,28 @@ start_session() {
   export QT_QPA_PLATFORM=xcb
 }
 
+# Prints the ids of the shown windows titled exactly $1 once there is one; fails (prints
+# nothing) after 20 s. Polled rather than xdotool's --sync: a window that closes while xdotool
+# walks the tree ends its search with BadWindow, and other instances starting or ending at the
+# same moment close windows at any time.
+wait_for_windows() {
+  local found
+  for _ in $(seq 200); do
+    found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null) && [[ -n $found ]] && {
+      echo "$found"
+      return 0
+    }
+    sleep 0.1
+  done
+  return 1
+}
+
 # Starts the program and waits for its main window: sets app_pid, wid, its geometry (X Y WIDTH
 # HEIGHT) and menu_height, the height of its menu bar.
 start_program() {
   "$bin" >"$work/app.log" 2>&1 &
   app_pid=$!
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^${main_title}\$" | head -n 1)
+  wid=$(wait_for_windows "$main_title" | head -n 1)
   [[ -n $wid ]] || fail "the main window did not appear"
   eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT
   menu_height=$(( HEIGHT - 440 ))

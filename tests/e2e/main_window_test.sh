@@ -61,7 +61,7 @@ mkdir -p "$data_dir"
 printf 'not a draw history' >"$data_dir/draws.dat"
 "$bin" >"$work/app.log" 2>&1 &
 app_pid=$!
-timeout 20 xdotool search --sync --onlyvisible --name "^${main_title}\$" >/dev/null ||
+wait_for_windows "$main_title" >/dev/null ||
   fail "the main window did not appear over a damaged file"
 # The box has the main window's title: two windows of that name.
 shown=0

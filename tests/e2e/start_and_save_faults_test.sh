@@ -33,7 +33,7 @@ for _ in $(seq 20); do
   "$bin" >>"$work/race.log" 2>&1 &
   pids+=($!)
 done
-timeout 20 xdotool search --sync --onlyvisible --name "^${main_title}\$" >/dev/null ||
+wait_for_windows "$main_title" >/dev/null ||
   fail "no window after twenty simultaneous starts"
 survivor=""
 for _ in $(seq 100); do
@@ -65,7 +65,7 @@ mkdir -p "$(dirname "$data_file")"
   exec "$bin"
 ) >"$work/app.log" 2>&1 &
 app_pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^${main_title}\$" | head -n 1)
+wid=$(wait_for_windows "$main_title" | head -n 1)
 [[ -n $wid ]] || fail "the main window did not appear under a file size limit"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 menu_height=$(( HEIGHT - 440 ))
