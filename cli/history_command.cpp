@@ -172,6 +172,29 @@ QCommandLineOption FileOption() {
 QCommandLineOption HelpOption() { return QCommandLineOption({"h", "help"}, "help"); }
 QCommandLineOption OutputOption() { return QCommandLineOption({"o", "output"}, "output", "OUT"); }
 
+// Reads a command's options, with its --help, and prints its help or the usage error. A result
+// is the exit status the command ends with at once.
+std::optional<int> ParseOptions(const Io& io, QCommandLineParser& parser, const QStringList& args,
+                                const QList<QCommandLineOption>& options,
+                                const std::string& command, const std::string& help) {
+  parser.addOptions(options);
+  parser.addOption(HelpOption());
+  if (!parser.parse(args)) return io.Usage(Text(parser.errorText()), command);
+  if (parser.isSet(QStringLiteral("help"))) {
+    *io.io.out << help;
+    return kExitOk;
+  }
+  return std::nullopt;
+}
+
+// The usage error of a command that takes no argument and was given one.
+std::optional<int> NoArguments(const Io& io, const QCommandLineParser& parser,
+                               const std::string& command) {
+  const QStringList positional = parser.positionalArguments();
+  if (positional.isEmpty()) return std::nullopt;
+  return io.Usage(command + " takes no argument '" + Text(positional.front()) + "'", command);
+}
+
 // The history the read-only commands work on, and how to name it.
 struct Source {
   std::optional<DrawStore> store;
@@ -342,17 +365,10 @@ std::string DrawSpan(const DrawStore& store, int from = 0) {
 
 int Export(const Io& io, const QStringList& args) {
   QCommandLineParser parser;
-  const QCommandLineOption file = FileOption(), output = OutputOption(), help = HelpOption();
-  parser.addOptions({file, output, help});
-  if (!parser.parse(args)) return io.Usage(Text(parser.errorText()), "export");
-  if (parser.isSet(help)) {
-    *io.io.out << kExportHelp;
-    return kExitOk;
-  }
-  if (!parser.positionalArguments().isEmpty()) {
-    return io.Usage("export takes no argument '" + Text(parser.positionalArguments().front()) + "'",
-                    "export");
-  }
+  const QCommandLineOption file = FileOption(), output = OutputOption();
+  if (auto done = ParseOptions(io, parser, args, {file, output}, "export", kExportHelp))
+    return *done;
+  if (auto done = NoArguments(io, parser, "export")) return *done;
   const auto source = OpenSource(io, parser, file);
   if (!source) return kExitBadData;
   return Emit(io, parser, output, QByteArray::fromStdString(WriteDrawsCsv(*source->store)));
@@ -378,14 +394,12 @@ void ReportFaults(const Io& io, const std::string& name, const CsvReadResult& re
 int Write(const Io& io, const QStringList& args, bool replace) {
   const std::string command = replace ? "import" : "append";
   QCommandLineParser parser;
-  const QCommandLineOption file = FileOption(), help = HelpOption();
+  const QCommandLineOption file = FileOption();
   const QCommandLineOption dry_run({"n", "dry-run"}, "dry run");
   const QCommandLineOption no_date_check("no-date-check", "no date check");
-  parser.addOptions({file, help, dry_run, no_date_check});
-  if (!parser.parse(args)) return io.Usage(Text(parser.errorText()), command);
-  if (parser.isSet(help)) {
-    *io.io.out << Format(replace ? kImportHelp : kAppendHelp, kCsvHelp);
-    return kExitOk;
+  if (auto done = ParseOptions(io, parser, args, {file, dry_run, no_date_check}, command,
+                               Format(replace ? kImportHelp : kAppendHelp, kCsvHelp))) {
+    return *done;
   }
   const QStringList positional = parser.positionalArguments();
   if (positional.size() != 1) {
@@ -508,17 +522,9 @@ int Write(const Io& io, const QStringList& args, bool replace) {
 
 int Check(const Io& io, const QStringList& args) {
   QCommandLineParser parser;
-  const QCommandLineOption file = FileOption(), help = HelpOption();
-  parser.addOptions({file, help});
-  if (!parser.parse(args)) return io.Usage(Text(parser.errorText()), "check");
-  if (parser.isSet(help)) {
-    *io.io.out << kCheckHelp;
-    return kExitOk;
-  }
-  if (!parser.positionalArguments().isEmpty()) {
-    return io.Usage("check takes no argument '" + Text(parser.positionalArguments().front()) + "'",
-                    "check");
-  }
+  const QCommandLineOption file = FileOption();
+  if (auto done = ParseOptions(io, parser, args, {file}, "check", kCheckHelp)) return *done;
+  if (auto done = NoArguments(io, parser, "check")) return *done;
   const auto source = OpenSource(io, parser, file);
   if (!source) return kExitBadData;
   const DrawStore& store = *source->store;
@@ -551,19 +557,13 @@ std::string PValueText(double p) {
 
 int Stats(const Io& io, const QStringList& args) {
   QCommandLineParser parser;
-  const QCommandLineOption file = FileOption(), help = HelpOption();
+  const QCommandLineOption file = FileOption();
   const QCommandLineOption last({"l", "last"}, "last", "N");
   const QCommandLineOption csv("csv", "csv");
-  parser.addOptions({file, help, last, csv});
-  if (!parser.parse(args)) return io.Usage(Text(parser.errorText()), "stats");
-  if (parser.isSet(help)) {
-    *io.io.out << kStatsHelp;
-    return kExitOk;
+  if (auto done = ParseOptions(io, parser, args, {file, last, csv}, "stats", kStatsHelp)) {
+    return *done;
   }
-  if (!parser.positionalArguments().isEmpty()) {
-    return io.Usage("stats takes no argument '" + Text(parser.positionalArguments().front()) + "'",
-                    "stats");
-  }
+  if (auto done = NoArguments(io, parser, "stats")) return *done;
   int n = -1;
   if (parser.isSet(last)) {
     bool ok = false;
@@ -623,16 +623,14 @@ int Stats(const Io& io, const QStringList& args) {
 
 int Render(const Io& io, const QStringList& args) {
   QCommandLineParser parser;
-  const QCommandLineOption file = FileOption(), help = HelpOption(), output = OutputOption();
+  const QCommandLineOption file = FileOption(), output = OutputOption();
   const QCommandLineOption number("number", "number", "N");
   const QCommandLineOption draws("draws", "draws", "D");
   const QCommandLineOption date("date", "date", "DATE");
   const QCommandLineOption ticket("ticket", "ticket", "A,B,C,D,E");
-  parser.addOptions({file, help, output, number, draws, date, ticket});
-  if (!parser.parse(args)) return io.Usage(Text(parser.errorText()), "render");
-  if (parser.isSet(help)) {
-    *io.io.out << kRenderHelp;
-    return kExitOk;
+  if (auto done = ParseOptions(io, parser, args, {file, output, number, draws, date, ticket},
+                               "render", kRenderHelp)) {
+    return *done;
   }
   const QStringList positional = parser.positionalArguments();
   if (positional.size() != 1) {
