@@ -13,21 +13,8 @@ require_tools Xvfb xdotool import convert compare od
 start_session
 data_file=$XDG_DATA_HOME/Larkstead/LotteryAnalyzer/draws.dat
 
-# A screenshot of the client area once what it shows has settled (two equal shots).
-shot() {
-  local out=$work/$1.png previous=""
-  for _ in $(seq 50); do
-    import -window root "$work/root.png" 2>/dev/null || { sleep 0.1; continue; }
-    convert "$work/root.png" -crop "638x440+$(client_x 0)+$(client_y 0)" +repage "$out"
-    local sum
-    sum=$(md5sum <"$out")
-    [[ $sum == "$previous" ]] && break
-    previous=$sum
-    sleep 0.2
-  done
-  [[ -n ${LK_E2E_SHOTS:-} ]] && cp "$out" "$LK_E2E_SHOTS/entry_$1.png"
-  return 0
-}
+# A settled screenshot of the client area.
+shot() { settled_shot "$work/$1.png" "638x440+$(client_x 0)+$(client_y 0)" "entry_$1"; }
 
 pixel() {  # shot x y
   convert "$work/$1.png" -crop "1x1+$2+$3" +repage -format '%[pixel:p{0,0}]' info:

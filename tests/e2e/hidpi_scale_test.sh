@@ -16,20 +16,9 @@ start_session 1600x1200x24  # room for the window at 2x
 main_rows=260
 regression_rows=395
 
-# A screenshot of client rows 0..ROWS at SCALE once it has settled (two equal shots).
+# A settled screenshot of client rows 0..ROWS at SCALE.
 shot() {  # name scale rows
-  local out=$work/$1.png previous="" sum
-  for _ in $(seq 50); do
-    import -window root "$work/root.png" 2>/dev/null || { sleep 0.1; continue; }
-    convert "$work/root.png" -crop "$((638 * $2))x$(($3 * $2))+$X+$((Y + menu_height))" \
-      +repage "$out"
-    sum=$(md5sum <"$out")
-    [[ $sum == "$previous" ]] && break
-    previous=$sum
-    sleep 0.2
-  done
-  [[ -n ${LK_E2E_SHOTS:-} ]] && cp "$out" "$LK_E2E_SHOTS/hidpi_$1.png"
-  return 0
+  settled_shot "$work/$1.png" "$((638 * $2))x$(($3 * $2))+$X+$((Y + menu_height))" "hidpi_$1"
 }
 
 # Clicks client point (x, y) of a window scaled by SCALE.
@@ -78,14 +67,6 @@ for variable in QT_SCREEN_SCALE_FACTORS QT_SCALE_FACTOR; do
   click_scaled 2 527 415
   wait_for_title "$main_title"
   click_scaled 2 319 295  # "Exit Program"
-  for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$app_pid" 2>/dev/null && fail "$variable=1.5: the program did not end on Exit Program"
-  wait "$app_pid"
-  rc=$?
-  app_pid=""
-  (( rc == 0 )) || fail "$variable=1.5: the program ended with $rc"
+  expect_program_end "$variable=1.5: "
 done
 echo "PASS"

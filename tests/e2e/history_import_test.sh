@@ -48,21 +48,8 @@ env -u QT_QPA_PLATFORM "$history" render chart-select \
   --date "$(tail -n 2 "$csv" | head -n 1 | cut -d, -f1)" -o "$work/previous.png" || fail "render failed"
 [[ -n ${LK_E2E_SHOTS:-} ]] && cp "$work/expected.png" "$LK_E2E_SHOTS/history_expected.png"
 
-# A screenshot of the client area once what it shows has settled (two equal shots).
-shot() {
-  local out=$work/$1.png previous=""
-  for _ in $(seq 50); do
-    import -window root "$work/root.png" 2>/dev/null || { sleep 0.1; continue; }
-    convert "$work/root.png" -crop "638x440+$(client_x 0)+$(client_y 0)" +repage "$out"
-    local sum
-    sum=$(md5sum <"$out")
-    [[ $sum == "$previous" ]] && break
-    previous=$sum
-    sleep 0.2
-  done
-  [[ -n ${LK_E2E_SHOTS:-} ]] && cp "$out" "$LK_E2E_SHOTS/history_$1.png"
-  return 0
-}
+# A settled screenshot of the client area.
+shot() { settled_shot "$work/$1.png" "638x440+$(client_x 0)+$(client_y 0)" "history_$1"; }
 
 # Pixels that differ between the same area of two pictures.
 area_difference() {  # picture_a picture_b geometry

@@ -94,15 +94,37 @@ start_program() {
 # Clicks "Exit Program" on the main window and expects the program to end with 0.
 end_program() {
   click_client 319 295  # "Exit Program"
+  expect_program_end
+}
+
+# Expects the program to end with 0 within 10 s of "Exit Program"; failures start with $1.
+expect_program_end() {
+  local context=${1:-}
   for _ in $(seq 100); do
     kill -0 "$app_pid" 2>/dev/null || break
     sleep 0.1
   done
-  kill -0 "$app_pid" 2>/dev/null && fail "the program did not end on Exit Program"
+  kill -0 "$app_pid" 2>/dev/null && fail "${context}the program did not end on Exit Program"
   wait "$app_pid"
   local rc=$?
   app_pid=""
-  (( rc == 0 )) || fail "the program ended with $rc"
+  (( rc == 0 )) || fail "${context}the program ended with $rc"
+}
+
+# Writes to $1 the screen area $2 (WIDTHxHEIGHT+X+Y) once what it shows has settled (two equal
+# shots in a row), and keeps a copy as $LK_E2E_SHOTS/$3.png when that folder is given.
+settled_shot() {
+  local out=$1 area=$2 previous="" sum
+  for _ in $(seq 50); do
+    import -window root "$work/root.png" 2>/dev/null || { sleep 0.1; continue; }
+    convert "$work/root.png" -crop "$area" +repage "$out"
+    sum=$(md5sum <"$out")
+    [[ $sum == "$previous" ]] && break
+    previous=$sum
+    sleep 0.2
+  done
+  [[ -n ${LK_E2E_SHOTS:-} ]] && cp "$out" "$LK_E2E_SHOTS/$3.png"
+  return 0
 }
 
 # Screen point of a client point.
