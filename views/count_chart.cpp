@@ -122,7 +122,7 @@ void DrawNumberLabel(Canvas& dc, int n) {
 }
 
 void DrawChartBase(Canvas& dc, Color labels, int marked, Color marked_color) {
-  DrawBox(dc, kChartFrame, kChartFramePen);
+  DrawBox(dc, kWindowFrame, kChartFramePen);
   DrawLine(dc, kBaseLineFrom, kBaseLineTo, kChartAxisPen);
   for (int n = 1; n <= 39; ++n) {
     dc.SetTextColor(n == marked ? marked_color : labels);

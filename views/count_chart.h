@@ -10,12 +10,12 @@
 #include "core/draw_store.h"
 #include "ui/canvas.h"
 #include "ui/lottery_window.h"
+#include "views/window_frame.h"
 
 namespace lk {
 
 // The layout every count chart shares.
-inline constexpr Rect kChartFrame{1, 1, 637, 439};
-inline constexpr Pen kChartFramePen = SolidPen(3, colors::kRed);
+inline constexpr Pen kChartFramePen = SolidPen(kWindowFrameWidth, colors::kRed);
 inline constexpr Pen kChartAxisPen = SolidPen(3, colors::kDarkGreen);
 inline constexpr Point kBaseLineFrom{38, 357};
 inline constexpr Point kBaseLineTo{630, 357};

@@ -4,13 +4,12 @@
 #include <utility>
 
 #include "ui/command_ids.h"
+#include "views/window_frame.h"
 
 namespace lk {
 
 namespace {
 
-constexpr Point kFrameCorner{1, 1};
-constexpr Point kFrameFar{636, 438};
 // The calendar panel on the left and the date panel on the right share a side.
 constexpr int kPanelLeft = 5;
 constexpr int kPanelTop = 5;
@@ -102,7 +101,7 @@ PlacedText CalendarPrompt(AppState state) {
 }
 
 void CalendarFrame(Canvas& dc, AppState state) {
-  DrawFrame(dc, kFrameCorner, kFrameFar, SolidPen(3, colors::kRed));
+  DrawFrame(dc, kWindowFrameCorner, kWindowFrameFar, SolidPen(kWindowFrameWidth, colors::kRed));
   const Pen panel = SolidPen(3, colors::kMagenta);
   DrawFrame(dc, {kPanelLeft, kPanelTop}, {kPanelDivider, kPanelBottom}, panel);
   DrawFrame(dc, {kPanelDivider, kPanelTop}, {kPanelRight, kPanelBottom}, panel);

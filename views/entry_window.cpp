@@ -1,6 +1,7 @@
 #include "views/entry_window.h"
 
 #include "ui/command_ids.h"
+#include "views/window_frame.h"
 
 namespace lk {
 
@@ -21,7 +22,6 @@ constexpr Point kMarkFrom{6, 6};
 constexpr Point kMarkTo{32, 32};
 constexpr Point kCellNumberAt{11, 11};
 
-constexpr Rect kViewFrame{1, 1, 637, 439};
 constexpr Rect kInstructionPanel{355, 244, 630, 332};
 // Entry box i (1..5) spans x 52i .. 52i + 38.
 constexpr int kBoxPitch = 52;
@@ -98,8 +98,7 @@ EntryResult ComputeEntry(const EntryBoxes& boxes, int pick_x, int pick_y) {
 
 void PaintEntryStatic(Canvas& dc, const std::string& date_text) {
   dc.SetBkColor(colors::kLightGrey);
-  DrawFrame(dc, {kViewFrame.left, kViewFrame.top}, {kViewFrame.right - 1, kViewFrame.bottom - 1},
-            SolidPen(3, colors::kRed));
+  DrawFrame(dc, kWindowFrameCorner, kWindowFrameFar, SolidPen(kWindowFrameWidth, colors::kRed));
   dc.SetTextColor(colors::kNavy);
   DrawBox(dc, kInstructionPanel, SolidPen(5, colors::kRed));
   dc.TextOut(373, 260, "Use  Left Mouse Button  to  Select  or");

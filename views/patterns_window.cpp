@@ -3,13 +3,12 @@
 #include <utility>
 
 #include "ui/command_ids.h"
+#include "views/window_frame.h"
 
 namespace lk {
 
 namespace {
 
-constexpr Point kFrameCorner{1, 1};
-constexpr Point kFrameFar{636, 438};
 // Draw column i (1..208) is the one-pixel column x = 3 i + 5.
 constexpr int kColumnLeft = 5;
 constexpr int kColumnPitch = 3;
@@ -54,7 +53,7 @@ PatternsResult ComputePatterns(const RecentDrawTable& recent, int tested_number)
 
 void PaintPatternsStatic(Canvas& dc) {
   dc.SetBkColor(colors::kLightGrey);
-  DrawFrame(dc, kFrameCorner, kFrameFar, SolidPen(3, colors::kViolet));
+  DrawFrame(dc, kWindowFrameCorner, kWindowFrameFar, SolidPen(kWindowFrameWidth, colors::kViolet));
   for (int i = 1; i <= kRingSlots; ++i)
     DrawLine(dc, {ColumnX(i), kTickTop}, {ColumnX(i), kTickBottom}, SolidPen(1, colors::kDarkRed));
   dc.SetTextColor(colors::kNavy);

@@ -4,13 +4,12 @@
 
 #include "core/random_numbers.h"
 #include "ui/command_ids.h"
+#include "views/window_frame.h"
 
 namespace lk {
 
 namespace {
 
-constexpr Point kFrameCorner{1, 1};
-constexpr Point kFrameFar{636, 438};
 // Box k (0..4) spans x 120 k + 18 .. 120 k + 140; the second and fourth stand lower, a zig-zag.
 constexpr int kBoxLeft = 18;
 constexpr int kBoxPitch = 120;
@@ -51,7 +50,7 @@ Rect BoxRect(int k) {
 // The frame and the five empty boxes. The boxes lie apart and each set's blocks lie inside
 // their own box, so drawing all boxes before any block changes no pixel.
 void PaintRandomBase(Canvas& dc, int /*unused*/) {
-  DrawFrame(dc, kFrameCorner, kFrameFar, SolidPen(3, colors::kMagenta));
+  DrawFrame(dc, kWindowFrameCorner, kWindowFrameFar, SolidPen(kWindowFrameWidth, colors::kMagenta));
   for (int k = 0; k < 5; ++k) {
     DrawBox(dc, BoxRect(k), SolidPen(5, kBoxColors[static_cast<std::size_t>(k)].frame));
   }

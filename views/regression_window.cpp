@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "views/frequency_window.h"
+#include "views/window_frame.h"
 
 namespace lk {
 namespace {
@@ -16,7 +17,6 @@ namespace {
 constexpr int kExactDecimals = 1075;
 constexpr int kMaxDecimals = 100;
 
-constexpr Rect kFrame{1, 1, 637, 439};
 // RecentDraws row i (1..208) has its column at x = 3 i + 6.
 constexpr int kDrawLeft = 6;
 constexpr int kDrawPitch = 3;
@@ -194,7 +194,7 @@ constexpr std::array<int, 4> kRowLabelXs = {kCorrelationLabelX, kFactorLabelX, k
 
 // The frame, headings and the 208 draw ticks, then the titles and labels of the five rows.
 void PaintRegressionBase(Canvas& dc, int /*unused*/) {
-  DrawBox(dc, kFrame, SolidPen(3, colors::kRed));
+  DrawBox(dc, kWindowFrame, SolidPen(kWindowFrameWidth, colors::kRed));
   dc.SetTextColor(colors::kDarkRed);
   dc.TextOut(230, kCaptionY, "Frequency and Regression Chart");
   dc.SetTextColor(colors::kNavy);

@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "ui/command_ids.h"
+#include "views/window_frame.h"
 
 namespace lk {
 
 namespace {
 
-constexpr Point kFrameCorner{1, 1};
-constexpr Point kFrameFar{636, 438};
 constexpr int kTitleY = 7;    // the stretch title, its total and the tested number
 constexpr int kTotalX = 200;  // the count of draws before "Draws since ..."
 
@@ -129,7 +128,7 @@ std::string SkipTableTitle(int draws_to_test) {
 
 void PaintSkipTableStatic(Canvas& dc) {
   dc.SetBkColor(colors::kLightGrey);
-  DrawFrame(dc, kFrameCorner, kFrameFar, SolidPen(3, colors::kRed));
+  DrawFrame(dc, kWindowFrameCorner, kWindowFrameFar, SolidPen(kWindowFrameWidth, colors::kRed));
   // Our canvas keeps its text colour between paints; the headings want a fresh context's black.
   dc.SetTextColor(colors::kBlack);
   const Pen rule = SolidPen(2, colors::kBlue);

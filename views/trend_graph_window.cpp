@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/draw_calendar.h"
+#include "views/window_frame.h"
 
 namespace lk {
 
@@ -38,7 +39,6 @@ TrendGraphResult ComputeTrendGraph(const DrawStore& store, int selected_draw, in
 
 namespace {
 
-constexpr Rect kFrame{1, 1, 637, 439};
 // The rows of the two dates: the start with the count before it, the end under it.
 constexpr int kFromY = 5;
 constexpr int kToY = 20;
@@ -58,7 +58,7 @@ constexpr int kFallLabelX = 616;
 // The frame, headings, zero line and the dotted grid with its labels. The grid and its labels
 // lie below y 50, the texts that change above y 37, so drawing the grid first shows the same.
 void PaintTrendGraphBase(Canvas& dc, int /*unused*/) {
-  DrawBox(dc, kFrame, SolidPen(3, colors::kRed));
+  DrawBox(dc, kWindowFrame, SolidPen(kWindowFrameWidth, colors::kRed));
 
   dc.SetTextColor(colors::kNavy);
   dc.TextOut(500, kFromY, "Tested Number:");
