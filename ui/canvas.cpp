@@ -837,16 +837,9 @@ void DrawVerticalLines(Canvas& dc, const int* xs, int count, int from_y, int to_
   const int low = width / 2;
   const int first_y = from_y < to_y ? from_y : to_y + 1;
   const int last_y = from_y < to_y ? to_y - 1 : from_y;
-  constexpr int kInlineBars = 256;
-  std::array<int, kInlineBars> inline_lefts{};
-  std::vector<int> heap_lefts;
-  int* lefts = inline_lefts.data();
-  if (count > kInlineBars) {
-    heap_lefts.resize(static_cast<std::size_t>(count));
-    lefts = heap_lefts.data();
-  }
-  for (int i = 0; i < count; ++i) lefts[i] = xs[i] - low;
-  dc.FillBars(lefts, count, width, first_y - low, last_y - low + width, pen.color);
+  std::vector<int> lefts(static_cast<std::size_t>(std::max(count, 0)));
+  for (int i = 0; i < count; ++i) lefts[static_cast<std::size_t>(i)] = xs[i] - low;
+  dc.FillBars(lefts.data(), count, width, first_y - low, last_y - low + width, pen.color);
 }
 
 void DrawBox(Canvas& dc, Rect box, Pen pen) {
