@@ -47,6 +47,24 @@ std::string Quoted(std::string_view field) {
   return s + "\"";
 }
 
+// A header name as a preview may show it: control bytes escaped, a long one cut.
+std::string Printable(std::string_view name) {
+  constexpr std::size_t kLongest = 40;
+  std::string s;
+  for (std::size_t i = 0; i < name.size() && i < kLongest; ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c < 0x20 || c == 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      s += hex;
+    } else {
+      s += static_cast<char>(c);
+    }
+  }
+  if (name.size() > kLongest) s += "...";
+  return s;
+}
+
 // Digits only (leading zeros allowed); the value saturates so that no length overflows.
 bool ParseNumber(std::string_view field, long long& value) {
   if (field.empty()) return false;
@@ -1161,12 +1179,16 @@ void Reader::Read(std::string_view text) {
   if (layout_.plain) {
     const std::size_t shown =
         header_ ? header_->fields.size() : std::max<std::size_t>(stats_.size(), 1);
-    for (std::size_t c = 0; c < shown; ++c) shape.columns_used.push_back(ColumnName(int(c)));
+    for (std::size_t c = 0; c < shown; ++c) {
+      shape.columns_used.push_back(Printable(ColumnName(static_cast<int>(c))));
+    }
   } else {
-    if (layout_.date >= 0) shape.columns_used.push_back(ColumnName(layout_.date));
-    for (int c : layout_.singles) shape.columns_used.push_back(ColumnName(c));
-    for (int c : layout_.joined) shape.columns_used.push_back(ColumnName(c));
-    if (layout_.draw_number >= 0) shape.draw_number_column = ColumnName(layout_.draw_number);
+    if (layout_.date >= 0) shape.columns_used.push_back(Printable(ColumnName(layout_.date)));
+    for (int c : layout_.singles) shape.columns_used.push_back(Printable(ColumnName(c)));
+    for (int c : layout_.joined) shape.columns_used.push_back(Printable(ColumnName(c)));
+    if (layout_.draw_number >= 0) {
+      shape.draw_number_column = Printable(ColumnName(layout_.draw_number));
+    }
   }
   if (!FindDateForm()) return;
   result_.dated = !layout_.plain && layout_.date >= 0;

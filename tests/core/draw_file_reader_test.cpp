@@ -139,14 +139,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "columns: [Draw Date] [Midday Winning Numbers] [Evening Winning Numbers]",
                    "newest first", "draws: 5", "first: 2020-06-14 5 10 15 20 25 (line 4)",
                    "last: 2020-06-16 3 7 22 30 31 (line 2)"}},
-        ShapeCase{"TwoADayUnnamed",
-                  kTwoADay,
-                  {},
-                  {"separator: commas", "dates: none", "columns:", "oldest first", "draws: 0",
-                   "fault 1: cannot tell the order of the draws of a line: 2 columns hold five "
-                   "numbers each; the columns are 1 \"Draw Date\", 2 \"Evening Winning Numbers\", "
-                   "3 \"Evening Bonus #\", 4 \"Midday Winning Numbers\", 5 \"Midday Bonus #\"; "
-                   "name them in the order drawn with --numbers COLUMN,COLUMN"}},
+        ShapeCase{
+            "TwoADayUnnamed",
+            kTwoADay,
+            {},
+            {"separator: commas", "dates: none", "columns:", "oldest first", "draws: 0",
+             std::string(
+                 "fault 1: cannot tell the order of the draws of a line: 2 columns hold five "
+                 "numbers each; the columns are 1 \"Draw Date\", 2 \"Evening Winning Numbers\", "
+                 "3 \"Evening Bonus #\", 4 \"Midday Winning Numbers\", 5 \"Midday Bonus #\"; "
+                 "name them in the order drawn with --numbers COLUMN,COLUMN")}},
         ShapeCase{"SemicolonsDotDatesAndABonusColumn",
                   kSemicolonsWithBonus,
                   {},
@@ -154,14 +156,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "columns: [Draw date] [Ball 1] [Ball 2] [Ball 3] [Ball 4] [Ball 5]",
                    "oldest first", "draws: 3", "first: 2020-06-09 4 8 15 16 23 (line 2)",
                    "last: 2020-06-16 35 36 37 38 39 (line 4)"}},
-        ShapeCase{"SixNumberColumnsWithoutAHeader",
-                  kSemicolonsWithBonus.substr(kSemicolonsWithBonus.find('\n') + 1),
-                  {},
-                  {"separator: semicolons", "dates: none", "columns:", "oldest first", "draws: 0",
-                   "fault 1: cannot tell which columns hold the draw's numbers: 6 columns hold one "
-                   "number each; the columns are 1 \"09.06.2020\", 2 \"4\", 3 \"8\", 4 \"15\", 5 "
-                   "\"16\", 6 \"23\", 7 \"42\"; name the five with --numbers COLUMN,... (and the "
-                   "date with --date COLUMN)"}},
+        ShapeCase{
+            "SixNumberColumnsWithoutAHeader",
+            kSemicolonsWithBonus.substr(kSemicolonsWithBonus.find('\n') + 1),
+            {},
+            {"separator: semicolons", "dates: none", "columns:", "oldest first", "draws: 0",
+             std::string(
+                 "fault 1: cannot tell which columns hold the draw's numbers: 6 columns hold one "
+                 "number each; the columns are 1 \"09.06.2020\", 2 \"4\", 3 \"8\", 4 \"15\", 5 "
+                 "\"16\", 6 \"23\", 7 \"42\"; name the five with --numbers COLUMN,... (and the "
+                 "date with --date COLUMN)")}},
         ShapeCase{"SixNumberColumnsNamed",
                   kSemicolonsWithBonus.substr(kSemicolonsWithBonus.find('\n') + 1),
                   Numbers({"2", "3", "4", "5", "6"}),
@@ -195,16 +199,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {"separator: fixed-width columns", "dates: DD Mon YYYY after a weekday",
                    "columns: [date] [numbers]", "oldest first", "draws: 2",
                    "first: 2020-06-12 1 2 3 4 5 (line 3)", "last: 2020-06-16 6 7 8 9 10 (line 4)"}},
-        ShapeCase{"SlashDatesThatReadEitherWay",
-                  "Draw Date,Winning Numbers\n"
-                  "05/05/2020,01 02 03 04 05\n"
-                  "06/05/2020,01 02 03 04 06\n"
-                  "07/05/2020,01 02 03 04 07\n",
-                  {},
-                  {"separator: commas", "dates: none", "columns: [Draw Date] [Winning Numbers]",
-                   "oldest first", "draws: 0",
-                   "fault 3: \"06/05/2020\" can be 2020-06-05 or 2020-05-06, and no date in the "
-                   "file shows which; say it with --date-order mdy or --date-order dmy"}},
+        ShapeCase{
+            "SlashDatesThatReadEitherWay",
+            "Draw Date,Winning Numbers\n"
+            "05/05/2020,01 02 03 04 05\n"
+            "06/05/2020,01 02 03 04 06\n"
+            "07/05/2020,01 02 03 04 07\n",
+            {},
+            {"separator: commas", "dates: none", "columns: [Draw Date] [Winning Numbers]",
+             "oldest first", "draws: 0",
+             std::string(
+                 "fault 3: \"06/05/2020\" can be 2020-06-05 or 2020-05-06, and no date in the "
+                 "file shows which; say it with --date-order mdy or --date-order dmy")}},
         ShapeCase{"SlashDatesReadDayFirstAsTold",
                   "Draw Date,Winning Numbers\n"
                   "05/05/2020,01 02 03 04 05\n"
@@ -221,6 +227,20 @@ INSTANTIATE_TEST_SUITE_P(
                   {"separator: commas", "dates: DD/MM/YYYY", "columns: [column 1] [column 2]",
                    "oldest first", "draws: 2", "first: 2020-05-06 1 2 3 4 5 (line 1)",
                    "last: 2020-05-13 6 7 8 9 10 (line 2)"}},
+        ShapeCase{"SlashDatesShownMonthFirstByALaterLine",
+                  "6/5/2020,1 2 3 4 5\n"
+                  "6/16/2020,6 7 8 9 10\n",
+                  {},
+                  {"separator: commas", "dates: MM/DD/YYYY", "columns: [column 1] [column 2]",
+                   "oldest first", "draws: 2", "first: 2020-06-05 1 2 3 4 5 (line 1)",
+                   "last: 2020-06-16 6 7 8 9 10 (line 2)"}},
+        ShapeCase{"SlashDatesThatReadTheSameEitherWay",
+                  "5/5/2020,1 2 3 4 5\n"
+                  "6/6/2020,6 7 8 9 10\n",
+                  {},
+                  {"separator: commas", "dates: MM/DD/YYYY", "columns: [column 1] [column 2]",
+                   "oldest first", "draws: 2", "first: 2020-05-05 1 2 3 4 5 (line 1)",
+                   "last: 2020-06-06 6 7 8 9 10 (line 2)"}},
         ShapeCase{"SlashDatesThatDisagree",
                   "6/13/2020,1 2 3 4 5\n"
                   "14/6/2020,6 7 8 9 10\n",
@@ -228,26 +248,30 @@ INSTANTIATE_TEST_SUITE_P(
                   {"separator: commas", "dates: MM/DD/YYYY", "columns: [column 1] [column 2]",
                    "oldest first", "draws: 0",
                    "fault 2: \"14/6/2020\" is not a date, expected MM/DD/YYYY"}},
-        ShapeCase{"DatesThatGoUpAndDown",
-                  "date,n1,n2,n3,n4,n5\n"
-                  "2020-06-09,1,2,3,4,5\n"
-                  "2020-06-12,1,2,3,4,5\n"
-                  "2020-06-12,1,2,3,4,6\n"
-                  "2020-06-10,1,2,3,4,5\n"
-                  "2020-06-16,1,2,3,4,5\n",
-                  {},
-                  {"separator: commas", "dates: YYYY-MM-DD",
-                   "columns: [date] [n1] [n2] [n3] [n4] [n5]", "oldest first", "draws: 0",
-                   "fault 5: 2020-06-10 is earlier than 2020-06-12 on line 4: the dates go up and "
-                   "down"}},
-        ShapeCase{"NewestFirstThatRisesLater",
-                  "2020-06-16 1 2 3 4 5\n2020-06-12 1 2 3 4 5\n2020-06-19 1 2 3 4 5\n",
-                  {},
-                  {"separator: spaces", "dates: YYYY-MM-DD",
-                   "columns: [column 1] [column 2] [column 3] [column 4] [column 5] [column 6]",
-                   "newest first", "draws: 0",
-                   "fault 3: 2020-06-19 is later than 2020-06-12 on line 2: the dates go up and "
-                   "down"}}),
+        ShapeCase{
+            "DatesThatGoUpAndDown",
+            "date,n1,n2,n3,n4,n5\n"
+            "2020-06-09,1,2,3,4,5\n"
+            "2020-06-12,1,2,3,4,5\n"
+            "2020-06-12,1,2,3,4,6\n"
+            "2020-06-10,1,2,3,4,5\n"
+            "2020-06-16,1,2,3,4,5\n",
+            {},
+            {"separator: commas", "dates: YYYY-MM-DD", "columns: [date] [n1] [n2] [n3] [n4] [n5]",
+             "oldest first", "draws: 0",
+             std::string(
+                 "fault 5: 2020-06-10 is earlier than 2020-06-12 on line 4: the dates go up and "
+                 "down")}},
+        ShapeCase{
+            "NewestFirstThatRisesLater",
+            "2020-06-16 1 2 3 4 5\n2020-06-12 1 2 3 4 5\n2020-06-19 1 2 3 4 5\n",
+            {},
+            {"separator: spaces", "dates: YYYY-MM-DD",
+             "columns: [column 1] [column 2] [column 3] [column 4] [column 5] [column 6]",
+             "newest first", "draws: 0",
+             std::string(
+                 "fault 3: 2020-06-19 is later than 2020-06-12 on line 2: the dates go up and "
+                 "down")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- everything the export's reader took ------------------------------------------------------
@@ -399,6 +423,12 @@ TEST(ReadDrawFile, AFaultInOneOfTwoDrawsNamesItsColumn) {
                 ReadDrawFile("Draw Date,Midday,Evening\n06/16/2020,01 05 09 12 39,01 05 05 12 39\n",
                              Numbers({"Midday", "Evening"}))),
             std::vector<std::string>{"2: in \"Evening\": 5 appears twice"});
+}
+
+TEST(ReadDrawFile, ShowsTheFilesColumnNamesWithoutTheirControlBytes) {
+  const DrawFileResult r =
+      ReadDrawFile("Draw Date,Numbers\x1b[2J\n2020-06-16,1 2 3 4 5\n", DrawFileOptions{});
+  EXPECT_EQ(r.shape.columns_used, (std::vector<std::string>{"Draw Date", "Numbers\\x1b[2J"}));
 }
 
 TEST(ReadDrawFile, AnEmptyFileHasNoDrawsAndNoFault) {
