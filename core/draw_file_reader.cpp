@@ -517,8 +517,8 @@ std::string NormalName(std::string_view name) {
 
 bool IsDrawNumberName(std::string_view name) {
   const std::string n = NormalName(name);
-  for (const char* form : {"draw#", "drawno", "drawnr", "drawnumber", "drawnum", "drawid", "#",
-                           "no", "nr", "drawingnumber", "drawing#"}) {
+  for (const char* form : {"draw", "draw#", "drawno", "drawnr", "drawnumber", "drawnum", "drawid",
+                           "#", "no", "nr", "drawing", "drawingnumber", "drawing#"}) {
     if (n == form) return true;
   }
   return false;
@@ -692,7 +692,10 @@ bool Reader::FindLayout() {
     }
   }
   for (int c = 0; c < columns && l.draw_number < 0; ++c) {
-    if (c != l.date && IsDrawNumberName(name(c))) l.draw_number = c;
+    // By its name, and only when it holds numbers: a "Draw" column may say "Midday".
+    if (c != l.date && IsDrawNumberName(name(c)) && majority(c, &ColumnStats::numbers)) {
+      l.draw_number = c;
+    }
   }
 
   if (!options_.number_columns.empty()) {

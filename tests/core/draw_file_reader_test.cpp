@@ -468,6 +468,19 @@ TEST(ReadDrawFile, StopsOnceMoreDrawsThanAllowedAreSeen) {
   EXPECT_TRUE(four.draws.empty());
 }
 
+TEST(ReadDrawFile, ADrawColumnOfWordsIsNoDrawNumber) {
+  const DrawFileResult r =
+      ReadDrawFile("Date,Draw,Numbers\n2020-06-16,Midday,1 2 3 4 5\n2020-06-16,Evening,1 2 3 4 6\n",
+                   DrawFileOptions{});
+  EXPECT_EQ(r.fault_count, 0);
+  EXPECT_EQ(r.shape.draw_number_column, "");
+  EXPECT_EQ(r.draws.size(), 2u);
+  EXPECT_EQ(ReadDrawFile("Draw,Date,Numbers\n7,2020-06-16,1 2 3 4 5\n9,2020-06-19,1 2 3 4 6\n",
+                         DrawFileOptions{})
+                .warnings,
+            std::vector<std::string>{"draw 8 is missing, between 2020-06-16 and 2020-06-19"});
+}
+
 TEST(ReadDrawFile, CountsEveryGapAndKeepsTheFirstTwenty) {
   std::string text = "Draw #,Numbers\n";
   for (int i = 0; i < 30; ++i) text += std::to_string(100 + 3 * i) + ",1 2 3 4 5\n";
