@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/draw_calendar.h"
 #include "core/draws_csv.h"
+#include "own_dates.h"
 #include "store_blocks.h"
 
 namespace lk {
@@ -499,19 +501,22 @@ TEST(ReadDrawFile, CountsEveryGapAndKeepsTheFirstTwenty) {
 }
 
 // The export of a history comes back draw for draw and date for date, at any size: past
-// 2100 the calendar's February 29 too.
+// 2100 the calendar's February 29 too, and a history's own dates, two a day.
 TEST(ReadDrawFile, ReadsTheExportBack) {
-  for (const DrawStore& store : {DrawStore::Builtin(), StoreOf(MakeBlock(208, 255))}) {
+  const DrawStore two_a_day =
+      testing_dates::OwnDatedStore(testing_dates::ScheduleDates({2019, 1, 1}, 600, {2, 5}, 2));
+  for (const DrawStore& store : {DrawStore::Builtin(), StoreOf(MakeBlock(208, 255)), two_a_day}) {
     const DrawFileResult r = ReadDrawFile(WriteDrawsCsv(store), DrawFileOptions{});
     ASSERT_EQ(r.fault_count, 0) << (r.faults.empty() ? "" : r.faults.front().what);
     ASSERT_EQ(static_cast<int>(r.draws.size()), store.TotalDraws());
     EXPECT_EQ(r.shape.separator, "commas");
     EXPECT_EQ(r.shape.date_form, "YYYY-MM-DD");
     EXPECT_FALSE(r.shape.newest_first);
+    const DrawCalendar calendar(store);
     for (int i = 0; i < store.TotalDraws(); ++i) {
       const FileDraw& d = r.draws[static_cast<std::size_t>(i)];
       ASSERT_EQ(d.draw, store.DrawArchive(i)) << i;
-      ASSERT_EQ(IsoText(*d.date), IsoDrawDate(i)) << i;
+      ASSERT_EQ(IsoText(*d.date), calendar.IsoDate(i)) << i;
       ASSERT_EQ(d.line, i + 2);
     }
   }
