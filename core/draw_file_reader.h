@@ -37,8 +37,8 @@ struct FileDraw {
 // The shape found, as a preview shows it.
 struct DrawFileShape {
   std::string separator;  // "commas", "semicolons", "tabs", "spaces" or "fixed-width columns"
-  std::string
-      date_form;  // "YYYY-MM-DD", "MM/DD/YYYY", "Mon DD, YYYY after a weekday"...; "" undated
+  // "YYYY-MM-DD", "MM/DD/YYYY", "DD.MM.YYYY", "Mon DD, YYYY after a weekday"...; "" undated
+  std::string date_form;
   std::vector<std::string> columns_used;  // the date column, then the number columns, by name
   std::string draw_number_column;         // the column of draw numbers checked; "" when none
   bool newest_first = false;              // the file lists the newest draw first: read in reverse
