@@ -51,7 +51,6 @@ class HistoryCommand : public ::testing::Test {
     io_.out = &out_;
     io_.err = &err_;
     io_.data_dir = Path("data");
-    io_.lock_path = Path("LotteryAnalyzer.lock");
   }
 
   QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -229,7 +228,7 @@ TEST_F(HistoryCommand, RefusesWhileTheAnalyzerHoldsItsLock) {
   WriteBlock("history.dat", BuiltinBytes());
   Write("draws.csv", QByteArray::fromStdString(Dated(0, 300)));
   {
-    InstanceLock analyzer(io_.lock_path);
+    InstanceLock analyzer(HistoryLockPath(Path("history.dat")), kAnalyzerHolder);
     ASSERT_EQ(analyzer.Acquire(), InstanceLock::Outcome::kHeld);
     for (const char* command : {"import", "append"}) {
       EXPECT_EQ(Run({command, P("draws.csv"), "--file", P("history.dat")}), kExitBadData);
@@ -242,7 +241,7 @@ TEST_F(HistoryCommand, RefusesWhileTheAnalyzerHoldsItsLock) {
   }
   // Once the analyzer is gone the same import goes through, and leaves the lock free again.
   EXPECT_EQ(Run({"import", P("draws.csv"), "--file", P("history.dat")}), kExitOk) << Err();
-  InstanceLock analyzer(io_.lock_path);
+  InstanceLock analyzer(HistoryLockPath(Path("history.dat")), kAnalyzerHolder);
   EXPECT_EQ(analyzer.Acquire(), InstanceLock::Outcome::kHeld);
 }
 
