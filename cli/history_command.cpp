@@ -407,16 +407,23 @@ void PruneBackups(const QString& path, int keep) {
   }
 }
 
-// A free backup name for `path` made now: <path>.bak-YYYYMMDD-HHMMSS, then -0002, -0003 ...,
-// so that the names sort in the order the backups were made.
+// A free backup name for `path` made now: <path>.bak-YYYYMMDD-HHMMSS, then -0002, -0003 ...
+// past every backup of that second, so that the names sort in the order the backups were made
+// (also once older ones of the same second have been removed).
 QString FreeBackupName(const QString& path) {
-  const QString base = path + QStringLiteral(".bak-") +
-                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-  QString candidate = base;
-  struct stat st;
-  for (int n = 2; ::lstat(QFile::encodeName(candidate).constData(), &st) == 0; ++n) {
-    candidate = base + QStringLiteral("-%1").arg(n, 4, 10, QLatin1Char('0'));
+  const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  const QString base = path + QStringLiteral(".bak-") + stamp;
+  int number = 0;
+  for (const BackupName& backup : ListBackups(path)) {
+    if (backup.stamp == stamp) number = std::max(number, backup.number);
   }
+  QString candidate;
+  struct stat st;
+  do {
+    ++number;
+    candidate =
+        number == 1 ? base : base + QStringLiteral("-%1").arg(number, 4, 10, QLatin1Char('0'));
+  } while (::lstat(QFile::encodeName(candidate).constData(), &st) == 0);
   return candidate;
 }
 
