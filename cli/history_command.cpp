@@ -434,7 +434,7 @@ QString FreeBackupName(const QString& path) {
 class Backup {
  public:
   explicit Backup(QString path)
-      : path_(std::move(path)), staged_(path_ + QStringLiteral(".bak-pending")) {}
+      : path_(std::move(path)), staged_(path_ + QStringLiteral(".backup-pending")) {}
   ~Backup() {
     if (staging_) Discard();
   }

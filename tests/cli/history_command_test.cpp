@@ -4,9 +4,11 @@
 #include "cli/history_command.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDateTime>
@@ -17,13 +19,17 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <functional>
+#include <iostream>
 #include <optional>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <streambuf>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "core/draws_csv.h"
@@ -440,6 +446,48 @@ TEST_F(HistoryCommand, ADamagedPrivateFileReplacedLeavesAPrivateHistory) {
   Write("draws.csv", QByteArray::fromStdString(Dated(0, 300)));
   ASSERT_EQ(Run({"import", P("draws.csv"), "--file", P("history.dat")}), kExitOk) << Err();
   EXPECT_EQ(StatOf(Path("history.dat")).st_mode & 07777, 0600u);
+}
+
+// Imports killed at random moments, 200 times: the history is always whole, and so is every
+// backup under a backup's name, and never are there more than ten.
+TEST_F(HistoryCommand, ImportsKilledAtRandomLeaveWholeFilesAndAtMostTenBackups) {
+  WriteBlock("history.dat", BuiltinBytes());
+  Write("a.csv", QByteArray::fromStdString(Dated(0, 300)));
+  Write("b.csv", QByteArray::fromStdString(Dated(0, 250)));
+  // How long one import takes here, so that the kills fall before, inside and after it.
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(Run({"import", P("a.csv"), "--file", P("history.dat")}), kExitOk) << Err();
+  const auto one = std::chrono::duration_cast<std::chrono::microseconds>(
+                       std::chrono::steady_clock::now() - start)
+                       .count();
+  std::mt19937 random(15);
+  std::uniform_int_distribution<long> delay(0, std::max<long>(one, 200));
+  int finished = 0;
+  for (int round = 0; round < 200; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::_exit(Run({"import", P(round % 2 ? "a.csv" : "b.csv"), "--file", P("history.dat")}));
+    }
+    ::usleep(static_cast<useconds_t>(delay(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (WIFEXITED(status)) ++finished;
+    ASSERT_TRUE(std::holds_alternative<DrawStore>(ReadHistoryFile(Path("history.dat"))))
+        << "round " << round;
+    const QStringList backups = Backups("history.dat");
+    ASSERT_LE(backups.size(), 10) << "round " << round;
+    for (const QString& name : backups) {
+      ASSERT_TRUE(std::holds_alternative<DrawStore>(ReadHistoryFile(Path(name))))
+          << "round " << round << ": " << name.toStdString();
+    }
+  }
+  std::cout << "200 imports killed at random: " << finished << " had finished, " << 200 - finished
+            << " were killed\n";
+  // The last survivor's lock is free again: a kill lets the lock go with the process.
+  InstanceLock after(HistoryLockPath(Path("history.dat")), kAnalyzerHolder);
+  EXPECT_EQ(after.Acquire(), InstanceLock::Outcome::kHeld);
 }
 
 // A write past the file size limit, for as long as it lives.
