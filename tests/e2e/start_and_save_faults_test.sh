@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end on the built program ($1) under a private X server: lock files left in every shape
-# never block a start, twenty simultaneous starts give one window, and a save past the file size
-# limit is reported in a message while the typed draw and the old file stay.
+# and one planted by another user in the shared temporary folder never block a start, twenty
+# simultaneous starts give one window, and a save past the file size limit is reported in a
+# message while the typed draw and the old file stay.
 set -uo pipefail
 
 bin=${1:?usage: start_and_save_faults_test.sh PATH_TO_PROGRAM}
@@ -9,22 +10,37 @@ bin=${1:?usage: start_and_save_faults_test.sh PATH_TO_PROGRAM}
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 require_tools Xvfb xdotool import convert
 start_session
-lock=$XDG_RUNTIME_DIR/LotteryAnalyzer.lock
+lock=$XDG_DATA_HOME/Larkstead/LotteryAnalyzer/draws.dat.lock
+mkdir -p "$(dirname "$lock")"
 
-# --- stale locks of each kind -------------------------------------------------------------------
+# --- stale locks of each kind: none blocks, not even for a moment ---------------------------------
 sleep 0 & dead_pid=$!
 wait "$dead_pid"
 declare -A stale=(
-  [dead_process]="$dead_pid"$'\nlottery-analyzer\n'"$(hostname)"
+  [dead_process]="LotteryAnalyzer $dead_pid"
+  [live_process]="LotteryAnalyzer 1"
   [empty]=""
   [garbage]=$'\x01\x02 not a lock'
 )
 for kind in "${!stale[@]}"; do
   printf '%s' "${stale[$kind]}" >"$lock"
-  touch -d '1 minute ago' "$lock"  # older than an instance that is only starting
   start_program
   end_program
 done
+
+# --- a lock another user planted in the shared temporary folder --------------------------------
+# Where no runtime folder is set, an older build kept its lock there, and anyone could hold it.
+shared=$work/shared-tmp
+mkdir -p "$shared" && chmod 1777 "$shared"
+printf '1\nLotteryAnalyzer\n%s\n' "$(hostname)" >"$shared/LotteryAnalyzer.lock"
+(( EUID == 0 )) && chown 65534:65534 "$shared/LotteryAnalyzer.lock"
+saved_runtime=$XDG_RUNTIME_DIR
+unset XDG_RUNTIME_DIR
+export TMPDIR=$shared
+start_program
+end_program
+export XDG_RUNTIME_DIR=$saved_runtime
+unset TMPDIR
 
 # --- twenty simultaneous starts ------------------------------------------------------------------
 rm -f "$lock"
