@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End to end on the built programs ($1 the analyzer, $2 lottery-history) under a private X
 # server: a generated 700-draw CSV imported, the analyzer's Frequency Chart selection opening
-# on the 700th draw with its numbers, an import refused while the analyzer runs, and the
-# export giving back the CSV.
+# on the 700th draw with its numbers, an import refused while the analyzer runs, the export
+# giving back the CSV, the analyzer saying so when started while an import holds the history,
+# outputs into devices and /dev/stdout, and standard output on a full disk an error.
 set -uo pipefail
 
 bin=${1:?usage: history_import_test.sh PATH_TO_ANALYZER PATH_TO_LOTTERY_HISTORY}
