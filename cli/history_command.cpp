@@ -347,7 +347,7 @@ std::optional<int> LockHistory(const Io& io, InstanceLock& lock, const QString& 
     case InstanceLock::Outcome::kHeld:
       return std::nullopt;
     case InstanceLock::Outcome::kTaken: {
-      const QString holder = lock.Holder();
+      const QString& holder = lock.Holder();
       if (holder.startsWith(QStringLiteral("lottery-history"))) {
         return io.Fail(Text(path) + " is being written by " + Text(holder) + " (process " +
                        std::to_string(lock.HolderPid()) + "): try again when it has finished");
@@ -466,7 +466,7 @@ class Backup {
   QString Keep() {
     staging_ = false;
     PruneBackups(path_, kBackupsKept - 1);
-    const QString name = FreeBackupName(path_);
+    QString name = FreeBackupName(path_);
     if (::renameat2(AT_FDCWD, QFile::encodeName(staged_).constData(), AT_FDCWD,
                     QFile::encodeName(name).constData(), RENAME_NOREPLACE) != 0) {
       return staged_;
