@@ -661,25 +661,39 @@ int Write(const Io& io, const QStringList& args, bool replace) {
                     DrawSpan(result, base) + ", making " + GroupedNumber(result.TotalDraws());
   if (dry) {
     *io.io.out << "would " << command << " " << what << " into " << Text(path);
-    if (exists) *io.io.out << ", keeping the file it replaces as " << Text(path) << ".bak-...";
+    if (exists && current) {
+      *io.io.out << ", keeping the file it replaces as " << Text(path) << ".bak-...";
+    } else if (exists) {
+      *io.io.out << ", keeping the damaged file it replaces as " << Text(path) << ".damaged-...";
+    }
     *io.io.out << "; nothing written (dry run)\n";
     return kExitOk;
   }
 
+  // A valid history replaced is backed up; a damaged one is kept by the save itself, under
+  // its damaged-copy name, as the analyzer keeps one.
   std::optional<Backup> backup;
-  if (exists) {
+  HistoryFile saver = HistoryFile::AtPath(path);
+  QString damaged;
+  if (exists && current) {
     backup.emplace(path);
     if (auto error = backup->Stage()) {
       return io.Fail("nothing written to " + Text(path) + ": " + *error);
     }
+  } else if (exists) {
+    damaged = DamagedCopyPathOf(path);
+    saver.KeepDamagedAs(damaged);
   }
-  if (auto error = HistoryFile::AtPath(path).Save(result)) {
+  if (auto error = saver.Save(result)) {
     if (backup) backup->Discard();
     return io.Fail(*error);
   }
   const QString kept = backup ? backup->Keep() : QString();
   *io.io.out << (replace ? "imported " : "appended ") << what << " into " << Text(path);
   if (!kept.isEmpty()) *io.io.out << "; the file it replaced is kept as " << Text(kept);
+  if (!damaged.isEmpty()) {
+    *io.io.out << "; the damaged file it replaced is kept as " << Text(damaged);
+  }
   *io.io.out << "\n";
   return kExitOk;
 }

@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSysInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
@@ -322,13 +321,17 @@ TEST_F(HistoryCommand, ExportIntoADeviceOrAFifoWritesIntoItAndLeavesItThere) {
     EXPECT_TRUE(S_ISCHR(node.st_mode));
     EXPECT_EQ(node.st_rdev, ::makedev(1, 3));
   }
-  // /dev/full through a link: the write fails with the system's reason, and the link and the
-  // device stay.
-  ASSERT_TRUE(QFile::link("/dev/full", Path("full")));
+  // A full device: the write fails with the system's reason, and the device stays. Root gets
+  // a node of its own, so that a faulty build replaces no device of the system's; another
+  // user reaches /dev/full through a link, which it could not replace.
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::mknod(P("full").c_str(), S_IFCHR | 0666, ::makedev(1, 7)), 0);
+  } else {
+    ASSERT_TRUE(QFile::link("/dev/full", Path("full")));
+  }
   EXPECT_EQ(Run({"export", "--file", P("history.dat"), "-o", P("full")}), kExitBadData);
   EXPECT_EQ(Err(), "lottery-history: " + P("full") + ": No space left on device\n");
-  EXPECT_TRUE(S_ISLNK(StatOf(Path("full")).st_mode));
-  EXPECT_TRUE(S_ISCHR(StatOf("/dev/full").st_mode));
+  EXPECT_TRUE(S_ISCHR(StatOf(Path("full"), true).st_mode));
   // A FIFO gets the whole CSV, as from `cat > FIFO`.
   ASSERT_EQ(::mkfifo(P("pipe").c_str(), 0600), 0);
   std::string received;
@@ -376,6 +379,8 @@ TEST_P(HostileHistory, IsRefusedOrKeptAsDamagedInBoundedTimeAndMemory) {
   const QStringList damaged = QDir(dir_.path()).entryList({"draws.dat.damaged-*"}, QDir::Files);
   ASSERT_EQ(damaged.size(), 1);
   EXPECT_EQ(StatOf(Path(damaged[0])).st_ino, before.st_ino);
+  EXPECT_TRUE(Contains(Out(), "the damaged file it replaced is kept as " + P(damaged[0]))) << Out();
+  EXPECT_TRUE(Backups("draws.dat").isEmpty());
 }
 
 bool Sparse(const QString& path, off_t size) {
@@ -534,23 +539,6 @@ TEST_F(HistoryCommand, AnotherImportHoldingTheLockIsNamedNotTheAnalyzer) {
   EXPECT_EQ(Err(), "lottery-history: " + P("history.dat") +
                        " is being written by lottery-history import (process " +
                        std::to_string(::getpid()) + "): try again when it has finished\n");
-}
-
-TEST_F(HistoryCommand, ALockPlantedInTheSharedTemporaryFolderBlocksNothing) {
-  // Where an older build kept its lock when the runtime folder was missing: another user's
-  // file there, naming a live process, must not stop this user.
-  const QString planted = QDir::temp().filePath("LotteryAnalyzer.lock");
-  const bool existed = QFileInfo::exists(planted);
-  if (!existed) {
-    Write("planted", "1\nLotteryAnalyzer\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-    ASSERT_TRUE(QFile::copy(Path("planted"), planted));
-    if (::geteuid() == 0)
-      ASSERT_EQ(::chown(QFile::encodeName(planted).constData(), 65534, 65534), 0);
-  }
-  Write("draws.csv", QByteArray::fromStdString(Dated(0, 300)));
-  const int status = Run({"import", P("draws.csv")});
-  if (!existed) QFile::remove(planted);
-  EXPECT_EQ(status, kExitOk) << Err();
 }
 
 // A stream buffered as standard output is, whose every write to the disk fails as on a full

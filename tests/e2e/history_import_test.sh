@@ -126,9 +126,12 @@ if (( EUID == 0 )); then
   "$history" render main -o "$work/mynull" || fail "render -o a null device failed"
   [[ -c $work/mynull ]] || fail "render -o replaced the device node"
 fi
-"$history" render main -o /dev/full 2>"$work/full.log" && fail "render -o /dev/full succeeded"
-grep -q "No space left on device" "$work/full.log" || fail "render -o /dev/full: $(cat "$work/full.log")"
-[[ -c /dev/full ]] || fail "/dev/full is no longer a device"
+# Root writes to a full device of its own, so that a faulty build replaces none of the system's.
+full=/dev/full
+(( EUID == 0 )) && mknod "$work/full" c 1 7 && full=$work/full
+"$history" render main -o "$full" 2>"$work/full.log" && fail "render -o $full succeeded"
+grep -q "No space left on device" "$work/full.log" || fail "render -o $full: $(cat "$work/full.log")"
+[[ -c $full ]] || fail "$full is no longer a device"
 
 # --- standard output that cannot be written is an error of every command ------------------------
 for command in "stats --csv" "check" "--help" "export"; do

@@ -29,18 +29,21 @@ for kind in "${!stale[@]}"; do
 done
 
 # --- a lock another user planted in the shared temporary folder --------------------------------
-# Where no runtime folder is set, an older build kept its lock there, and anyone could hold it.
-shared=$work/shared-tmp
-mkdir -p "$shared" && chmod 1777 "$shared"
-printf '1\nLotteryAnalyzer\n%s\n' "$(hostname)" >"$shared/LotteryAnalyzer.lock"
-(( EUID == 0 )) && chown 65534:65534 "$shared/LotteryAnalyzer.lock"
-saved_runtime=$XDG_RUNTIME_DIR
-unset XDG_RUNTIME_DIR
-export TMPDIR=$shared
-start_program
-end_program
-export XDG_RUNTIME_DIR=$saved_runtime
-unset TMPDIR
+# Where the runtime folder is not the user's own, an older build kept its lock in the shared
+# temporary folder, and any user could hold it there. Only root can give a folder away.
+if (( EUID == 0 )); then
+  shared=$work/shared-tmp
+  mkdir -p "$shared/not-mine" && chmod 1777 "$shared" && chmod 700 "$shared/not-mine"
+  chown 65534:65534 "$shared/not-mine"
+  printf '1\nLotteryAnalyzer\n%s\n' "$(hostname)" >"$shared/LotteryAnalyzer.lock"
+  chown 65534:65534 "$shared/LotteryAnalyzer.lock"
+  saved_runtime=$XDG_RUNTIME_DIR
+  export XDG_RUNTIME_DIR=$shared/not-mine TMPDIR=$shared
+  start_program
+  end_program
+  export XDG_RUNTIME_DIR=$saved_runtime
+  unset TMPDIR
+fi
 
 # --- twenty simultaneous starts ------------------------------------------------------------------
 rm -f "$lock"

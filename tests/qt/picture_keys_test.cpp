@@ -139,13 +139,19 @@ TEST_F(PictureKeysTest, CtrlSOntoADeviceOrAFifoWritesIntoItAndLeavesItThere) {
   EXPECT_TRUE(saved.convertToFormat(QImage::Format_RGB32) == Shown());
   ASSERT_EQ(::lstat(fifo.constData(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
-  // A full device says why, and stays.
-  Host().save_answer = QStringLiteral("/dev/full");
+  // A full device says why, and stays: root's a node of its own, so that a faulty build
+  // replaces no device of the system's; another user's /dev/full, which it could not replace.
+  QString full = QStringLiteral("/dev/full");
+  if (::geteuid() == 0) {
+    full = tmp.filePath(QStringLiteral("full"));
+    ASSERT_EQ(::mknod(QFile::encodeName(full).constData(), S_IFCHR | 0666, ::makedev(1, 7)), 0);
+  }
+  Host().save_answer = full;
   CtrlKey(Qt::Key_S);
   ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_EQ(Messages()[0].text,
-            "The picture could not be saved as /dev/full: No space left on device.");
-  ASSERT_EQ(::lstat("/dev/full", &st), 0);
+  EXPECT_EQ(Messages()[0].text, "The picture could not be saved as " + full.toStdString() +
+                                    ": No space left on device.");
+  ASSERT_EQ(::lstat(QFile::encodeName(full).constData(), &st), 0);
   EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
