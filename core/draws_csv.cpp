@@ -41,18 +41,6 @@ FieldList Fields(std::string_view line) {
   return list;
 }
 
-// YYYY-MM-DD of `d` into text[0..9] (years 0..9999, as the calendar reaches).
-void WriteIso(const DrawDay& d, char* text) {
-  int year = d.year;
-  for (int i = 3; i >= 0; --i, year /= 10) text[i] = static_cast<char>('0' + year % 10);
-  text[4] = '-';
-  text[5] = static_cast<char>('0' + d.month / 10);
-  text[6] = static_cast<char>('0' + d.month % 10);
-  text[7] = '-';
-  text[8] = static_cast<char>('0' + d.day / 10);
-  text[9] = static_cast<char>('0' + d.day % 10);
-}
-
 // The ISO texts of consecutive draws. A Tuesday is four days after its Friday and a Friday
 // three after its Tuesday, so within a month the next date is a sum; only where a month may
 // end is the calendar asked.
@@ -69,10 +57,10 @@ class DrawDateWalk {
         return {text_, 10};
       }
     }
-    const DrawDay d = DrawDate(index);
+    const std::string iso = IsoDrawDate(index);
     index_ = index;
-    day_ = d.day;
-    WriteIso(d, text_);
+    day_ = DrawDate(index).day;
+    iso.copy(text_, 10);
     return {text_, 10};
   }
 
@@ -187,10 +175,17 @@ class Reader {
         }
       }
     }
-    if (dated && !CheckDate(line_number, date, index)) whole = false;
+    std::optional<CivilDate> own;
+    if (options_.own_dates) {
+      own = OwnDate(line_number, date, dated);
+      if (!own) whole = false;
+    } else if (dated && !CheckDate(line_number, date, index)) {
+      whole = false;
+    }
     if (!whole) return;
     std::sort(record.numbers.begin(), record.numbers.end());
     result_.draws.push_back(record);
+    if (own) result_.dates.push_back(*own);
   }
 
   int DrawLines() const { return draw_lines_; }
@@ -209,8 +204,38 @@ class Reader {
     return false;
   }
 
+  // The line's own date, or nothing after its fault. Each date is compared with the line above
+  // even when that line had other faults, so that one wrong date is one fault.
+  std::optional<CivilDate> OwnDate(int line_number, std::string_view date, bool dated) {
+    if (!dated) {
+      // The mix of dated and undated lines is faulted already; a file of none is faulted once.
+      if (draw_lines_ == 1) Fault(line_number, "has no date, but each draw keeps its own date");
+      return std::nullopt;
+    }
+    const std::optional<CivilDate> d = ParseIsoDate(date);
+    if (!d) {
+      Fault(line_number, Quoted(date) + " is not a date, expected YYYY-MM-DD");
+      return std::nullopt;
+    }
+    const std::optional<CivilDate> floor = previous_date_ ? previous_date_ : options_.not_before;
+    previous_date_ = *d;
+    if (*d < kFirstCivilDate || *d > kLastCivilDate) {
+      Fault(line_number, "dated " + IsoText(*d) + ", outside " + IsoText(kFirstCivilDate) + ".." +
+                             IsoText(kLastCivilDate));
+      return std::nullopt;
+    }
+    if (floor && *d < *floor) {
+      Fault(line_number, "dated " + IsoText(*d) + ", earlier than " +
+                             (draw_lines_ == 1 ? "the newest stored draw, " : "the line before, ") +
+                             IsoText(*floor));
+      return std::nullopt;
+    }
+    return d;
+  }
+
   const CsvReadOptions& options_;
   CsvReadResult& result_;
+  std::optional<CivilDate> previous_date_;
   int draw_lines_ = 0;
   int first_draw_line_ = 0;
   DrawDateWalk dates_;
@@ -218,55 +243,12 @@ class Reader {
 
 }  // namespace
 
-std::string IsoDrawDate(int index) {
-  char text[10];
-  WriteIso(DrawDate(index), text);
-  return std::string(text, sizeof text);
-}
-
-std::string WeekdayIsoDrawDate(int index) {
-  return DrawDate(index).weekday + " " + IsoDrawDate(index);
-}
-
-bool IsIsoDate(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-  for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-    if (!IsDigit(text[i])) return false;
-  }
-  const int month = (text[5] - '0') * 10 + (text[6] - '0');
-  const int day = (text[8] - '0') * 10 + (text[9] - '0');
-  return month >= 1 && month <= 12 && day >= 1 && day <= 31;
-}
-
-DrawOnDate FindDrawOnDate(std::string_view iso, int count) {
-  // The calendar's dates rise with the index, so their texts sort as the draws do.
-  int lo = 0;
-  int hi = std::max(count, 0);
-  while (lo < hi) {
-    const int mid = lo + (hi - lo) / 2;
-    if (IsoDrawDate(mid) < iso) {
-      lo = mid + 1;
-    } else {
-      hi = mid;
-    }
-  }
-  DrawOnDate found;
-  if (lo < count && IsoDrawDate(lo) == iso) {
-    found.index = lo;
-    found.before = lo - 1;
-    found.after = lo + 1 < count ? lo + 1 : -1;
-  } else {
-    found.before = lo - 1;
-    found.after = lo < count ? lo : -1;
-  }
-  return found;
-}
-
 std::string WriteDrawsCsv(const DrawStore& store) {
   std::string out = "date,n1,n2,n3,n4,n5\n";
   out.reserve(out.size() + 26 * static_cast<std::size_t>(store.TotalDraws()));
+  const DrawCalendar calendar(store);
   for (int i = 0; i < store.TotalDraws(); ++i) {
-    out += IsoDrawDate(i);
+    out += calendar.IsoDate(i);
     for (std::uint8_t n : store.DrawArchive(i).numbers) {
       out += ',';
       out += std::to_string(n);

@@ -1,45 +1,34 @@
-// Draw histories as CSV text: the ISO dates of the draw calendar, the writer of the export
-// format, the forgiving reader of the files players bring, and a history built from a list of
-// draws as appending them one by one would lay it out.
+// Draw histories as CSV text: the writer of the export format, the forgiving reader of the files
+// players bring, and a history built from a list of draws as appending them one by one would lay it
+// out.
 #ifndef LK_CORE_DRAWS_CSV_H_
 #define LK_CORE_DRAWS_CSV_H_
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "core/draw_calendar.h"
 #include "core/draw_store.h"
 
 namespace lk {
-
-// The calendar's date of draw `index` as YYYY-MM-DD (the calendar's own years past 2100).
-std::string IsoDrawDate(int index);
-// "Friday 1991-05-24": the weekday and the ISO date of draw `index`.
-std::string WeekdayIsoDrawDate(int index);
-
-// Where a YYYY-MM-DD date falls among draws 0..count - 1.
-struct DrawOnDate {
-  int index = -1;   // the draw on that date, -1 when there is none
-  int before = -1;  // the last draw before the date, -1 when none
-  int after = -1;   // the first draw after it, -1 when none within 0..count - 1
-};
-// Looks `iso` up among the first `count` draws (dates are compared as the calendar writes
-// them). `iso` must be well formed (IsIsoDate).
-DrawOnDate FindDrawOnDate(std::string_view iso, int count);
-// True for YYYY-MM-DD with a month 01..12 and a day 01..31.
-bool IsIsoDate(std::string_view text);
 
 // The export format: "date,n1,n2,n3,n4,n5", then one line per draw in draw order, LF ends.
 std::string WriteDrawsCsv(const DrawStore& store);
 
 // How a CSV is to be read.
 struct CsvReadOptions {
-  int first_index = 0;             // draw index the first line becomes (TotalDraws when appending)
-  bool check_dates = true;         // a dated line must carry its draw's calendar date
+  int first_index = 0;      // draw index the first line becomes (TotalDraws when appending)
+  bool check_dates = true;  // a dated line must carry its draw's calendar date
+  // Each line keeps its own date instead: every line dated, real days within the range a
+  // history may hold, none before the line above it nor before `not_before`.
+  bool own_dates = false;
+  std::optional<CivilDate> not_before;
   int max_draws = kMaxTotalDraws;  // reading stops once more draws than this are seen
 };
 
@@ -55,6 +44,7 @@ inline constexpr int kCsvFaultsKept = 20;
 
 struct CsvReadResult {
   std::vector<DrawRecord> draws;  // the draws read, ascending, in file order
+  std::vector<CivilDate> dates;   // with own_dates: the date of each draw
   std::vector<CsvFault> faults;   // the first kCsvFaultsKept faults
   int fault_count = 0;            // every fault, also those not kept
   bool dated = false;             // the lines carry dates

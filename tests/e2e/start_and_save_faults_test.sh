@@ -35,12 +35,17 @@ if (( EUID == 0 )); then
   shared=$work/shared-tmp
   mkdir -p "$shared/not-mine" && chmod 1777 "$shared" && chmod 700 "$shared/not-mine"
   chown 65534:65534 "$shared/not-mine"
-  printf '1\nLotteryAnalyzer\n%s\n' "$(hostname)" >"$shared/LotteryAnalyzer.lock"
+  # It names a live process of the planter's own, under that process's name.
+  sleep 300 &
+  planter=$!
+  printf '%s\nsleep\n%s\n' "$planter" "$(hostname)" >"$shared/LotteryAnalyzer.lock"
   chown 65534:65534 "$shared/LotteryAnalyzer.lock"
   saved_runtime=$XDG_RUNTIME_DIR
   export XDG_RUNTIME_DIR=$shared/not-mine TMPDIR=$shared
   start_program
   end_program
+  kill "$planter"
+  wait "$planter" 2>/dev/null
   export XDG_RUNTIME_DIR=$saved_runtime
   unset TMPDIR
 fi
