@@ -633,6 +633,8 @@ int Write(const Io& io, const QStringList& args, bool replace) {
 
   // Held to the end: a running analyzer would write its own history over ours at its next
   // save. A dry run writes nothing and need not keep the analyzer from starting.
+  // The lock lives in the history's folder, made now as the save would make it.
+  if (!dry) QDir().mkpath(QFileInfo(path).absolutePath());
   InstanceLock lock(HistoryLockPath(path), QString::fromStdString(kProgram + (" " + command)));
   if (!dry) {
     if (auto done = LockHistory(io, lock, path)) return *done;

@@ -161,6 +161,10 @@ TEST_F(HistoryCommand, WithNoFileItWorksOnTheAnalyzersOwnAndAppendsToTheBuiltinH
   EXPECT_EQ(Out(), WriteDrawsCsv(DrawStore::Builtin()));
   Write("next.csv", "1997-02-28,1,2,3,4,5\n");
   ASSERT_EQ(Run({"append", P("next.csv")}), kExitOk) << Err();
+  // Guarded, though the data folder was not there yet: the lock is made in it.
+  EXPECT_EQ(Err(), "lottery-history: no history file at " + P(own) +
+                       ": appending to the built-in history\n");
+  EXPECT_TRUE(QFileInfo::exists(Path("data/draws.dat.lock")));
   const auto written = ReadBlock(own);
   ASSERT_TRUE(written.has_value());
   EXPECT_EQ(written->size(), static_cast<std::size_t>(kArchiveOffset + kRecordSize * 603));

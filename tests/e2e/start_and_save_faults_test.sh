@@ -33,8 +33,10 @@ done
 # temporary folder, and any user could hold it there. Only root can give a folder away.
 if (( EUID == 0 )); then
   shared=$work/shared-tmp
-  mkdir -p "$shared/not-mine" && chmod 1777 "$shared" && chmod 700 "$shared/not-mine"
-  chown 65534:65534 "$shared/not-mine"
+  # The runtime folder named is another's, and so is the one Qt would make in its place.
+  mkdir -p "$shared/not-mine" "$shared/runtime-$(id -un)" && chmod 1777 "$shared"
+  chmod 700 "$shared/not-mine" "$shared/runtime-$(id -un)"
+  chown 65534:65534 "$shared/not-mine" "$shared/runtime-$(id -un)"
   # It names a live process of the planter's own, under that process's name.
   sleep 300 &
   planter=$!
