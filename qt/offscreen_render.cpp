@@ -204,7 +204,12 @@ std::optional<RenderError> CheckRenderRequest(const DrawStore& store,
       return RenderError{"--date applies to the date windows only, not to " + request.window};
     }
     auto resolved = ResolveDate(store, *route, *request.date);
-    if (auto* error = std::get_if<RenderError>(&resolved)) return *error;
+    if (auto* error = std::get_if<RenderError>(&resolved)) {
+      RenderError refused = *error;
+      // A malformed date is usage; one the history has no draw for is data.
+      refused.bad_data = refused.message.find("expected YYYY-MM-DD") == std::string::npos;
+      return refused;
+    }
   }
   if (request.ticket) {
     if (request.window != "random") {

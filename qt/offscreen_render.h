@@ -30,6 +30,9 @@ struct RenderRequest {
 // Why a request cannot be rendered; every such fault is the caller's usage.
 struct RenderError {
   std::string message;
+  // The request is well formed but does not fit the history (a date that is no draw, or out of
+  // the window's reach) or the paint failed: bad data rather than bad usage.
+  bool bad_data = false;
 };
 
 // The request checked against `store` without painting: a RenderError for an unknown window,
