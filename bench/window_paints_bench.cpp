@@ -16,7 +16,7 @@
 #include "bench/bench_support.h"
 #include "core/draw_store.h"
 #include "qt/host_window.h"
-#include "ui/canvas.h"
+#include "raster/canvas.h"
 #include "ui/command_table.h"
 #include "ui/lottery_window.h"
 #include "ui/program_state.h"

@@ -11,7 +11,7 @@
 
 #include "canvas_probes.h"
 #include "core/draw_store.h"
-#include "ui/canvas.h"
+#include "raster/canvas.h"
 #include "window_harness.h"
 
 namespace lk {

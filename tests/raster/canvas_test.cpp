@@ -1,5 +1,5 @@
 // Pixel tests of the canvas primitives, the number texts and the bundled view font.
-#include "ui/canvas.h"
+#include "raster/canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "qt/bundled_font.h"
-#include "ui/font.h"
-#include "ui/geometry.h"
+#include "raster/font.h"
+#include "raster/geometry.h"
 
 namespace lk {
 

@@ -1,7 +1,7 @@
 // The device context every view draws on: a persistent 638 x 440 pixel surface with a clip
 // rectangle, text colours and a selected pen, and the program's three drawing primitives.
-#ifndef LK_UI_CANVAS_H_
-#define LK_UI_CANVAS_H_
+#ifndef LK_RASTER_CANVAS_H_
+#define LK_RASTER_CANVAS_H_
 
 #include <cstdint>
 #include <memory>
@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/font.h"
-#include "ui/geometry.h"
+#include "raster/font.h"
+#include "raster/geometry.h"
 
 namespace lk {
 
@@ -177,4 +177,4 @@ std::string NumText(int value, int width);
 
 }  // namespace lk
 
-#endif  // LK_UI_CANVAS_H_
+#endif  // LK_RASTER_CANVAS_H_

@@ -1,6 +1,6 @@
 // Small value types of the drawing layer: points, rectangles and the program's colours.
-#ifndef LK_UI_GEOMETRY_H_
-#define LK_UI_GEOMETRY_H_
+#ifndef LK_RASTER_GEOMETRY_H_
+#define LK_RASTER_GEOMETRY_H_
 
 #include <algorithm>
 #include <cstdint>
@@ -68,4 +68,4 @@ inline constexpr Color kYellow{255, 255, 0};
 
 }  // namespace lk
 
-#endif  // LK_UI_GEOMETRY_H_
+#endif  // LK_RASTER_GEOMETRY_H_

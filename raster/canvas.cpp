@@ -1,4 +1,4 @@
-#include "ui/canvas.h"
+#include "raster/canvas.h"
 
 #include <algorithm>
 #include <array>
