@@ -121,13 +121,11 @@ void DrawNumberLabel(Canvas& dc, int n) {
   dc.TextOut(x, 376, std::string_view(text).substr(1), 1);
 }
 
-void DrawChartBase(Canvas& dc, Color labels, int marked, Color marked_color) {
+void DrawChartBase(Canvas& dc, Color labels) {
   DrawBox(dc, kWindowFrame, kChartFramePen);
   DrawLine(dc, kBaseLineFrom, kBaseLineTo, kChartAxisPen);
-  for (int n = 1; n <= 39; ++n) {
-    dc.SetTextColor(n == marked ? marked_color : labels);
-    DrawNumberLabel(dc, n);
-  }
+  dc.SetTextColor(labels);
+  for (int n = 1; n <= 39; ++n) DrawNumberLabel(dc, n);
   DrawLine(dc, kValueAxisTop, kValueAxisBottom, kChartAxisPen);
 }
 

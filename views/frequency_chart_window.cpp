@@ -59,6 +59,7 @@ void PaintFrequencyChart(Canvas& dc, const FrequencyChartResult& r,
                          const std::string& date_count_text) {
   dc.SetBkColor(colors::kLightGrey);
   dc.DrawFixedPart(PaintFrequencyChartBase, 0);
+  dc.SetTextColor(colors::kBlue);
   dc.TextOut(kToDateAt.x, kToDateAt.y, date_count_text);
   dc.SetTextColor(colors::kPurple);
   DrawTicks(dc, r.ticks, r.CountMin, kTickStyle);

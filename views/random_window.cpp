@@ -97,12 +97,10 @@ void PaintRandom(Canvas& dc, const RandomResult& r) {
   // The grey fill of the boxes wipes the digits of the previous set.
   dc.DrawFixedPart(PaintRandomBase, 0);
   for (const RandomBox& box : r.boxes) {
-    // A block's one-pixel columns, kBlockFrom..kBlockTo, side by side make one rectangle; the
-    // pen ends where the last column's line ends.
+    // A block's one-pixel columns, kBlockFrom..kBlockTo, side by side make one rectangle.
     for (const Point& block : box.blocks) {
       dc.FillRect({block.x + kBlockFrom, block.y, block.x + kBlockTo + 1, block.y + kBlockHeight},
                   box.digit_color);
-      dc.MoveTo(block.x + kBlockTo, block.y + kBlockHeight);
     }
   }
 }

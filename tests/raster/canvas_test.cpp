@@ -1167,6 +1167,22 @@ struct FixedStep {
 const Rect kWhole{0, 0, Canvas::kWidth, Canvas::kHeight};
 const Rect kRedrawArea{3, 3, 637, 394};
 
+// What DrawFixedPart shows, drawn the plain way: the part on a canvas of its own in the same
+// font with the default settings, every pixel it painted then set through the clip; the
+// canvas's own settings are not touched.
+void DrawPartPlainly(Canvas& dc, int part) {
+  constexpr Color kUnpainted{1, 2, 3};  // a colour no part draws
+  Canvas layer;
+  layer.SetFont(&BundledFont());
+  layer.FillRect(kWhole, kUnpainted);
+  SamplePart(layer, part);
+  for (int y = 0; y < Canvas::kHeight; ++y) {
+    for (int x = 0; x < Canvas::kWidth; ++x) {
+      if (layer.PixelColor(x, y) != kUnpainted) dc.SetPixel(x, y, layer.PixelColor(x, y));
+    }
+  }
+}
+
 class FixedPartTest : public ::testing::TestWithParam<std::vector<FixedStep>> {};
 
 // A copied part shows exactly what drawing it again shows, step after step, whatever the
@@ -1188,7 +1204,7 @@ TEST_P(FixedPartTest, CopiesShowWhatDrawingShows) {
     if (s.between == Between::kUnreadPaint) {
       for (Canvas* dc : {&got, &want}) dc->ClearClip();
       got.DrawFixedPart(SamplePart, 1 - s.part);
-      SamplePart(want, 1 - s.part);
+      DrawPartPlainly(want, 1 - s.part);
       SampleScribble(got, s.scribble + 1);
       SampleScribble(want, s.scribble + 1);
       for (Canvas* dc : {&got, &want}) {
@@ -1200,7 +1216,7 @@ TEST_P(FixedPartTest, CopiesShowWhatDrawingShows) {
     }
     if (s.part >= 0) {
       got.DrawFixedPart(SamplePart, s.part);
-      SamplePart(want, s.part);
+      DrawPartPlainly(want, s.part);
     }
     switch (s.between) {
       case Between::kNothing:
@@ -1271,6 +1287,34 @@ INSTANTIATE_TEST_SUITE_P(
                                {{3, 3, 200, 394}, 0, 2},
                                {kWhole, 1, 0},
                                {kWhole, 0, 3}}));
+
+int part_draws = 0;
+void CountedPart(Canvas& dc, int arg) {
+  ++part_draws;
+  SamplePart(dc, arg);
+}
+
+// A part is drawn once and copied after that, whatever colours, pen and pen position the paint
+// before it leaves; it leaves them as they were. Another arg is another part.
+TEST(FixedPartKeyTest, DrawnOnceWhateverTheSettingsBeforeIt) {
+  Canvas dc;
+  dc.SetFont(&BundledFont());
+  part_draws = 0;
+  for (int i = 0; i < 4; ++i) {
+    dc.SetTextColor(i % 2 == 0 ? kRed : kBlue);
+    const Pen pen{PenStyle::kSolid, 1 + i, kBlue};
+    dc.SelectPen(pen);
+    dc.MoveTo(10 * i, 7 * i);
+    dc.DrawFixedPart(CountedPart, 0);
+    EXPECT_EQ(dc.SelectedPen(), pen);
+    EXPECT_EQ(dc.PenPosition(), (Point{10 * i, 7 * i}));
+    SampleScribble(dc, i);
+  }
+  EXPECT_EQ(part_draws, 1);
+  dc.DrawFixedPart(CountedPart, 1);
+  dc.DrawFixedPart(CountedPart, 1);
+  EXPECT_EQ(part_draws, 2);
+}
 
 // --- the bundled font ---------------------------------------------------------------------------
 
