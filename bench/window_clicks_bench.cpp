@@ -139,8 +139,11 @@ void BM_WindowClick(benchmark::State& state, const ClickRow* row, bool full_stor
       for (char& c : name) {
         if (c == ' ') c = '_';
       }
+      // A fixed count: a click that does almost nothing would otherwise run for a long time
+      // of fills to gather enough of its own time.
       benchmark::RegisterBenchmark(name.c_str(), BM_WindowClick, &row, full)
           ->UseManualTime()
+          ->Iterations(1000)
           ->Unit(benchmark::kMicrosecond);
     }
   }

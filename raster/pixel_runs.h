@@ -59,13 +59,17 @@ inline void CopyPixels(std::uint32_t* to, const std::uint32_t* from, std::size_t
 
 // Sets n pixels to argb; like CopyPixels, short rows as two fixed-size stores that overlap.
 inline void FillPixels(std::uint32_t* to, std::size_t n, std::uint32_t argb) {
-  if (n >= 8) {
-    std::fill_n(to, n, argb);
-    return;
-  }
   const std::uint64_t pair = (static_cast<std::uint64_t>(argb) << 32) | argb;
   const std::array<std::uint64_t, 2> quad = {pair, pair};
   constexpr std::size_t kPixel = sizeof(std::uint32_t);
+  if (n >= 8) {
+    // Four pixels a store, the last four overlapping the ones before: a plain loop of single
+    // stores is what the compiler makes of std::fill here.
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) std::memcpy(to + i, quad.data(), 4 * kPixel);
+    if (i < n) std::memcpy(to + n - 4, quad.data(), 4 * kPixel);
+    return;
+  }
   if (n >= 4) {
     std::memcpy(to, quad.data(), 4 * kPixel);
     std::memcpy(to + n - 4, quad.data(), 4 * kPixel);
