@@ -4,8 +4,11 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +18,21 @@
 #include "raster/canvas.h"
 #include "ui/command_table.h"
 #include "views/window_factory.h"
+
+namespace {
+
+// Every allocation of the program counted, so that a run can say how many its work made.
+std::atomic<long long> allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace lk {
 namespace {
@@ -113,6 +131,10 @@ void TimeBesideFill(benchmark::State& state, const std::function<void(std::size_
   std::vector<double> work_ns;
   std::vector<double> fill_ns;
   std::vector<double> ratios;
+  work_ns.reserve(state.max_iterations);
+  fill_ns.reserve(state.max_iterations);
+  ratios.reserve(state.max_iterations);
+  long long work_allocations = 0;
   std::size_t i = 0;
   for (auto _ : state) {
     Clock::duration fill{};
@@ -125,10 +147,12 @@ void TimeBesideFill(benchmark::State& state, const std::function<void(std::size_
       fill = Clock::now() - t0;
     };
     auto time_work = [&] {
+      const long long before = allocations.load(std::memory_order_relaxed);
       const auto t0 = Clock::now();
       work(i);
       benchmark::ClobberMemory();
       done = Clock::now() - t0;
+      work_allocations += allocations.load(std::memory_order_relaxed) - before;
     };
     if (i % 2 == 0) {
       time_fill();
@@ -148,6 +172,9 @@ void TimeBesideFill(benchmark::State& state, const std::function<void(std::size_
   state.counters["us"] = Median(work_ns) / 1000;
   state.counters["fill_us"] = Median(fill_ns) / 1000;
   state.counters["ratio"] = Median(ratios);
+  // Allocations the work made, per sample: none is the aim once a window is open.
+  state.counters["allocs"] =
+      i > 0 ? static_cast<double>(work_allocations) / static_cast<double>(i) : 0;
 }
 
 void SetStoreLabel(benchmark::State& state, const DrawStore& store) {

@@ -53,6 +53,7 @@ ChartScale WholePixelScale(int pixels, int max, int min) {
 std::vector<ChartTick> ChartTicks(int min_level, long long num, long long den, int label_step,
                                   TickRule rule) {
   std::vector<ChartTick> ticks;
+  ticks.reserve(static_cast<std::size_t>(std::max(rule.stop, 0)));  // one tick a pixel at most
   // The loop tests the truncated offset of the previous tick, not a running sum: the offset
   // after k ticks is k x num / den, exact in whole numbers.
   int y = 0;

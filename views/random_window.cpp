@@ -85,6 +85,7 @@ RandomResult ComputeRandom(const std::array<int, 5>& numbers) {
     box.digit_color = kBoxColors[static_cast<std::size_t>(k)].digit;
     const int tens = v / 10;
     const int units = v % 10;
+    box.blocks.reserve(2 * 7 * 3);  // two glyphs of 7 x 3 cells at most
     // No leading zero: a one-digit number leaves the left half empty.
     if (tens > 0) AddGlyph(box.blocks, tens, {left + kTensDx, top + kGlyphDy});
     AddGlyph(box.blocks, units, {left + kUnitsDx, top + kGlyphDy});
