@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,109 @@ inline void GlyphRow(std::uint32_t* to, const std::uint8_t* mask, int n, std::ui
   for (int i = 0; i < n; ++i) to[i] = mask[i] != 0 ? ink : paper;
 }
 
+// A line that is neither horizontal nor vertical, under a pen `width` wide. Each line pixel
+// stands for a width x width square; the walk is monotone in x and in y and moves at most
+// one pixel a step, so the squares that reach one surface row cover one unbroken span of it:
+// from the leftmost to the rightmost line pixel of the line rows within the pen's reach.
+void PaintSlantedLine(Canvas& dc, int x1, int y1, int x2, int y2, int width, Color color) {
+  const int low = width / 2;
+  const Rect& clip = dc.Clip();
+  // Line rows whose squares can reach a clipped row: first .. first + count - 1.
+  const int first = std::max(std::min(y1, y2), clip.top + low - width + 1);
+  const int last = std::min(std::max(y1, y2), clip.bottom - 1 + low);
+  if (last < first) return;
+  const int count = last - first + 1;
+
+  // Leftmost and rightmost line pixel per line row; min > max marks a row the walk skips
+  // (only the end point's row can be one).
+  constexpr int kInlineRows = 512;
+  std::array<int, 2 * kInlineRows> inline_spans;
+  std::vector<int> heap_spans;
+  int* spans = inline_spans.data();
+  if (count > kInlineRows) {
+    heap_spans.resize(2 * static_cast<std::size_t>(count));
+    spans = heap_spans.data();
+  }
+  for (int i = 0; i < count; ++i) {
+    spans[2 * i] = std::numeric_limits<int>::max();
+    spans[2 * i + 1] = std::numeric_limits<int>::min();
+  }
+  WalkLine(x1, y1, x2, y2, [&](long long, int x, int y) {
+    if (y < first || y > last) return;
+    int* span = spans + 2 * (y - first);
+    span[0] = std::min(span[0], x);
+    span[1] = std::max(span[1], x);
+  });
+
+  // Surface row r is reached by the squares of line rows r + low - width + 1 .. r + low.
+  const int top = std::max(first - low, clip.top);
+  const int bottom = std::min(last - low + width, clip.bottom);
+  if (bottom <= top) return;
+  const auto rows = static_cast<std::size_t>(bottom - top);
+  std::array<RowSpan, kInlineRows> inline_rows;
+  std::vector<RowSpan> heap_rows;
+  RowSpan* out = inline_rows.data();
+  if (rows > inline_rows.size()) {
+    heap_rows.resize(rows);
+    out = heap_rows.data();
+  }
+  for (int r = top; r < bottom; ++r) {
+    int left = std::numeric_limits<int>::max();
+    int right = std::numeric_limits<int>::min();
+    const int from = std::max(r + low - width + 1, first);
+    const int to = std::min(r + low, last);
+    for (int row = from; row <= to; ++row) {
+      left = std::min(left, spans[2 * (row - first)]);
+      right = std::max(right, spans[2 * (row - first) + 1]);
+    }
+    out[r - top] = left > right ? RowSpan{0, 0} : RowSpan{left - low, right - low + width};
+  }
+  dc.FillRows(top, out, static_cast<int>(rows), color);
+}
+
+// Bresenham from (x1, y1) towards (x2, y2), the end point excluded; each line pixel under a
+// pen of `width` is a width x width square, centred, the extra pixel of an even width going
+// up and left. Lines along an axis are one rectangle, slanted ones one span per row.
+void PaintLine(Canvas& dc, int x1, int y1, int x2, int y2, const Pen& pen) {
+  if (x1 == x2 && y1 == y2) return;
+  const int width = std::max(pen.width, 1);
+  // A wide dotted pen is drawn solid, as the dotted style exists only for thin pens.
+  const bool dotted = pen.style == PenStyle::kDotted && width == 1;
+
+  // Nothing to do when even the pen's reach cannot touch the clip; saves walking a long
+  // line that lies wholly outside.
+  const int low = width / 2;
+  const Rect reach{std::min(x1, x2) - low, std::min(y1, y2) - low, std::max(x1, x2) - low + width,
+                   std::max(y1, y2) - low + width};
+  if (reach.Intersected(dc.Clip()).IsEmpty()) return;
+
+  if (dotted) {
+    if (x1 == x2 || y1 == y2) {
+      // Along an axis the walk is every pixel from the start, so the dots are every other one.
+      const int sx = x1 == x2 ? 0 : (x1 < x2 ? 2 : -2);
+      const int sy = y1 == y2 ? 0 : (y1 < y2 ? 2 : -2);
+      const int steps = (std::abs(x2 - x1) + std::abs(y2 - y1) + 1) / 2;
+      dc.SetPixels({x1, y1}, {sx, sy}, steps, pen.color);
+      return;
+    }
+    WalkLine(x1, y1, x2, y2, [&](long long step, int x, int y) {
+      if (step % 2 == 0) dc.SetPixel(x, y, pen.color);
+    });
+    return;
+  }
+  if (y1 == y2 || x1 == x2) {
+    // The line pixels run from the start up to the pixel before the end.
+    const int first_x = x1 < x2 ? x1 : (x1 > x2 ? x2 + 1 : x1);
+    const int last_x = x1 < x2 ? x2 - 1 : x1;
+    const int first_y = y1 < y2 ? y1 : (y1 > y2 ? y2 + 1 : y1);
+    const int last_y = y1 < y2 ? y2 - 1 : y1;
+    dc.FillRect({first_x - low, first_y - low, last_x - low + width, last_y - low + width},
+                pen.color);
+    return;
+  }
+  PaintSlantedLine(dc, x1, y1, x2, y2, width, pen.color);
+}
+
 }  // namespace
 
 Canvas::Canvas()
@@ -64,7 +169,7 @@ Pen Canvas::SelectPen(const Pen& pen) {
 void Canvas::MoveTo(int x, int y) { pen_pos_ = {x, y}; }
 
 void Canvas::LineTo(int x, int y) {
-  DrawLine(*this, pen_pos_, {x, y}, pen_);
+  Line(pen_pos_, {x, y}, pen_);
   pen_pos_ = {x, y};
 }
 
@@ -401,8 +506,22 @@ void Canvas::FillRowBits(int y, int w0, const std::uint64_t* bits, int words, Co
   }
 }
 
+void Canvas::Line(Point from, Point to, const Pen& pen) {
+  PaintLine(*this, from.x, from.y, to.x, to.y, pen);
+}
+
 void Canvas::DrawFixedPart(FixedPart part, int arg) {
-  cache_.Draw(part, arg, font_, clip_, pixels_.data());
+  // The copy the last part still owes is made before that part gives way to this one.
+  cache_.SettleAll(pixels_.data());
+  if (!cache_.Holds(part, arg, font_)) {
+    Canvas scratch;
+    scratch.font_ = font_;
+    // Every colour drawn is opaque, so a pixel left at zero is one the part never painted.
+    std::fill(scratch.pixels_.begin(), scratch.pixels_.end(), 0u);
+    part(scratch, arg);
+    cache_.Keep(part, arg, font_, std::move(scratch.pixels_));
+  }
+  cache_.Show(clip_, pixels_.data());
 }
 
 }  // namespace lk

@@ -1,5 +1,6 @@
 // The device context every view draws on: a persistent 638 x 440 pixel surface with a clip
-// rectangle, text colours and a selected pen, and the writes the primitives are made of.
+// rectangle, text colours and a selected pen, and the writes the primitives are made of: pixels,
+// rectangles, rows, lines, text and pictures.
 #ifndef LK_RASTER_CANVAS_H_
 #define LK_RASTER_CANVAS_H_
 
@@ -11,7 +12,6 @@
 #include "raster/fixed_part_cache.h"
 #include "raster/font.h"
 #include "raster/geometry.h"
-#include "raster/primitives.h"
 
 namespace lk {
 
@@ -54,6 +54,10 @@ class Canvas {
   // A line from the pen position to (x, y) with the selected pen, end point not drawn.
   void LineTo(int x, int y);
   Point PenPosition() const { return pen_pos_; }
+  // A line from `from` to `to` with `pen` rather than the selected one, end point not drawn: a
+  // wide pen paints a width x width square centred on each line pixel, a thin dotted one every
+  // other line pixel. The pen position is not touched.
+  void Line(Point from, Point to, const Pen& pen);
   // Exactly as LineTo each of the `count` points in turn, in one pass over the rows it covers:
   // a long polyline of short segments costs no more than its pixels.
   void PolylineTo(const Point* points, std::size_t count);
@@ -105,8 +109,6 @@ class Canvas {
   }
 
  private:
-  friend class FixedPartCache;  // draws a part on a surface of its own
-
   // Mutable because a fixed part's copy is finished lazily, on the first read (Settle).
   mutable std::vector<std::uint32_t> pixels_;
   Rect clip_;

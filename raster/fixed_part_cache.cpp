@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <memory>
+#include <utility>
+#include <vector>
 
-#include "raster/canvas.h"
 #include "raster/pixel_runs.h"
 
 namespace lk {
@@ -144,34 +146,35 @@ void FixedPartCache::Settle(std::uint32_t* pixels, const Rect& area) const {
   }
 }
 
-void FixedPartCache::Draw(Part part, int arg, const Font* font, const Rect& clip,
-                          std::uint32_t* pixels) {
-  // A copy still owed by the last part comes before anything this one does.
-  SettleAll(pixels);
-  if (!layer_ || layer_->part != part || layer_->arg != arg || layer_->font != font) {
-    auto layer = std::make_shared<Layer>();
-    layer->part = part;
-    layer->arg = arg;
-    layer->font = font;
-    Canvas scratch;
-    scratch.SetFont(font);
-    // Every colour drawn is opaque, so a pixel left at zero is one the part never painted.
-    std::fill(scratch.pixels_.begin(), scratch.pixels_.end(), 0u);
-    part(scratch, arg);
-    layer->painted.assign(static_cast<std::size_t>(kSurfaceHeight) * kRowWords, 0);
-    for (std::size_t i = 0; i < scratch.pixels_.size(); ++i) {
-      if (scratch.pixels_[i] != 0) {
-        const std::size_t y = i / kSurfaceWidth;
-        const std::size_t x = i % kSurfaceWidth;
-        layer->painted[y * kRowWords + x / 64] |= 1ull << (x % 64);
-        const std::size_t tile = x / Layer::kTile;
-        layer->tiles[y / Layer::kTile][tile / 64] |= 1ull << (tile % 64);
-      }
+bool FixedPartCache::Holds(Part part, int arg, const Font* font) const {
+  return layer_ && layer_->part == part && layer_->arg == arg && layer_->font == font;
+}
+
+void FixedPartCache::Keep(Part part, int arg, const Font* font,
+                          std::vector<std::uint32_t> drawn) {
+  auto layer = std::make_shared<Layer>();
+  layer->part = part;
+  layer->arg = arg;
+  layer->font = font;
+  layer->painted.assign(static_cast<std::size_t>(kSurfaceHeight) * kRowWords, 0);
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    if (drawn[i] != 0) {
+      const std::size_t y = i / kSurfaceWidth;
+      const std::size_t x = i % kSurfaceWidth;
+      layer->painted[y * kRowWords + x / 64] |= 1ull << (x % 64);
+      const std::size_t tile = x / Layer::kTile;
+      layer->tiles[y / Layer::kTile][tile / 64] |= 1ull << (tile % 64);
     }
-    layer->pixels = std::move(scratch.pixels_);
-    layer_ = std::move(layer);
-    written_all_ = true;
   }
+  layer->pixels = std::move(drawn);
+  layer_ = std::move(layer);
+  written_all_ = true;
+}
+
+void FixedPartCache::Show(const Rect& clip, std::uint32_t* pixels) {
+  if (!layer_) return;
+  // A copy still owed comes before anything else.
+  SettleAll(pixels);
   if (owed_.empty()) owed_.assign(static_cast<std::size_t>(kSurfaceHeight) * kRowWords, 0);
   if (written_.empty()) written_.assign(static_cast<std::size_t>(kSurfaceHeight) * kRowWords, 0);
   const std::uint64_t* painted = layer_->painted.data();

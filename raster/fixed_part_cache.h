@@ -1,6 +1,7 @@
-// What keeps a canvas's fixed part cheap: the part is drawn once on a surface of its own and
-// copied after that, and the copy is made only where the paints since have written over it and
-// the paint now does not write again. The canvas tells it every write; nothing else knows it.
+// What keeps a canvas's fixed part cheap: the part's pixels, drawn once on a surface of their
+// own, are kept and copied after that, and the copy is made only where the paints since have
+// written over it and the paint now does not write again. The canvas tells it every write;
+// nothing else knows it.
 #ifndef LK_RASTER_FIXED_PART_CACHE_H_
 #define LK_RASTER_FIXED_PART_CACHE_H_
 
@@ -12,7 +13,7 @@
 
 namespace lk {
 
-class Canvas;
+class Canvas;  // only named: a part is a function of one
 class Font;
 
 class FixedPartCache {
@@ -36,9 +37,13 @@ class FixedPartCache {
     if (Owes()) Settle(pixels, {0, owed_top_, kSurfaceWidth, owed_bottom_});
   }
 
-  // Shows part(dc, arg) on `pixels` through `clip`, as drawn on a canvas in `font` with the
-  // default colours and pen: drawn the first time for this part, arg and font, copied after.
-  void Draw(Part part, int arg, const Font* font, const Rect& clip, std::uint32_t* pixels);
+  // Whether the pixels of `part` drawn with `arg` in `font` are kept.
+  bool Holds(Part part, int arg, const Font* font) const;
+  // Keeps `drawn`, the surface's pixels of `part` drawn with `arg` in `font` (zero where the
+  // part painted nothing), in place of any part kept before. Settle first what is owed.
+  void Keep(Part part, int arg, const Font* font, std::vector<std::uint32_t> drawn);
+  // Shows the kept part on `pixels` through `clip`, as if it were drawn there now.
+  void Show(const Rect& clip, std::uint32_t* pixels);
 
  private:
   struct Layer;

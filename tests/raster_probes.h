@@ -13,6 +13,7 @@
 #include "raster/canvas.h"
 #include "raster/font.h"
 #include "raster/geometry.h"
+#include "raster/primitives.h"
 
 namespace lk {
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "raster/primitives.h"
+
 namespace lk {
 
 namespace {

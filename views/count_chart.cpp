@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "raster/primitives.h"
 #include "ui/command_ids.h"
 
 namespace lk {

@@ -1,5 +1,6 @@
 #include "views/entry_window.h"
 
+#include "raster/primitives.h"
 #include "ui/command_ids.h"
 #include "views/window_frame.h"
 

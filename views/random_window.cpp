@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "core/random_numbers.h"
+#include "raster/primitives.h"
 #include "ui/command_ids.h"
 #include "views/window_frame.h"
 

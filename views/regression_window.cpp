@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "raster/primitives.h"
 #include "views/frequency_window.h"
 #include "views/window_frame.h"
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "raster/primitives.h"
 #include "ui/command_ids.h"
 #include "views/window_frame.h"
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/draw_calendar.h"
+#include "raster/primitives.h"
 #include "views/window_frame.h"
 
 namespace lk {

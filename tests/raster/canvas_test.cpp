@@ -16,6 +16,7 @@
 #include "qt/bundled_font.h"
 #include "raster/font.h"
 #include "raster/geometry.h"
+#include "raster/primitives.h"
 #include "raster_probes.h"
 
 namespace lk {

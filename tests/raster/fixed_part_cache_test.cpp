@@ -17,6 +17,7 @@
 #include "raster/canvas.h"
 #include "raster/font.h"
 #include "raster/geometry.h"
+#include "raster/primitives.h"
 #include "raster_probes.h"
 
 namespace lk {

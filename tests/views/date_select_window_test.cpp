@@ -10,6 +10,7 @@
 #include "core/date_cursor.h"
 #include "core/draw_calendar.h"
 #include "qt/bundled_font.h"
+#include "raster/primitives.h"
 #include "window_harness.h"
 
 namespace lk {

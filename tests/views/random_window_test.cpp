@@ -13,6 +13,7 @@
 #include "canvas_probes.h"
 #include "core/random_numbers.h"
 #include "raster/canvas.h"
+#include "raster/primitives.h"
 #include "window_harness.h"
 
 namespace lk {
