@@ -68,11 +68,12 @@ CalendarResult ComputeCalendar(const DrawStore& store, const RecentDrawTable& re
   CalendarResult r;
   // Dates exist from the first draw on; a cursor before it shows the first draw.
   const int index = std::max(0, cursor.SelectedDraw);
-  r.date = DrawDate(index);
+  const DrawCalendar calendar(store);
+  r.date = calendar.Date(index);
   r.day_field = NumText(r.date.day, 2);
-  r.DateText = DrawDateText(index);
-  r.DateCountText = DateCountText(index);
-  r.panel_text = PanelDateText(index);
+  r.DateText = calendar.DateText(index);
+  r.DateCountText = calendar.CountText(index);
+  r.panel_text = calendar.PanelText(index);
   r.month_header = MonthHeaderText(r.date.year, r.date.month);
   r.cells = MonthGrid(r.date.year, r.date.month);
   if (kind == CursorKind::kEntry) {
@@ -99,6 +100,19 @@ PlacedText CalendarPrompt(AppState state) {
     default:
       return {};
   }
+}
+
+std::optional<CivilDate> CalendarDayAt(const CalendarResult& r, int x, int y) {
+  const int first_week_y = GridY(1 + kWeekRowOffset);
+  if (x < GridX(0) || x >= GridX(kGridColumns) || y < first_week_y || y >= kGridBottom) {
+    return std::nullopt;
+  }
+  const std::size_t col = static_cast<std::size_t>((x - GridX(0)) / kColumnWidth);
+  const std::size_t week = static_cast<std::size_t>((y - first_week_y) / kRowHeight);
+  const std::string& cell = r.cells[week][col];
+  if (cell == "  ") return std::nullopt;
+  const int day = std::stoi(cell);
+  return CivilDate{r.date.year, r.date.month, day};
 }
 
 void CalendarFrame(Canvas& dc, AppState state) {
@@ -179,11 +193,8 @@ DateSelectWindow::DateSelectWindow(WindowContext& context, LotteryWindow* parent
 }
 
 void DateSelectWindow::RunCalendarRedraw(Canvas& dc) {
-  ProgramState& state = State();
-  CalendarResult r = ComputeCalendar(state.store, state.RecentDraws, state.cursor, kind_);
-  state.DateText = r.DateText;
-  state.DateCountText = r.DateCountText;
-  CalendarRedraw(dc, r);
+  const ProgramState& state = State();
+  CalendarRedraw(dc, ComputeCalendar(state.store, state.RecentDraws, state.cursor, kind_));
 }
 
 void DateSelectWindow::Paint(Canvas& dc) {
@@ -201,6 +212,16 @@ void DateSelectWindow::InternalRedraw(int command) {
   dc.SetBkColor(colors::kLightGrey);
   RunCalendarRedraw(dc);
   EndRedraw();
+}
+
+void DateSelectWindow::OnLeftButtonDown(int x, int y) {
+  ProgramState& state = State();
+  if (IsSecondLevel(state.AppState)) return;
+  const CalendarResult shown = ComputeCalendar(state.store, state.RecentDraws, state.cursor, kind_);
+  const std::optional<CivilDate> day = CalendarDayAt(shown, x, y);
+  if (!day) return;
+  if (!MoveDateCursorToDay(state.cursor, kind_, DrawCalendar(state.store), *day)) return;
+  Context().SendToMainWindow(cm_CalendarUpdate);
 }
 
 ChartSelectWindow::ChartSelectWindow(WindowContext& context, LotteryWindow* parent)
