@@ -47,9 +47,21 @@ void FullEntryBoxes(OpenedWindow& opened) {
   OpenedWindow::PaintWhole(opened.Window());
 }
 
+// The date cursor moved `times` x 8 draws by the button `eight`, so that the month shown has
+// draws on every Tuesday and Friday of its middle weeks.
+void MoveByEights(OpenedWindow& opened, int eight, int times) {
+  for (int i = 0; i < times; ++i)
+    opened.Context().Dispatch(opened.Window(), CommandKind::kChild, eight);
+  opened.System().TakeInvalid();
+}
+void InsideTheHistoryBack(OpenedWindow& opened) { MoveByEights(opened, kEightBack, 12); }
+void InsideTheHistoryAhead(OpenedWindow& opened) { MoveByEights(opened, kEightAhead, 12); }
+
 // A point inside number n's bar strip (Conjunction), row (Patterns) or cell (entry window).
 constexpr Action ConjunctionBar(int n) { return Press(50 + 15 * (n - 1) + 7, 200); }
 constexpr Action PatternsRow(int n) { return Press(300, 34 + 8 * (n - 1) + 3); }
+// A press inside the month grid's cell of week w (1..6) and weekday column c (0..6).
+constexpr Action GridDay(int w, int c) { return Press(20 + 40 * c + 20, 14 + 36 * (w + 1) + 18); }
 constexpr Action EntryCell(int n) {
   return Press(54 + 41 * ((n - 1) / 7) + 15, 140 + 39 * ((n - 1) % 7) + 15);
 }
@@ -84,6 +96,10 @@ const std::vector<ClickRow>& ClickRows() {
       {"Entry", "a number refused", {EntryCell(39)}, FullEntryBoxes},
       {"Entry", "press on an empty cell", {Press(274, 311)}},
       {"Entry", "press off the grid", {Press(200, 30)}},
+      {"ChartSelect",
+       "a day of the month grid",
+       {GridDay(2, 2), GridDay(3, 5)},
+       InsideTheHistoryBack},
       {"ChartSelect", "1 Draw Back/Ahead", {Button(kDrawBack), Button(kDrawAhead)}},
       {"ChartSelect", "8 Draws Back/Ahead", {Button(kEightBack), Button(kEightAhead)}},
       {"ChartSelect", "First/Last Entered Draw", {Button(kFirstEntered), Button(kLastEntered)}},
@@ -91,9 +107,17 @@ const std::vector<ClickRow>& ClickRows() {
       {"ChartSelect", "Go Back/Forward 200", {Menu(302), Menu(402)}},
       {"ChartSelect", "Go Back/Forward 500", {Menu(303), Menu(403)}},
       {"ChartSelect", "Go Back/Forward 1000", {Menu(304), Menu(404)}},
+      {"EntrySelect",
+       "a day of the month grid",
+       {GridDay(2, 2), GridDay(3, 5)},
+       InsideTheHistoryBack},
       {"EntrySelect", "1 Draw Back/Ahead", {Button(kDrawBack), Button(kDrawAhead)}},
       {"EntrySelect", "8 Draws Back/Ahead", {Button(kEightBack), Button(kEightAhead)}},
       {"EntrySelect", "Last Entered Draw", {Button(kEightBack), Button(kLastEntered)}},
+      {"GraphSelect",
+       "a day of the month grid",
+       {GridDay(2, 2), GridDay(3, 5)},
+       InsideTheHistoryAhead},
       {"GraphSelect", "1 Draw Back/Ahead", {Button(kDrawAhead), Button(kDrawBack)}},
       {"GraphSelect", "8 Draws Back/Ahead", {Button(kEightAhead), Button(kEightBack)}},
       {"GraphSelect", "First/Last Entered Draw", {Button(kLastEntered), Button(kFirstEntered)}},
