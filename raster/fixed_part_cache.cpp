@@ -150,8 +150,7 @@ bool FixedPartCache::Holds(Part part, int arg, const Font* font) const {
   return layer_ && layer_->part == part && layer_->arg == arg && layer_->font == font;
 }
 
-void FixedPartCache::Keep(Part part, int arg, const Font* font,
-                          std::vector<std::uint32_t> drawn) {
+void FixedPartCache::Keep(Part part, int arg, const Font* font, std::vector<std::uint32_t> drawn) {
   auto layer = std::make_shared<Layer>();
   layer->part = part;
   layer->arg = arg;

@@ -11,9 +11,7 @@
 
 namespace lk {
 
-void DrawLine(Canvas& dc, Point from, Point to, Pen pen) {
-  dc.Line(from, to, pen);
-}
+void DrawLine(Canvas& dc, Point from, Point to, Pen pen) { dc.Line(from, to, pen); }
 
 void DrawVerticalLines(Canvas& dc, const int* xs, int count, int from_y, int to_y, Pen pen) {
   const int width = std::max(pen.width, 1);
