@@ -474,14 +474,16 @@ void Canvas::FillBars(const int* lefts, int count, int width, int top, int botto
       }
     }
   }
-  const bool note = cache_.Watches();
+  if (cache_.Watches()) {
+    for (int y = from; y < to; ++y) cache_.NoteRowBits(y, w0, cols.data() + w0, w1 - w0 + 1);
+  }
+  // Bar by bar down its rows: one store a row for a narrow bar, with nothing else in the loop.
   const std::uint32_t argb = c.Argb();
-  for (int y = from; y < to; ++y) {
-    if (note) cache_.NoteRowBits(y, w0, cols.data() + w0, w1 - w0 + 1);
-    std::uint32_t* line = pixels_.data() + static_cast<std::size_t>(y) * kWidth;
-    for (std::size_t i = 0; i < n; ++i) {
-      FillPixels(line + runs[i].left, static_cast<std::size_t>(runs[i].right - runs[i].left), argb);
-    }
+  std::uint32_t* top_row = pixels_.data() + static_cast<std::size_t>(from) * kWidth;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto run = static_cast<std::size_t>(runs[i].right - runs[i].left);
+    std::uint32_t* p = top_row + runs[i].left;
+    for (int y = from; y < to; ++y, p += kWidth) FillPixels(p, run, argb);
   }
 }
 

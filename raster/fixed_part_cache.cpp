@@ -120,19 +120,44 @@ void FixedPartCache::Settle(std::uint32_t* pixels, const Rect& area) const {
   const std::uint32_t* fixed = layer_->pixels.data();
   const int w0 = a.left / 64;
   const int w1 = (a.right - 1) / 64;
+  std::array<std::uint64_t, kRowWords> inside{};
+  for (int w = w0; w <= w1; ++w) inside[static_cast<std::size_t>(w)] = WordMask(w, a.left, a.right);
+  // The owed pixels of a row as runs. The rows of a chart's old bars owe the same columns one
+  // after the other, so a row like the one before reuses its runs.
+  struct Run {
+    int left;
+    int count;
+  };
+  std::array<Run, kSurfaceWidth / 2 + 1> runs;
+  std::size_t n = 0;
+  std::array<std::uint64_t, kRowWords> last{};
+  bool have_last = false;
   for (int y = a.top; y < a.bottom; ++y) {
     std::uint64_t* bits = owed_.data() + static_cast<std::size_t>(y) * kRowWords;
-    const std::size_t row = static_cast<std::size_t>(y) * kSurfaceWidth;
+    std::array<std::uint64_t, kRowWords> todo{};
+    std::uint64_t any = 0;
     for (int w = w0; w <= w1; ++w) {
-      const std::uint64_t mask = WordMask(w, a.left, a.right);
-      const std::uint64_t todo = bits[w] & mask;
-      if (todo == 0) continue;
-      bits[w] &= ~mask;
-      // Only pixels the part painted are ever owed, so each run is copied whole.
-      ForEachRun(todo, [&](int from, int to) {
-        const std::size_t left = row + static_cast<std::size_t>(64 * w + from);
-        CopyPixels(pixels + left, fixed + left, static_cast<std::size_t>(to - from));
-      });
+      const auto i = static_cast<std::size_t>(w);
+      todo[i] = bits[w] & inside[i];
+      bits[w] &= ~inside[i];
+      any |= todo[i];
+    }
+    if (any == 0) continue;
+    if (!have_last || todo != last) {
+      n = 0;
+      for (int w = w0; w <= w1; ++w) {
+        ForEachRun(todo[static_cast<std::size_t>(w)], [&](int from, int to) {
+          runs[n++] = {64 * w + from, to - from};
+        });
+      }
+      last = todo;
+      have_last = true;
+    }
+    // Only pixels the part painted are ever owed, so each run is copied whole.
+    const std::size_t row = static_cast<std::size_t>(y) * kSurfaceWidth;
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t left = row + static_cast<std::size_t>(runs[i].left);
+      CopyPixels(pixels + left, fixed + left, static_cast<std::size_t>(runs[i].count));
     }
   }
   // Rows settled at either end of the owed range leave it.
