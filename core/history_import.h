@@ -35,22 +35,23 @@ struct ImportPlan {
   // file changes), the first kDrawFileFaultsKept; all of them counted.
   std::vector<DrawFileFault> faults;
   int fault_count = 0;
-  bool date_faults = false;  // some date is not its draw's calendar date
+  bool date_faults = false;           // some date is not its draw's calendar date
   std::vector<std::string> warnings;  // the reader's, then the plan's
   int warning_count = 0;
   // With no fault: the history that results, and what changed.
   std::optional<DrawStore> result;
-  int first_new = 0;     // the index of the first draw the file adds
-  int added = 0;         // draws the file adds
-  int already_held = 0;  // draws of an update the history holds already, passed over
-  bool own_dates = false;      // the result keeps each draw's own date
-  int off_calendar_line = 0;   // the first file line whose date is not the calendar's; 0: none
-  std::string refusal;         // with no fault and no result: why nothing can be built
+  int first_new = 0;          // the index of the first draw the file adds
+  int added = 0;              // draws the file adds
+  int already_held = 0;       // draws of an update the history holds already, passed over
+  bool own_dates = false;     // the result keeps each draw's own date
+  int off_calendar_line = 0;  // the first file line whose date is not the calendar's; 0: none
+  std::string refusal;        // with no fault and no result: why nothing can be built
 };
 
 // The plan of `text` (a draw file) for `current`, the history in use (for an update; unused
 // when replacing). Nothing is written.
-ImportPlan PlanImport(const DrawStore& current, std::string_view text, const ImportRequest& request);
+ImportPlan PlanImport(const DrawStore& current, std::string_view text,
+                      const ImportRequest& request);
 
 }  // namespace lk
 
