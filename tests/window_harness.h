@@ -18,7 +18,7 @@
 #include "core/draw_store.h"
 #include "qt/bundled_font.h"
 #include "qt/host_window.h"
-#include "ui/canvas.h"
+#include "raster/canvas.h"
 #include "ui/history_saver.h"
 #include "ui/lottery_window.h"
 #include "ui/program_state.h"

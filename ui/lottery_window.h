@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/canvas.h"
+#include "raster/canvas.h"
+#include "raster/geometry.h"
 #include "ui/command_ids.h"
-#include "ui/geometry.h"
 #include "ui/history_saver.h"
 #include "ui/program_state.h"
 #include "ui/window_system.h"

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "raster/primitives.h"
+
 namespace lk {
 
 namespace {
@@ -60,11 +62,13 @@ bool InConjunctionArea(int x, int y) { return kSelectionArea.Contains(x, y); }
 void PaintConjunction(Canvas& dc, const ConjunctionResult& r) {
   auto text = [&dc](int x, std::string_view s) { dc.TextOut(x, kHeaderY, s); };
   dc.SetBkColor(colors::kLightGrey);
-  dc.DrawFixedPart(
-      [](Canvas& base, int tested) {
-        DrawChartBase(base, colors::kDarkRed, tested, colors::kYellow);
-      },
-      r.tested_number);
+  dc.DrawFixedPart([](Canvas& base, int) { DrawChartBase(base, colors::kDarkRed); }, 0);
+  // The tested number's label, over the dark red one of the fixed part: nothing drawn before
+  // it reaches the labels, nothing after reaches down to them.
+  if (r.tested_number >= 1 && r.tested_number <= 39) {
+    dc.SetTextColor(colors::kYellow);
+    DrawNumberLabel(dc, r.tested_number);
+  }
   dc.SetTextColor(colors::kDarkRed);
   text(kTitleX, PastDrawsTitle(r.draws_to_test));
 

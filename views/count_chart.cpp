@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "raster/primitives.h"
 #include "ui/command_ids.h"
 
 namespace lk {
@@ -53,6 +54,7 @@ ChartScale WholePixelScale(int pixels, int max, int min) {
 std::vector<ChartTick> ChartTicks(int min_level, long long num, long long den, int label_step,
                                   TickRule rule) {
   std::vector<ChartTick> ticks;
+  ticks.reserve(static_cast<std::size_t>(std::max(rule.stop, 0)));  // one tick a pixel at most
   // The loop tests the truncated offset of the previous tick, not a running sum: the offset
   // after k ticks is k x num / den, exact in whole numbers.
   int y = 0;
@@ -121,13 +123,11 @@ void DrawNumberLabel(Canvas& dc, int n) {
   dc.TextOut(x, 376, std::string_view(text).substr(1), 1);
 }
 
-void DrawChartBase(Canvas& dc, Color labels, int marked, Color marked_color) {
+void DrawChartBase(Canvas& dc, Color labels) {
   DrawBox(dc, kWindowFrame, kChartFramePen);
   DrawLine(dc, kBaseLineFrom, kBaseLineTo, kChartAxisPen);
-  for (int n = 1; n <= 39; ++n) {
-    dc.SetTextColor(n == marked ? marked_color : labels);
-    DrawNumberLabel(dc, n);
-  }
+  dc.SetTextColor(labels);
+  for (int n = 1; n <= 39; ++n) DrawNumberLabel(dc, n);
   DrawLine(dc, kValueAxisTop, kValueAxisBottom, kChartAxisPen);
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/draw_store.h"
-#include "ui/canvas.h"
+#include "raster/canvas.h"
 #include "ui/lottery_window.h"
 #include "views/window_frame.h"
 
@@ -135,9 +135,9 @@ void DrawBars(Canvas& dc, const ChartBars& bars, const BarStyle& style, int skip
 // in the current text colour.
 void DrawNumberLabel(Canvas& dc, int n);
 
-// The frame box (wiping the view), the base line, the number labels in `labels` (number
-// `marked` in `marked_color`) and the value axis, in that drawing order.
-void DrawChartBase(Canvas& dc, Color labels, int marked = 0, Color marked_color = colors::kYellow);
+// The frame box (wiping the view), the base line, the number labels in `labels` and the value
+// axis, in that drawing order.
+void DrawChartBase(Canvas& dc, Color labels);
 
 // The title of a draws window, "Past 208 Draws" .. "Past 13 Draws"; empty outside 1..5.
 std::string PastDrawsTitle(int draws_to_test);

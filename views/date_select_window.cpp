@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "raster/primitives.h"
 #include "ui/command_ids.h"
 #include "views/window_frame.h"
 
@@ -198,7 +199,7 @@ void DateSelectWindow::RunCalendarRedraw(Canvas& dc) {
 
 void DateSelectWindow::Paint(Canvas& dc) {
   dc.SetBkColor(colors::kLightGrey);
-  // The kept frame is told apart by the state number.
+  // The frame differs from window to window only by the state: it is the part's argument.
   dc.DrawFixedPart(
       [](Canvas& frame, int state) { CalendarFrame(frame, static_cast<AppState>(state)); },
       static_cast<int>(State().AppState));

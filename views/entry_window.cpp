@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/draw_calendar.h"
+#include "raster/primitives.h"
 #include "ui/command_ids.h"
 #include "views/window_frame.h"
 

@@ -58,7 +58,7 @@ void PaintFrequencyChart(Canvas& dc, const FrequencyChartResult& r,
                          const std::string& date_count_text, const std::string& first_date_text) {
   dc.SetBkColor(colors::kLightGrey);
   dc.DrawFixedPart(PaintFrequencyChartBase, 0);
-  // The dates belong to the history shown, so they are not part of the kept frame.
+  // The dates belong to the history shown, so they are not part of the fixed frame.
   dc.SetTextColor(colors::kBlue);
   dc.TextOut(kFromDateAt.x, kFromDateAt.y, first_date_text);
   dc.TextOut(kToDateAt.x, kToDateAt.y, date_count_text);

@@ -9,7 +9,7 @@
 
 #include "core/draw_calendar.h"
 #include "core/draw_store.h"
-#include "ui/canvas.h"
+#include "raster/canvas.h"
 #include "ui/lottery_window.h"
 #include "views/count_chart.h"
 

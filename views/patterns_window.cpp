@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "raster/primitives.h"
 #include "ui/command_ids.h"
 #include "views/window_frame.h"
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "core/random_numbers.h"
+#include "raster/primitives.h"
 #include "ui/command_ids.h"
 #include "views/window_frame.h"
 
@@ -85,6 +86,7 @@ RandomResult ComputeRandom(const std::array<int, 5>& numbers) {
     box.digit_color = kBoxColors[static_cast<std::size_t>(k)].digit;
     const int tens = v / 10;
     const int units = v % 10;
+    box.blocks.reserve(2 * 7 * 3);  // two glyphs of 7 x 3 cells at most
     // No leading zero: a one-digit number leaves the left half empty.
     if (tens > 0) AddGlyph(box.blocks, tens, {left + kTensDx, top + kGlyphDy});
     AddGlyph(box.blocks, units, {left + kUnitsDx, top + kGlyphDy});
@@ -97,12 +99,10 @@ void PaintRandom(Canvas& dc, const RandomResult& r) {
   // The grey fill of the boxes wipes the digits of the previous set.
   dc.DrawFixedPart(PaintRandomBase, 0);
   for (const RandomBox& box : r.boxes) {
-    // A block's one-pixel columns, kBlockFrom..kBlockTo, side by side make one rectangle; the
-    // pen ends where the last column's line ends.
+    // A block's one-pixel columns, kBlockFrom..kBlockTo, side by side make one rectangle.
     for (const Point& block : box.blocks) {
       dc.FillRect({block.x + kBlockFrom, block.y, block.x + kBlockTo + 1, block.y + kBlockHeight},
                   box.digit_color);
-      dc.MoveTo(block.x + kBlockTo, block.y + kBlockHeight);
     }
   }
 }

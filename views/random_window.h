@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/canvas.h"
-#include "ui/geometry.h"
+#include "raster/canvas.h"
+#include "raster/geometry.h"
 #include "ui/lottery_window.h"
 
 namespace lk {

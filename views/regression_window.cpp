@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "raster/primitives.h"
 #include "views/frequency_window.h"
 #include "views/window_frame.h"
 
@@ -189,10 +190,8 @@ namespace {
 // The labels of each window's row, in the order the row draws them.
 constexpr std::array<std::string_view, 4> kRowLabelTexts = {
     "Cor=", "Reg.Factor=", "Freq=", "{12.82%}"};
-constexpr std::array<int, 4> kRowLabelXs = {kCorrelationLabelX, kFactorLabelX, kFrequencyLabelX,
-                                            kExpectedX};
 
-// The frame, headings and the 208 draw ticks, then the titles and labels of the five rows.
+// The frame, headings and the 208 draw ticks.
 void PaintRegressionBase(Canvas& dc, int /*unused*/) {
   DrawBox(dc, kWindowFrame, SolidPen(kWindowFrameWidth, colors::kRed));
   dc.SetTextColor(colors::kDarkRed);
@@ -205,88 +204,15 @@ void PaintRegressionBase(Canvas& dc, int /*unused*/) {
   for (int i = 1; i <= 208; ++i) {
     DrawLine(dc, {DrawX(i), kTickTop}, {DrawX(i), kTickBottom}, SolidPen(2, colors::kNavy));
   }
-  for (int w = 1; w <= 5; ++w) {
-    dc.SetTextColor(RegressionColor(w));
-    dc.TextOut(kTitleX, RowY(w), PastDrawsTitle(w));
-    for (std::size_t k = 0; k < kRowLabelTexts.size(); ++k) {
-      dc.TextOut(kRowLabelXs[k], RowY(w), kRowLabelTexts[k]);
-    }
-  }
-}
-
-// The areas the paint has written so far after its fixed part. A label of the fixed part shows
-// as drawn in its place only where nothing written before it in the paint's order reaches its
-// cell; where something does, the label is drawn again over just that.
-class WrittenAreas {
- public:
-  void Add(const Rect& r) {
-    if (count_ < areas_.size()) {
-      areas_[count_++] = r;
-    } else {
-      // Out of room: one area over all of them.
-      areas_[0] = {0, 0, Canvas::kWidth, Canvas::kHeight};
-      count_ = 1;
-    }
-  }
-  // Calls redraw(part) for each part of `cell` that meets an area.
-  template <typename Redraw>
-  void EachMeeting(const Rect& cell, Redraw redraw) const {
-    for (std::size_t i = 0; i < count_; ++i) {
-      const Rect part = areas_[i].Intersected(cell);
-      if (!part.IsEmpty()) redraw(part);
-    }
-  }
-
- private:
-  std::array<Rect, 64> areas_{};
-  std::size_t count_ = 0;
-};
-
-// What a line with a pen `width` wide can reach between its end points.
-Rect LineReach(Point from, Point to, int width) {
-  const int low = width / 2;
-  return {std::min(from.x, to.x) - low, std::min(from.y, to.y) - low,
-          std::max(from.x, to.x) - low + width, std::max(from.y, to.y) - low + width};
 }
 
 }  // namespace
 
 void PaintRegression(Canvas& dc, const RegressionResult& r) {
-  WrittenAreas written;
-  // Text drawn after the fixed part: noted before it is drawn, as its cell is opaque.
-  auto text = [&dc, &written](int x, int y, std::string_view s, int count) {
-    written.Add(dc.TextCell(x, y, s, count));
-    dc.TextOut(x, y, s, count);
-  };
-  auto label = [&dc, &written](int x, int y, std::string_view s) {
-    const int count = static_cast<int>(s.size());
-    const Rect clip = dc.Clip();
-    // The parts are gathered first: what is redrawn is written too, for the labels after it.
-    std::array<Rect, 8> parts{};
-    std::size_t n = 0;
-    bool overflow = false;
-    written.EachMeeting(dc.TextCell(x, y, s, count).Intersected(clip), [&](const Rect& part) {
-      if (n < parts.size()) {
-        parts[n++] = part;
-      } else {
-        overflow = true;
-      }
-    });
-    if (overflow) {
-      parts[0] = dc.TextCell(x, y, s, count);
-      n = 1;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-      written.Add(parts[i]);
-      dc.SetClip(parts[i].Intersected(clip));
-      dc.TextOut(x, y, s, count);
-    }
-    dc.SetClip(clip);
-  };
   dc.SetBkColor(colors::kLightGrey);
   dc.DrawFixedPart(PaintRegressionBase, 0);
   dc.SetTextColor(colors::kYellow);
-  text(610, kHeadingY, NumText(r.tested_number, 2), 2);
+  dc.TextOut(610, kHeadingY, NumText(r.tested_number, 2), 2);
   constexpr int kBarPen = 2;
   // The bars are all of one pen and height: drawn together, a row at a time.
   std::array<int, 208> bar_xs{};
@@ -295,22 +221,22 @@ void PaintRegression(Canvas& dc, const RegressionResult& r) {
     if (r.DrawnFlags[i] == 1) bar_xs[static_cast<std::size_t>(bars++)] = DrawX(i);
   }
   DrawVerticalLines(dc, bar_xs.data(), bars, kBaseY, kBarTopY, SolidPen(kBarPen, colors::kPurple));
-  if (bars > 0) written.Add(LineReach({DrawX(1), kBaseY}, {DrawX(208), kBarTopY}, kBarPen));
   constexpr int kFitPen = 3;
+  // Each row's labels are drawn in their place in the order: a fit line of a row above may
+  // cross the labels of a row below, and they cover it.
   for (int w = 1; w <= 5; ++w) {
     const WindowFit& f = r.fits[w];
     const int y = RowY(w);
     dc.SetTextColor(RegressionColor(w));
-    label(kTitleX, y, PastDrawsTitle(w));
-    label(kCorrelationLabelX, y, kRowLabelTexts[0]);
-    text(kCorrelationX, y, f.correlation_field, 8);
-    text(kPercentX, y, f.percent_field, 9);
-    label(kFactorLabelX, y, kRowLabelTexts[1]);
-    text(kFactorX, y, f.factor_field, 7);
-    label(kFrequencyLabelX, y, kRowLabelTexts[2]);
-    text(kFrequencyX, y, f.frequency_field, 6);
-    label(kExpectedX, y, kRowLabelTexts[3]);
-    if (f.line_from != f.line_to) written.Add(LineReach(f.line_from, f.line_to, kFitPen));
+    dc.TextOut(kTitleX, y, PastDrawsTitle(w));
+    dc.TextOut(kCorrelationLabelX, y, kRowLabelTexts[0]);
+    dc.TextOut(kCorrelationX, y, f.correlation_field, 8);
+    dc.TextOut(kPercentX, y, f.percent_field, 9);
+    dc.TextOut(kFactorLabelX, y, kRowLabelTexts[1]);
+    dc.TextOut(kFactorX, y, f.factor_field, 7);
+    dc.TextOut(kFrequencyLabelX, y, kRowLabelTexts[2]);
+    dc.TextOut(kFrequencyX, y, f.frequency_field, 6);
+    dc.TextOut(kExpectedX, y, kRowLabelTexts[3]);
     DrawLine(dc, f.line_from, f.line_to, SolidPen(kFitPen, RegressionColor(w)));
   }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/draw_calendar.h"
+#include "raster/primitives.h"
 #include "ui/command_ids.h"
 #include "views/window_frame.h"
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/draw_calendar.h"
+#include "raster/primitives.h"
 #include "views/window_frame.h"
 
 namespace lk {
@@ -27,6 +28,7 @@ TrendGraphResult ComputeTrendGraph(const DrawStore& store, int selected_draw, in
   const int limit = std::min(draw_limit, store.TotalDraws());
   int tenths = 10 * kTrendOrigin.y;
   int x = kTrendOrigin.x;
+  r.walk.reserve(kTrendMaxDraws + 1);
   r.walk.push_back(kTrendOrigin);
   for (int i = std::max(0, selected_draw); i < selected_draw + kTrendMaxDraws && i < limit; ++i) {
     ++x;

@@ -11,6 +11,7 @@
 #include "core/draw_calendar.h"
 #include "own_dates.h"
 #include "qt/bundled_font.h"
+#include "raster/primitives.h"
 #include "window_harness.h"
 
 namespace lk {

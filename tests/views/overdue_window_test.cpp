@@ -7,6 +7,7 @@
 #include <string>
 
 #include "canvas_probes.h"
+#include "raster/primitives.h"
 #include "window_harness.h"
 
 namespace lk {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "canvas_probes.h"
+#include "raster/primitives.h"
 #include "store_blocks.h"
 #include "views/count_chart.h"
 #include "window_harness.h"
