@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/game.h"
+
 namespace lk {
 
 DateCursor OpenChartCursor(int total_draws) {
@@ -21,12 +23,15 @@ DateCursor OpenGraphCursor(int total_draws) {
 DateCursor OpenEntryCursor(int total_draws) {
   DateCursor c;
   c.TotalDraws = total_draws;
-  c.RingCursor = 208;
+  c.RingCursor = kRingSlots;
   c.SelectedDraw = total_draws - 1;
   return c;
 }
 
 namespace {
+
+// The entry cursor's rows: the ring's 1..kRingSlots, then the next draw.
+constexpr int kNextDrawRow = kRingSlots + 1;
 
 int StepOf(int command) {
   switch (command % 100) {
@@ -81,22 +86,22 @@ void MoveEntry(DateCursor& c, int command) {
       if (r > 1) --r;
       break;
     case kDrawAhead:
-      if (r < 209) ++r;
+      if (r < kNextDrawRow) ++r;
       break;
     case kEightBack:
       r = r > 8 ? r - 8 : 1;
       break;
     case kEightAhead:
-      r = r < 202 ? r + 8 : 209;
+      r = r < kNextDrawRow - 7 ? r + 8 : kNextDrawRow;
       break;
     case kLastEntered:
-      r = 208;
+      r = kRingSlots;
       break;
     default:
       return;
   }
   // Every rule keeps SelectedDraw tied to RingCursor through the window's copy of the count.
-  c.SelectedDraw = c.TotalDraws - 209 + r;
+  c.SelectedDraw = c.TotalDraws - kNextDrawRow + r;
 }
 
 }  // namespace

@@ -42,14 +42,15 @@ std::string NumbersText(const DrawRecord& r) {
 
 StoreError Refuse(std::string message) { return StoreError{std::move(message)}; }
 
-constexpr const char* kNotADraw = " is not five distinct ascending numbers 1..39: ";
+// " is not five distinct ascending numbers 1..39: "
+const std::string kNotADraw = " is not five distinct ascending numbers " + NumberRangeText() + ": ";
 
 }  // namespace
 
 bool IsValidDraw(const DrawRecord& record) {
   int previous = 0;
   for (std::uint8_t v : record.numbers) {
-    if (v <= previous || v > 39) return false;
+    if (v <= previous || v > kNumberCount) return false;
     previous = v;
   }
   return true;
@@ -66,13 +67,14 @@ std::variant<DrawStore, StoreError> DrawStore::Load(std::span<const std::uint8_t
   store.ring_passes_ = block[1];
   store.header_bytes_ = {block[2], block[3], block[4]};
   if (store.ring_position_ < 1 || store.ring_position_ > kRingSlots) {
-    return Refuse("RingPosition " + std::to_string(store.ring_position_) + " is outside 1..208");
+    return Refuse("RingPosition " + std::to_string(store.ring_position_) + " is outside 1.." +
+                  std::to_string(kRingSlots));
   }
   const int total = store.TotalDraws();
   // With fewer draws than slots the ring would hold slots no draw ever filled.
   if (total < kRingSlots) {
-    return Refuse("draw history holds " + std::to_string(total) +
-                  " draws, fewer than the 208 the ring needs (RingPasses 0)");
+    return Refuse("draw history holds " + std::to_string(total) + " draws, fewer than the " +
+                  std::to_string(kRingSlots) + " the ring needs (RingPasses 0)");
   }
   const std::size_t needed = BlockSize(total);
   if (size < needed) {
@@ -157,7 +159,7 @@ RecentDrawTable DrawStore::BuildRecentDraws() const {
 
 std::optional<StoreError> DrawStore::AppendDraw(const DrawRecord& draw) {
   if (!IsValidDraw(draw)) {
-    return Refuse("new draw" + std::string(kNotADraw) + NumbersText(draw));
+    return Refuse("new draw" + kNotADraw + NumbersText(draw));
   }
   // RingPasses is a single byte in the stored block; wrapping it would lose the count.
   if (TotalDraws() >= kMaxTotalDraws) {
@@ -177,12 +179,13 @@ std::optional<StoreError> DrawStore::AppendDraw(const DrawRecord& draw) {
 std::optional<StoreError> DrawStore::CorrectDraw(int index, const DrawRecord& draw) {
   const int slot = RingSlotOfArchive(index);
   if (slot == 0) {
-    return Refuse("draw " + std::to_string(index) + " is not one of the last 208 draws (" +
+    return Refuse("draw " + std::to_string(index) + " is not one of the last " +
+                  std::to_string(kRingSlots) + " draws (" +
                   std::to_string(TotalDraws() - kRingSlots) + ".." +
                   std::to_string(TotalDraws() - 1) + ")");
   }
   if (!IsValidDraw(draw)) {
-    return Refuse("corrected draw" + std::string(kNotADraw) + NumbersText(draw));
+    return Refuse("corrected draw" + kNotADraw + NumbersText(draw));
   }
   UnindexDraw(index);
   archive_[static_cast<std::size_t>(index)] = draw;
@@ -199,7 +202,7 @@ int DrawStore::RingSlotOfArchive(int index) const {
 }
 
 std::span<const int> DrawStore::Occurrences(int n) const {
-  if (n < 1 || n > 39) return {};
+  if (!IsGameNumber(n)) return {};
   return occurrences_[static_cast<std::size_t>(n)];
 }
 

@@ -12,11 +12,13 @@
 #include <variant>
 #include <vector>
 
+#include "core/game.h"
+
 namespace lk {
 
 // One draw: five distinct numbers 1..39 ascending, or five zeros for a draw not yet entered.
 struct DrawRecord {
-  std::array<std::uint8_t, 5> numbers{};
+  std::array<std::uint8_t, kNumbersPerDraw> numbers{};
 
   // True when `n` is one of the five numbers.
   bool Contains(int n) const {
@@ -32,15 +34,12 @@ struct DrawRecord {
 // True when the record holds five distinct numbers 1..39 in ascending order.
 bool IsValidDraw(const DrawRecord& record);
 
-inline constexpr int kRingSlots = 208;
 inline constexpr int kRingHeaderSize = 5;
 inline constexpr int kArchiveOffset = 1046;
 inline constexpr int kRecordSize = 5;
-// The most draws the one-byte `RingPasses` can describe: 255 * 208 + 208.
-inline constexpr int kMaxTotalDraws = 255 * kRingSlots + kRingSlots;
 
 // Rows 1..209 of the working table (row 0 unused); row 209 is `NewDrawRow`, all zeros.
-inline constexpr int kNewDrawRow = 209;
+inline constexpr int kNewDrawRow = kRingSlots + 1;
 using RecentDrawTable = std::array<DrawRecord, kNewDrawRow + 1>;
 
 // The five draw windows over `RecentDraws`; element 0 is 0 and unused, as stored.
@@ -110,7 +109,7 @@ class DrawStore {
   std::vector<DrawRecord> archive_;
   // Per number 1..39, where it was drawn: kept with every append and correction, so a count
   // over the whole archive costs a search instead of a pass.
-  std::array<std::vector<int>, 40> occurrences_;
+  PerNumber<std::vector<int>> occurrences_;
 };
 
 // The built-in block's bytes (resources/draws.dat, compiled in).

@@ -157,23 +157,24 @@ class Reader {
     const std::string_view date = dated ? list.fields[0] : std::string_view();
     const std::size_t numbers = list.count - (dated ? 1 : 0);
     bool whole = true;
-    if (numbers != 5) {
-      Fault(line_number,
-            std::to_string(numbers) + (numbers == 1 ? " number" : " numbers") + ", expected 5");
+    if (numbers != kNumbersPerDraw) {
+      Fault(line_number, std::to_string(numbers) + (numbers == 1 ? " number" : " numbers") +
+                             ", expected " + std::to_string(kNumbersPerDraw));
       whole = false;
     }
-    bool seen[40] = {};
+    PerNumber<bool> seen{};
     DrawRecord record;
     std::size_t filled = 0;
     for (std::size_t f = dated ? 1 : 0; f < list.Kept(); ++f) {
       const std::string_view field = list.fields[f];
       int value = 0;
       if (!ParseNumber(field, value)) {
-        Fault(line_number, Quoted(field) + " is not a number 1..39 (digits only)");
-        whole = false;
-      } else if (value < 1 || value > 39) {
         Fault(line_number,
-              (field.size() > 7 ? Quoted(field) : std::to_string(value)) + " is outside 1..39");
+              Quoted(field) + " is not a number " + NumberRangeText() + " (digits only)");
+        whole = false;
+      } else if (!IsGameNumber(value)) {
+        Fault(line_number, (field.size() > 7 ? Quoted(field) : std::to_string(value)) +
+                               " is outside " + NumberRangeText());
         whole = false;
       } else if (seen[value]) {
         Fault(line_number, std::to_string(value) + " appears twice");

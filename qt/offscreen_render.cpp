@@ -159,8 +159,9 @@ std::optional<RenderError> CheckRenderRequest(const DrawStore& store,
                                               const RenderRequest& request) {
   const WindowRoute* route = RouteOf(request.window);
   if (route == nullptr) return RenderError{"unknown window '" + request.window + "'"};
-  if (request.tested_number < 1 || request.tested_number > 39) {
-    return RenderError{"--number " + std::to_string(request.tested_number) + " is outside 1..39"};
+  if (!IsGameNumber(request.tested_number)) {
+    return RenderError{"--number " + std::to_string(request.tested_number) + " is outside " +
+                       NumberRangeText()};
   }
   if (request.draws &&
       std::find(kDrawWindows.begin(), kDrawWindows.end(), *request.draws) == kDrawWindows.end()) {
@@ -180,12 +181,13 @@ std::optional<RenderError> CheckRenderRequest(const DrawStore& store,
     }
     std::set<int> distinct;
     for (int n : *request.ticket) {
-      if (n < 1 || n > 39) {
-        return RenderError{"--ticket: " + std::to_string(n) + " is outside 1..39"};
+      if (!IsGameNumber(n)) {
+        return RenderError{"--ticket: " + std::to_string(n) + " is outside " + NumberRangeText()};
       }
       distinct.insert(n);
     }
-    if (distinct.size() != 5) return RenderError{"--ticket: the five numbers must be distinct"};
+    if (distinct.size() != kNumbersPerDraw)
+      return RenderError{"--ticket: the five numbers must be distinct"};
   }
   return std::nullopt;
 }

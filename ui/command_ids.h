@@ -2,6 +2,8 @@
 #ifndef LK_UI_COMMAND_IDS_H_
 #define LK_UI_COMMAND_IDS_H_
 
+#include "core/game.h"
+
 namespace lk {
 
 // Internal redraw commands, sent to the main window and run on the open window.
@@ -45,7 +47,7 @@ inline constexpr int kCmdGoBackLast = 304;
 inline constexpr int kCmdGoForwardFirst = 401;  // and their "Go Forward" items
 inline constexpr int kCmdGoForwardLast = 404;
 inline constexpr int kCmdNumberFirst = 601;  // "Number to Test": TestedNumber := id - 600
-inline constexpr int kCmdNumberLast = 639;
+inline constexpr int kCmdNumberLast = kCmdNumberFirst - 1 + kNumberCount;
 // Each selection window's help item (grayed while its second-level window is open), and the
 // help item of the window it opens.
 inline constexpr int kCmdChartSelectHelp = 1131;

@@ -1,5 +1,6 @@
 #include "ui/parameters.h"
 
+#include "core/game.h"
 #include "ui/command_ids.h"
 #include "ui/lottery_window.h"
 
@@ -18,9 +19,9 @@ void ShowParameterChange(WindowContext& context, LotteryWindow& window) {
 
 }  // namespace
 
-int TestedNumberDown(int number) { return number <= 1 ? 39 : number - 1; }
+int TestedNumberDown(int number) { return number <= 1 ? kNumberCount : number - 1; }
 
-int TestedNumberUp(int number) { return number >= 39 ? 1 : number + 1; }
+int TestedNumberUp(int number) { return number >= kNumberCount ? 1 : number + 1; }
 
 void OnChooseTestedNumber(WindowContext& context, LotteryWindow& window, int id) {
   context.State().TestedNumber = id - (kCmdNumberFirst - 1);

@@ -7,6 +7,7 @@
 
 #include "core/date_cursor.h"
 #include "core/draw_store.h"
+#include "core/random_numbers.h"
 #include "ui/window_table.h"
 
 namespace lk {
@@ -25,11 +26,11 @@ struct ProgramState {
   std::string DateText;  // texts of the selected draw, left by the calendar redraw
   std::string DateCountText;
 
-  std::array<int, 5> RandomNumbers{};  // positions 0..4, distinct 1..39
-  int ConjunctionClickX = 1000;        // 1000: no click to apply
-  int PickX = 0;                       // entry window press; 1000: nothing to apply
-  int PickY = -1;                      // Patterns / entry press; Patterns: -1 = none pending
-  std::array<int, 6> EntryNumbers{};   // boxes 1..5 (0 unused), 0 = empty
+  Ticket RandomNumbers{};        // positions 0..4, distinct 1..39
+  int ConjunctionClickX = 1000;  // 1000: no click to apply
+  int PickX = 0;                 // entry window press; 1000: nothing to apply
+  int PickY = -1;                // Patterns / entry press; Patterns: -1 = none pending
+  std::array<int, kNumbersPerDraw + 1> EntryNumbers{};  // boxes 1..5 (0 unused), 0 = empty
   int EntryInvalid = 1;
 };
 

@@ -32,7 +32,7 @@ ConjunctionResult ComputeConjunction(const RecentDrawTable& recent, int tested_n
     CountRecentNumbers(recent, WindowStarts[draws_to_test], kNewestRecentRow, tested_number,
                        r.PartnerCounts);
   }
-  const bool tested_valid = tested_number >= 1 && tested_number <= 39;
+  const bool tested_valid = IsGameNumber(tested_number);
   if (tested_valid) {
     r.drawn = r.PartnerCounts[tested_number];
     r.PartnerCounts[tested_number] = 0;

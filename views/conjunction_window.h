@@ -17,8 +17,8 @@ namespace lk {
 struct ConjunctionResult {
   int tested_number = 0;
   int draws_to_test = 0;
-  std::array<int, 40> PartnerCounts{};  // [1..39]; the tested number's own entry is 0
-  int drawn = 0;                        // draws of the window holding the tested number
+  NumberCounts PartnerCounts{};  // [1..39]; the tested number's own entry is 0
+  int drawn = 0;                 // draws of the window holding the tested number
   int max = 1;
   int min = 32000;
   int scale = 1;

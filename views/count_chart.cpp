@@ -12,7 +12,7 @@ namespace {
 
 void CountNumbers(const DrawRecord& draw, NumberCounts& counts) {
   for (std::uint8_t m : draw.numbers) {
-    if (m >= 1 && m <= 39) ++counts[m];
+    if (IsGameNumber(m)) ++counts[m];
   }
 }
 
@@ -32,7 +32,7 @@ void CountRecentNumbers(const RecentDrawTable& recent, int first, int last, int 
 void CountArchiveNumbers(const DrawStore& store, int last, NumberCounts& counts) {
   // The store keeps where each number was drawn: a search per number, not a pass over the
   // archive. A loaded archive holds only 1..39.
-  for (int n = 1; n <= 39; ++n) {
+  for (int n = 1; n <= kNumberCount; ++n) {
     counts[static_cast<std::size_t>(n)] += store.OccurrencesUpTo(n, last);
   }
 }
@@ -92,7 +92,7 @@ ChartBar MakeBar(int n, int height, bool leader) {
 
 ChartBars CountBars(const NumberCounts& counts, int min, long long num, long long den) {
   ChartBars bars{};
-  for (int n = 1; n <= 39; ++n) {
+  for (int n = 1; n <= kNumberCount; ++n) {
     const int count = counts[static_cast<std::size_t>(n)];
     bars[static_cast<std::size_t>(n)] =
         MakeBar(n, static_cast<int>((count - min) * num / den), count != min);
@@ -103,7 +103,7 @@ ChartBars CountBars(const NumberCounts& counts, int min, long long num, long lon
 void DrawBars(Canvas& dc, const ChartBars& bars, const BarStyle& style, int skip) {
   const Pen bar_pen = SolidPen(3, style.color);
   const Pen leader_pen = DottedPen(1, colors::kMagenta);
-  for (int n = 39; n >= 1; --n) {
+  for (int n = kNumberCount; n >= 1; --n) {
     if (n == skip) continue;
     const ChartBar& bar = bars[static_cast<std::size_t>(n)];
     DrawLine(dc, {bar.x, kChartBaseY}, {bar.x, bar.top}, bar_pen);
@@ -124,7 +124,7 @@ void DrawNumberLabel(Canvas& dc, int n) {
 void DrawChartBase(Canvas& dc, Color labels, int marked, Color marked_color) {
   DrawBox(dc, kWindowFrame, kChartFramePen);
   DrawLine(dc, kBaseLineFrom, kBaseLineTo, kChartAxisPen);
-  for (int n = 1; n <= 39; ++n) {
+  for (int n = 1; n <= kNumberCount; ++n) {
     dc.SetTextColor(n == marked ? marked_color : labels);
     DrawNumberLabel(dc, n);
   }

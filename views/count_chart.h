@@ -25,10 +25,10 @@ inline constexpr int kChartBaseY = 355;   // the row the bars stand on
 inline constexpr int kTickLabelRise = 8;  // a tick's label sits this far above its mark
 
 // Counts of the numbers 1..39; [0] unused.
-using NumberCounts = std::array<int, 40>;
+using NumberCounts = PerNumber<int>;
 
-inline constexpr int kNewestRecentRow = 208;  // the last drawn row of RecentDraws
-inline constexpr int kEveryRow = -1;          // the `partner` that counts every row
+inline constexpr int kNewestRecentRow = kRingSlots;  // the last drawn row of RecentDraws
+inline constexpr int kEveryRow = -1;                 // the `partner` that counts every row
 
 // Adds one to counts[m] for each number m (1..39) of RecentDraws rows first..last; with a
 // `partner` other than kEveryRow only the rows holding it are counted. Entries outside 1..39
@@ -49,8 +49,8 @@ struct ValueRange {
 // The lowest and highest of values[1..39] but `skip`, starting from `start`: a value must pass
 // start.min downwards or start.max upwards to change it.
 template <typename T>
-ValueRange<T> ScanRange(const std::array<T, 40>& values, ValueRange<T> start, int skip = 0) {
-  for (int n = 1; n <= 39; ++n) {
+ValueRange<T> ScanRange(const PerNumber<T>& values, ValueRange<T> start, int skip = 0) {
+  for (int n = 1; n <= kNumberCount; ++n) {
     if (n == skip) continue;
     const T v = values[static_cast<std::size_t>(n)];
     if (v > start.max) start.max = v;
@@ -111,7 +111,7 @@ struct ChartBar {
   int top = 0;          // 355 - height, or 356 (a stub below the base line) for height 0
   bool leader = false;  // a dotted leader from the axis to the top
 };
-using ChartBars = std::array<ChartBar, 40>;  // [1..39]; [0] unused
+using ChartBars = PerNumber<ChartBar>;  // [1..39]; [0] unused
 
 // The bar of number n (1..39) at x = 15n + 39 with `height` pixels.
 ChartBar MakeBar(int n, int height, bool leader);

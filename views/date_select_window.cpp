@@ -54,9 +54,9 @@ constexpr Point kNumberTextAt{6, 10};   // from the box's corner
 
 constexpr int NumberBoxX(int k) { return kNumberBoxLeft + kNumberBoxPitch * k; }
 
-std::array<int, 5> NumbersOf(const DrawRecord& record) {
-  std::array<int, 5> out{};
-  for (int j = 1; j <= 5; ++j) out[static_cast<std::size_t>(j - 1)] = record.At(j);
+Ticket NumbersOf(const DrawRecord& record) {
+  Ticket out{};
+  for (int j = 1; j <= kNumbersPerDraw; ++j) out[static_cast<std::size_t>(j - 1)] = record.At(j);
   return out;
 }
 
@@ -117,7 +117,7 @@ void CalendarFrame(Canvas& dc, AppState state) {
     DrawLine(dc, {GridX(i), side ? kGridTop : kInnerLineTop},
              {GridX(i), side ? kSideLineBottom : kInnerLineBottom}, line);
   }
-  for (int k = 0; k < 5; ++k) {
+  for (int k = 0; k < kNumbersPerDraw; ++k) {
     const Point at{NumberBoxX(k), kNumberBoxTop};
     DrawFrame(dc, at, {at.x + kNumberBoxFar.x, at.y + kNumberBoxFar.y}, panel);
   }
@@ -152,7 +152,7 @@ void CalendarRedraw(Canvas& dc, const CalendarResult& r) {
   }
 
   dc.SetTextColor(colors::kBlue);
-  for (int k = 0; k < 5; ++k) {
+  for (int k = 0; k < kNumbersPerDraw; ++k) {
     const std::string field =
         std::string(" ").append(NumText(r.numbers[static_cast<std::size_t>(k)], 2)).append(" ");
     dc.TextOut(NumberBoxX(k) + kNumberTextAt.x, kNumberBoxTop + kNumberTextAt.y, field);

@@ -17,7 +17,7 @@ namespace lk {
 // The counts of one draws window and the chart's vertical scale.
 struct FrequencyResult {
   int draws_to_test = 0;
-  std::array<int, 40> count{};  // [1..39]; [0] unused
+  NumberCounts count{};  // [1..39]; [0] unused
   int CountMax = 1;
   int CountMin = 32000;
   int scale = 1;                 // pixels per count, at least 1

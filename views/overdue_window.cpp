@@ -32,7 +32,7 @@ OverdueResult ComputeOverdue(const RecentDrawTable& recent) {
     NumberCounts count{};
     CountRecentNumbers(recent, WindowStarts[w], WindowStarts[w + 1] - 1, kEveryRow, count);
     const double d = HalfWindows[w];
-    for (int n = 1; n <= 39; ++n) {
+    for (int n = 1; n <= kNumberCount; ++n) {
       r.OverdueRatings[n] = r.OverdueRatings[n] - w * ((count[n] / d) - k_share);
     }
   }
@@ -41,7 +41,7 @@ OverdueResult ComputeOverdue(const RecentDrawTable& recent) {
   r.max = range.max;
   if (r.min < 0) {
     r.max = r.max - r.min;
-    for (int n = 1; n <= 39; ++n) r.OverdueRatings[n] = r.OverdueRatings[n] - r.min;
+    for (int n = 1; n <= kNumberCount; ++n) r.OverdueRatings[n] = r.OverdueRatings[n] - r.min;
     r.min = 0;
   }
   const double spread = r.max - r.min;
@@ -53,7 +53,7 @@ OverdueResult ComputeOverdue(const RecentDrawTable& recent) {
   }
   if (r.scale == 0) r.scale = 1;
   r.bar_factor = r.scale * 0.25;
-  for (int n = 1; n <= 39; ++n) {
+  for (int n = 1; n <= kNumberCount; ++n) {
     r.height[n] = 4 * static_cast<int>(r.OverdueRatings[n] * r.bar_factor);
     r.bars[n] = MakeBar(n, r.height[n], r.height[n] > 0);
   }

@@ -41,9 +41,9 @@ PatternsResult ComputePatterns(const RecentDrawTable& recent, int tested_number)
   // Three characters whatever the width, so the trailing space covers a former second digit.
   r.number_text = tested_number < 10 ? " " + std::to_string(tested_number) + " "
                                      : std::to_string(tested_number) + " ";
-  r.marks.reserve(kRingSlots * 5);
+  r.marks.reserve(static_cast<std::size_t>(kRingSlots) * kNumbersPerDraw);
   for (int i = 1; i <= kRingSlots; ++i) {
-    for (int j = 1; j <= 5; ++j) {
+    for (int j = 1; j <= kNumbersPerDraw; ++j) {
       const int n = recent[static_cast<std::size_t>(i)].At(j);
       r.marks.push_back({i, n, n == tested_number});
     }

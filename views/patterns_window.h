@@ -16,7 +16,7 @@ namespace lk {
 // marks of number n are drawn in the same row, so a press picks the row it lands on.
 inline constexpr int kPatternsPickTop = 34;
 inline constexpr int kPatternsRowHeight = 8;
-inline constexpr int kPatternsPickBottom = kPatternsPickTop + 39 * kPatternsRowHeight - 1;
+inline constexpr int kPatternsPickBottom = kPatternsPickTop + kNumberCount * kPatternsRowHeight - 1;
 
 // The number whose row holds client y (kPatternsPickTop..kPatternsPickBottom): 1..39.
 int PatternsRowNumber(int y);

@@ -62,7 +62,7 @@ std::string Widened(std::string text, int min_length) {
   return text;
 }
 
-WindowFit FitWindow(const std::array<int, 209>& flags, int w) {
+WindowFit FitWindow(const std::array<int, kRingSlots + 1>& flags, int w) {
   WindowFit f;
   f.s = WindowStarts[w];
   f.n = WindowSizes[w];
@@ -73,10 +73,10 @@ WindowFit FitWindow(const std::array<int, 209>& flags, int w) {
   for (int k = 1; k <= n; ++k) sum_k += k;
   f.x_mean = sum_k / n;
   double sum_y = 0;
-  for (int i = s; i <= 208; ++i) sum_y += flags[i];
+  for (int i = s; i <= kRingSlots; ++i) sum_y += flags[i];
   f.y_mean = sum_y / n;
 
-  for (int i = s; i <= 208; ++i) {
+  for (int i = s; i <= kRingSlots; ++i) {
     const double k = i - s + 1;
     const double y = flags[i];
     f.Sxy = f.Sxy + (k - f.x_mean) * (y - f.y_mean);
@@ -164,7 +164,7 @@ std::string FixedField(std::string text, int min_length, int count) {
 RegressionResult ComputeRegression(const RecentDrawTable& recent, int tested_number) {
   RegressionResult r;
   r.tested_number = tested_number;
-  for (int i = 1; i <= 208; ++i) r.DrawnFlags[i] = recent[i].Contains(tested_number) ? 1 : 0;
+  for (int i = 1; i <= kRingSlots; ++i) r.DrawnFlags[i] = recent[i].Contains(tested_number) ? 1 : 0;
   for (int w = 1; w <= 5; ++w) r.fits[w] = FitWindow(r.DrawnFlags, w);
   return r;
 }
@@ -202,7 +202,7 @@ void PaintRegressionBase(Canvas& dc, int /*unused*/) {
   dc.TextOut(7, kCaptionY, "<-208 Draws Back");
   dc.TextOut(569, kCaptionY, "Present->");
   dc.TextOut(500, kHeadingY, "Tested Number:");
-  for (int i = 1; i <= 208; ++i) {
+  for (int i = 1; i <= kRingSlots; ++i) {
     DrawLine(dc, {DrawX(i), kTickTop}, {DrawX(i), kTickBottom}, SolidPen(2, colors::kNavy));
   }
   for (int w = 1; w <= 5; ++w) {
@@ -289,13 +289,13 @@ void PaintRegression(Canvas& dc, const RegressionResult& r) {
   text(610, kHeadingY, NumText(r.tested_number, 2), 2);
   constexpr int kBarPen = 2;
   // The bars are all of one pen and height: drawn together, a row at a time.
-  std::array<int, 208> bar_xs{};
+  std::array<int, kRingSlots> bar_xs{};
   int bars = 0;
-  for (int i = 1; i <= 208; ++i) {
+  for (int i = 1; i <= kRingSlots; ++i) {
     if (r.DrawnFlags[i] == 1) bar_xs[static_cast<std::size_t>(bars++)] = DrawX(i);
   }
   DrawVerticalLines(dc, bar_xs.data(), bars, kBaseY, kBarTopY, SolidPen(kBarPen, colors::kPurple));
-  if (bars > 0) written.Add(LineReach({DrawX(1), kBaseY}, {DrawX(208), kBarTopY}, kBarPen));
+  if (bars > 0) written.Add(LineReach({DrawX(1), kBaseY}, {DrawX(kRingSlots), kBarTopY}, kBarPen));
   constexpr int kFitPen = 3;
   for (int w = 1; w <= 5; ++w) {
     const WindowFit& f = r.fits[w];

@@ -43,8 +43,8 @@ struct WindowFit {
 
 struct RegressionResult {
   int tested_number = 0;
-  std::array<int, 209> DrawnFlags{};  // [1..208]
-  std::array<WindowFit, 6> fits{};    // [1..5]
+  std::array<int, kRingSlots + 1> DrawnFlags{};  // [1..208]
+  std::array<WindowFit, 6> fits{};               // [1..5]
 };
 
 // Flags the rows 1..208 holding `tested_number` and fits the five windows.
