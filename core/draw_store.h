@@ -42,11 +42,6 @@ inline constexpr int kRecordSize = 5;
 inline constexpr int kNewDrawRow = kRingSlots + 1;
 using RecentDrawTable = std::array<DrawRecord, kNewDrawRow + 1>;
 
-// The five draw windows over `RecentDraws`; element 0 is 0 and unused, as stored.
-inline constexpr std::array<int, 7> WindowStarts = {0, 1, 105, 157, 183, 196, 209};
-inline constexpr std::array<int, 6> WindowSizes = {0, 208, 104, 52, 26, 13};
-inline constexpr std::array<int, 6> HalfWindows = {0, 104, 52, 26, 13, 7};
-
 // Why a block was refused: which check failed and, where it applies, which record.
 struct StoreError {
   std::string message;

@@ -12,6 +12,7 @@
 #include "qt/bundled_font.h"
 #include "qt/host_window.h"
 #include "ui/command_ids.h"
+#include "ui/draws_window.h"
 #include "ui/lottery_window.h"
 #include "ui/program_state.h"
 #include "ui/window_table.h"
@@ -57,7 +58,15 @@ constexpr std::array<WindowRoute, 14> kRoutes = {{
     {"trend-graph", AppState::kTrendGraph, true, false},
 }};
 
-constexpr std::array<int, 5> kDrawWindows = {208, 104, 52, 26, 13};
+// "208, 104, 52, 26, 13": the sizes --draws takes.
+std::string RingSizesText() {
+  std::string text;
+  for (const DrawsWindow& w : RingDrawsWindows()) {
+    if (!text.empty()) text += ", ";
+    text += std::to_string(w.size);
+  }
+  return text;
+}
 
 const WindowRoute* RouteOf(std::string_view name) {
   for (const WindowRoute& route : kRoutes) {
@@ -163,10 +172,9 @@ std::optional<RenderError> CheckRenderRequest(const DrawStore& store,
     return RenderError{"--number " + std::to_string(request.tested_number) + " is outside " +
                        NumberRangeText()};
   }
-  if (request.draws &&
-      std::find(kDrawWindows.begin(), kDrawWindows.end(), *request.draws) == kDrawWindows.end()) {
+  if (request.draws && RingDrawsWindowOfSize(*request.draws) == nullptr) {
     return RenderError{"--draws " + std::to_string(*request.draws) +
-                       " is not one of the draws windows 208, 104, 52, 26, 13"};
+                       " is not one of the draws windows " + RingSizesText()};
   }
   if (request.date) {
     if (!route->dated) {
@@ -225,13 +233,9 @@ std::variant<QImage, RenderError> RenderWindow(const DrawStore& store,
     if (second_level) send(CommandKind::kChild, row.opener);
     // Program-wide parameters, set through the open window's commands as a user would.
     if (request.tested_number != state.TestedNumber) {
-      send(CommandKind::kCommand, kCmdNumberFirst - 1 + request.tested_number);
+      send(CommandKind::kCommand, NumberCommand(request.tested_number));
     }
-    if (request.draws) {
-      const auto at = std::find(kDrawWindows.begin(), kDrawWindows.end(), *request.draws);
-      send(CommandKind::kCommand,
-           kCmdDrawsToTestFirst + static_cast<int>(at - kDrawWindows.begin()));
-    }
+    if (request.draws) send(CommandKind::kCommand, RingDrawsWindowOfSize(*request.draws)->menu_id);
     // Which button holds the keyboard focus depends on how the user got there, not on the
     // window's state: the picture shows none focused.
     if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();

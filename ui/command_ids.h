@@ -12,7 +12,7 @@ inline constexpr int cm_PatternsUpdate = 11116;
 inline constexpr int cm_SkipTableUpdate = 11117;
 inline constexpr int cm_EntryUpdate = 11118;
 
-// "208 Draws" .. "13 Draws": DrawsToTest := id - 716.
+// "208 Draws" .. "13 Draws": the draws windows' buttons (ui/draws_window.h).
 inline constexpr int kIdDrawsWindowFirst = 717;
 inline constexpr int kIdDrawsWindowLast = 721;
 inline constexpr int kIdFirstLevelExit = 1013;
@@ -38,16 +38,21 @@ inline constexpr int kIdExitProgram = 1010;
 
 // Menu commands.
 inline constexpr int kCmdAbout = 12;
-inline constexpr int kCmdDrawsToTestFirst = 101;  // "Past 208 Draws": DrawsToTest := id - 100
-inline constexpr int kCmdDrawsToTestLast = 106;   // "Since May 24, 1991"
-inline constexpr int kCmdHelpFirst = 109;         // the main menu's help items
+// "Past 208 Draws" .. "Since May 24, 1991": the draws windows' menu items.
+inline constexpr int kCmdDrawsToTestFirst = 101;
+inline constexpr int kCmdDrawsToTestLast = 106;
+inline constexpr int kCmdHelpFirst = 109;  // the main menu's help items
 inline constexpr int kCmdHelpLast = 118;
 inline constexpr int kCmdGoBackFirst = 301;  // the selection windows' "Go Back" items
 inline constexpr int kCmdGoBackLast = 304;
 inline constexpr int kCmdGoForwardFirst = 401;  // and their "Go Forward" items
 inline constexpr int kCmdGoForwardLast = 404;
-inline constexpr int kCmdNumberFirst = 601;  // "Number to Test": TestedNumber := id - 600
+// "Number to Test": one item per number, 1 first.
+inline constexpr int kCmdNumberFirst = 601;
 inline constexpr int kCmdNumberLast = kCmdNumberFirst - 1 + kNumberCount;
+// The "Number to Test" item of number n, and the number of an item.
+constexpr int NumberCommand(int n) { return kCmdNumberFirst - 1 + n; }
+constexpr int NumberOfCommand(int id) { return id - (kCmdNumberFirst - 1); }
 // Each selection window's help item (grayed while its second-level window is open), and the
 // help item of the window it opens.
 inline constexpr int kCmdChartSelectHelp = 1131;

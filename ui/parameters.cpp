@@ -2,6 +2,7 @@
 
 #include "core/game.h"
 #include "ui/command_ids.h"
+#include "ui/draws_window.h"
 #include "ui/lottery_window.h"
 
 namespace lk {
@@ -24,12 +25,14 @@ int TestedNumberDown(int number) { return number <= 1 ? kNumberCount : number - 
 int TestedNumberUp(int number) { return number >= kNumberCount ? 1 : number + 1; }
 
 void OnChooseTestedNumber(WindowContext& context, LotteryWindow& window, int id) {
-  context.State().TestedNumber = id - (kCmdNumberFirst - 1);
+  context.State().TestedNumber = NumberOfCommand(id);
   ShowParameterChange(context, window);
 }
 
 void OnChooseDrawsToTest(WindowContext& context, LotteryWindow& window, int id) {
-  context.State().DrawsToTest = id - (kCmdDrawsToTestFirst - 1);
+  const DrawsWindow* chosen = DrawsWindowOfMenu(id);
+  if (chosen == nullptr) return;
+  context.State().DrawsToTest = chosen->selector;
   ShowParameterChange(context, window);
 }
 
@@ -40,7 +43,9 @@ void OnStepTestedNumber(WindowContext& context, LotteryWindow& window, int id) {
 }
 
 void OnDrawsButton(WindowContext& context, LotteryWindow& window, int id) {
-  context.State().DrawsToTest = id - (kIdDrawsWindowFirst - 1);
+  const DrawsWindow* chosen = DrawsWindowOfButton(id);
+  if (chosen == nullptr) return;
+  context.State().DrawsToTest = chosen->selector;
   window.InvalidateView();
 }
 

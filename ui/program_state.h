@@ -20,7 +20,7 @@ struct ProgramState {
 
   lk::AppState AppState = lk::AppState::kMain;  // which program window is open
   int TestedNumber = 1;                         // 1..39
-  int DrawsToTest = 0;                          // 1..6, set by each window that uses it
+  int DrawsToTest = 0;  // a DrawsWindow selector, 1..6, set by each window that uses it
 
   DateCursor cursor;     // SelectedDraw, DrawLimit, RingCursor and the entry window's count
   std::string DateText;  // texts of the selected draw, left by the calendar redraw

@@ -28,9 +28,8 @@ ConjunctionResult ComputeConjunction(const RecentDrawTable& recent, int tested_n
   ConjunctionResult r;
   r.tested_number = tested_number;
   r.draws_to_test = draws_to_test;
-  if (draws_to_test >= 1 && draws_to_test <= 5) {
-    CountRecentNumbers(recent, WindowStarts[draws_to_test], kNewestRecentRow, tested_number,
-                       r.PartnerCounts);
+  if (const DrawsWindow* w = RingWindowOf(draws_to_test)) {
+    CountRecentNumbers(recent, w->start_row, kNewestRecentRow, tested_number, r.PartnerCounts);
   }
   const bool tested_valid = IsGameNumber(tested_number);
   if (tested_valid) {

@@ -27,8 +27,8 @@ struct ConjunctionResult {
   ChartBars bars{};              // [1..39]; the tested number's bar is not drawn
 };
 
-// Counts the partners of `tested_number` over RecentDraws rows WindowStarts[draws_to_test]..208;
-// a selector outside 1..5 counts no draw. Entries outside 1..39 are not counted.
+// Counts the partners of `tested_number` over the RecentDraws rows of ring window
+// `draws_to_test`; any other selector counts no draw. Entries outside 1..39 are not counted.
 ConjunctionResult ComputeConjunction(const RecentDrawTable& recent, int tested_number,
                                      int draws_to_test);
 

@@ -131,31 +131,31 @@ void DrawChartBase(Canvas& dc, Color labels, int marked, Color marked_color) {
   DrawLine(dc, kValueAxisTop, kValueAxisBottom, kChartAxisPen);
 }
 
+const DrawsWindow* RingWindowOf(int draws_to_test) {
+  const DrawsWindow* w = FindDrawsWindow(draws_to_test);
+  return w != nullptr && !w->since_first ? w : nullptr;
+}
+
 std::string PastDrawsTitle(int draws_to_test) {
-  switch (draws_to_test) {
-    case 1:
-      return "Past 208 Draws";
-    case 2:
-      return "Past 104 Draws";
-    case 3:
-      return "Past 52 Draws";
-    case 4:
-      return "Past 26 Draws";
-    case 5:
-      return "Past 13 Draws";
-    default:
-      return "";
-  }
+  const DrawsWindow* w = RingWindowOf(draws_to_test);
+  return w != nullptr ? w->title : "";
 }
 
 std::vector<ButtonSpec> DrawsWindowButtons() {
-  static_assert(kIdDrawsWindowLast - kIdDrawsWindowFirst == 4);
-  return {{kIdDrawsWindowFirst, "208 Draws", 7, 395, 104, 40},
-          {kIdDrawsWindowFirst + 1, "104 Draws", 111, 395, 104, 40},
-          {kIdDrawsWindowFirst + 2, "52 Draws", 215, 395, 104, 40},
-          {kIdDrawsWindowFirst + 3, "26 Draws", 319, 395, 104, 40},
-          {kIdDrawsWindowLast, "13 Draws", 423, 395, 104, 40},
-          {kIdFirstLevelExit, "Exit", 527, 395, 105, 40}};
+  // One row under the chart: the ring windows left to right, then Exit.
+  constexpr int kLeft = 7;
+  constexpr int kTop = 395;
+  constexpr int kWidth = 104;
+  constexpr int kHeight = 40;
+  constexpr int kExitWidth = 105;
+  std::vector<ButtonSpec> buttons;
+  int x = kLeft;
+  for (const DrawsWindow& w : RingDrawsWindows()) {
+    buttons.push_back({w.button_id, std::to_string(w.size) + " Draws", x, kTop, kWidth, kHeight});
+    x += kWidth;
+  }
+  buttons.push_back({kIdFirstLevelExit, "Exit", x, kTop, kExitWidth, kHeight});
+  return buttons;
 }
 
 }  // namespace lk

@@ -9,6 +9,7 @@
 
 #include "core/draw_store.h"
 #include "ui/canvas.h"
+#include "ui/draws_window.h"
 #include "ui/lottery_window.h"
 #include "views/window_frame.h"
 
@@ -139,8 +140,12 @@ void DrawNumberLabel(Canvas& dc, int n);
 // `marked` in `marked_color`) and the value axis, in that drawing order.
 void DrawChartBase(Canvas& dc, Color labels, int marked = 0, Color marked_color = colors::kYellow);
 
-// The title of a draws window, "Past 208 Draws" .. "Past 13 Draws"; empty outside 1..5.
+// The title of a ring draws window, "Past 208 Draws" .. "Past 13 Draws"; empty for any other
+// selector.
 std::string PastDrawsTitle(int draws_to_test);
+
+// The ring window `draws_to_test` names, or null for since the first draw or no window.
+const DrawsWindow* RingWindowOf(int draws_to_test);
 
 // The five draws-window buttons "208 Draws" .. "13 Draws" (717..721) and "Exit" under the chart.
 std::vector<ButtonSpec> DrawsWindowButtons();

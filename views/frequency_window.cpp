@@ -17,8 +17,8 @@ inline constexpr BarStyle kBarStyle{colors::kPurple, 41, 0};
 FrequencyResult ComputeFrequency(const RecentDrawTable& recent, int draws_to_test) {
   FrequencyResult r;
   r.draws_to_test = draws_to_test;
-  if (draws_to_test >= 1 && draws_to_test <= 5) {
-    CountRecentNumbers(recent, WindowStarts[draws_to_test], kNewestRecentRow, kEveryRow, r.count);
+  if (const DrawsWindow* w = RingWindowOf(draws_to_test)) {
+    CountRecentNumbers(recent, w->start_row, kNewestRecentRow, kEveryRow, r.count);
   }
   const ValueRange<int> range = ScanCounts(r.count);
   r.CountMax = range.max;

@@ -26,8 +26,8 @@ struct FrequencyResult {
   ChartBars bars{};              // [1..39]
 };
 
-// Counts the numbers of RecentDraws rows WindowStarts[draws_to_test]..208; a selector outside
-// 1..5 counts no draw. Entries outside 1..39 are not counted.
+// Counts the numbers of the RecentDraws rows of ring window `draws_to_test`; any other
+// selector counts no draw. Entries outside 1..39 are not counted.
 FrequencyResult ComputeFrequency(const RecentDrawTable& recent, int draws_to_test);
 
 // Draws the whole view (frame, axes, labels, title, scale, bars) for `r`.

@@ -1,6 +1,8 @@
 #include "views/overdue_window.h"
 
 #include <cmath>
+#include <cstddef>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -27,11 +29,15 @@ void PaintOverdueBase(Canvas& dc, int /*unused*/) {
 
 OverdueResult ComputeOverdue(const RecentDrawTable& recent) {
   OverdueResult r;
-  const double k_share = 1.0 / 195;
-  for (int w = 1; w <= 5; ++w) {
+  const double k_share = 1.0 / (kNumbersPerDraw * kNumberCount);
+  // The age blocks: each ring window's rows up to where the next, newer one starts.
+  const std::span<const DrawsWindow> windows = DrawsWindows();
+  for (std::size_t k = 0; k + 1 < windows.size(); ++k) {
+    const int w = windows[k].selector;
     NumberCounts count{};
-    CountRecentNumbers(recent, WindowStarts[w], WindowStarts[w + 1] - 1, kEveryRow, count);
-    const double d = HalfWindows[w];
+    CountRecentNumbers(recent, windows[k].start_row, windows[k + 1].start_row - 1, kEveryRow,
+                       count);
+    const double d = windows[k].half;
     for (int n = 1; n <= kNumberCount; ++n) {
       r.OverdueRatings[n] = r.OverdueRatings[n] - w * ((count[n] / d) - k_share);
     }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "views/frequency_window.h"
+#include "ui/draws_window.h"
 #include "views/window_frame.h"
 
 namespace lk {
@@ -62,10 +62,11 @@ std::string Widened(std::string text, int min_length) {
   return text;
 }
 
-WindowFit FitWindow(const std::array<int, kRingSlots + 1>& flags, int w) {
+WindowFit FitWindow(const std::array<int, kRingSlots + 1>& flags, const DrawsWindow& window) {
+  const int w = window.selector;
   WindowFit f;
-  f.s = WindowStarts[w];
-  f.n = WindowSizes[w];
+  f.s = window.start_row;
+  f.n = window.size;
   const int s = f.s;
   const int n = f.n;
 
@@ -165,7 +166,7 @@ RegressionResult ComputeRegression(const RecentDrawTable& recent, int tested_num
   RegressionResult r;
   r.tested_number = tested_number;
   for (int i = 1; i <= kRingSlots; ++i) r.DrawnFlags[i] = recent[i].Contains(tested_number) ? 1 : 0;
-  for (int w = 1; w <= 5; ++w) r.fits[w] = FitWindow(r.DrawnFlags, w);
+  for (const DrawsWindow& w : RingDrawsWindows()) r.fits[w.selector] = FitWindow(r.DrawnFlags, w);
   return r;
 }
 
@@ -205,9 +206,10 @@ void PaintRegressionBase(Canvas& dc, int /*unused*/) {
   for (int i = 1; i <= kRingSlots; ++i) {
     DrawLine(dc, {DrawX(i), kTickTop}, {DrawX(i), kTickBottom}, SolidPen(2, colors::kNavy));
   }
-  for (int w = 1; w <= 5; ++w) {
+  for (const DrawsWindow& window : RingDrawsWindows()) {
+    const int w = window.selector;
     dc.SetTextColor(RegressionColor(w));
-    dc.TextOut(kTitleX, RowY(w), PastDrawsTitle(w));
+    dc.TextOut(kTitleX, RowY(w), window.title);
     for (std::size_t k = 0; k < kRowLabelTexts.size(); ++k) {
       dc.TextOut(kRowLabelXs[k], RowY(w), kRowLabelTexts[k]);
     }
@@ -297,11 +299,12 @@ void PaintRegression(Canvas& dc, const RegressionResult& r) {
   DrawVerticalLines(dc, bar_xs.data(), bars, kBaseY, kBarTopY, SolidPen(kBarPen, colors::kPurple));
   if (bars > 0) written.Add(LineReach({DrawX(1), kBaseY}, {DrawX(kRingSlots), kBarTopY}, kBarPen));
   constexpr int kFitPen = 3;
-  for (int w = 1; w <= 5; ++w) {
+  for (const DrawsWindow& window : RingDrawsWindows()) {
+    const int w = window.selector;
     const WindowFit& f = r.fits[w];
     const int y = RowY(w);
     dc.SetTextColor(RegressionColor(w));
-    label(kTitleX, y, PastDrawsTitle(w));
+    label(kTitleX, y, window.title);
     label(kCorrelationLabelX, y, kRowLabelTexts[0]);
     text(kCorrelationX, y, f.correlation_field, 8);
     text(kPercentX, y, f.percent_field, 9);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/command_ids.h"
+#include "ui/draws_window.h"
 #include "views/window_frame.h"
 
 namespace lk {
@@ -48,20 +49,14 @@ constexpr Rect kCellWipe{8, 10, 33, 20};
 
 }  // namespace
 
+const DrawsWindow& SkipWindow(int draws_to_test) {
+  const DrawsWindow* w = FindDrawsWindow(draws_to_test);
+  return w != nullptr ? *w : DrawsWindows().front();
+}
+
 int SkipStretch(int draws_to_test, int total_draws) {
-  switch (draws_to_test) {
-    case 2:
-      return 104;
-    case 3:
-      return 52;
-    case 4:
-      return 26;
-    case 5:
-      return 13;
-    case 6:
-      return total_draws;
-  }
-  return 208;
+  const DrawsWindow& w = SkipWindow(draws_to_test);
+  return w.since_first ? total_draws : w.size;
 }
 
 SkipCountTable CountSkips(std::span<const DrawRecord> archive, int tested_number, int n) {
@@ -110,20 +105,15 @@ SkipTableResult ComputeSkipTable(const DrawStore& store, int tested_number, int 
 }
 
 std::string SkipTableTitle(int draws_to_test) {
-  // The spaces cover the longer titles that may stand there from an earlier choice.
-  switch (draws_to_test) {
-    case 2:
-      return "        Past 104 Draws                  ";
-    case 3:
-      return "         Past 52 Draws                   ";
-    case 4:
-      return "         Past 26 Draws                   ";
-    case 5:
-      return "         Past 13 Draws                   ";
-    case 6:
-      return "  Draws since May 24, 1991";
-  }
-  return "        Past 208 Draws                  ";
+  const DrawsWindow& w = SkipWindow(draws_to_test);
+  const std::string title = w.title;
+  if (w.since_first) return "  " + title;
+  // A ring window's title ends at the same column whatever its length, and the spaces after
+  // it cover the longer titles that may stand there from an earlier choice.
+  constexpr std::size_t kTitleEnd = 22;
+  constexpr std::size_t kCovered = 32;
+  return std::string(kTitleEnd - title.size(), ' ') + title +
+         std::string(kCovered - title.size(), ' ');
 }
 
 void PaintSkipTableStatic(Canvas& dc) {
@@ -175,7 +165,7 @@ void PaintSkipTable(Canvas& dc, const SkipTableResult& r) {
   dc.TextOut(kTotalX, kTitleY, "          ", 10);
   const std::string title = SkipTableTitle(r.draws_to_test);
   dc.TextOut(240, kTitleY, title, static_cast<int>(title.size()));
-  if (r.draws_to_test == 6) {
+  if (SkipWindow(r.draws_to_test).since_first) {
     dc.SetTextColor(colors::kYellow);
     const std::string total = std::to_string(r.total_draws);
     dc.TextOut(kTotalX, kTitleY, total, static_cast<int>(total.size()));

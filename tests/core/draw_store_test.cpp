@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "store_blocks.h"
+#include "ui/draws_window.h"
 
 namespace lk {
 namespace {
@@ -120,14 +121,14 @@ TEST(BuiltinStore, RingSlotOfArchive) {
 }
 
 TEST(WindowTables, SizesAndHalvesFollowTheStarts) {
-  EXPECT_EQ(WindowStarts[1], 1);
-  EXPECT_EQ(WindowStarts[6], kNewDrawRow);
+  EXPECT_EQ(FindDrawsWindow(1)->start_row, 1);
+  EXPECT_EQ(FindDrawsWindow(6)->start_row, kNewDrawRow);
   for (int d = 1; d <= 5; ++d) {
-    EXPECT_EQ(WindowSizes[d], 209 - WindowStarts[d]) << d;
-    EXPECT_EQ(HalfWindows[d], (WindowSizes[d] + 1) / 2) << d;
+    EXPECT_EQ(FindDrawsWindow(d)->size, 209 - FindDrawsWindow(d)->start_row) << d;
+    EXPECT_EQ(FindDrawsWindow(d)->half, (FindDrawsWindow(d)->size + 1) / 2) << d;
   }
-  EXPECT_EQ(WindowStarts[5], 196);
-  EXPECT_EQ(WindowSizes[5], 13);
+  EXPECT_EQ(FindDrawsWindow(5)->start_row, 196);
+  EXPECT_EQ(FindDrawsWindow(5)->size, 13);
 }
 
 // --- layout round trip -----------------------------------------------------------------------

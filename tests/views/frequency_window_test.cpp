@@ -10,6 +10,7 @@
 
 #include "canvas_probes.h"
 #include "store_blocks.h"
+#include "ui/draws_window.h"
 #include "window_harness.h"
 
 namespace lk {
@@ -42,20 +43,19 @@ TEST_P(FrequencyFiguresTest, BuiltinHistoryGivesStatedScale) {
   EXPECT_EQ(r.scale, f.scale);
   EXPECT_EQ(r.label_step, f.label_step);
   const int total = std::accumulate(r.count.begin() + 1, r.count.end(), 0);
-  EXPECT_EQ(total, 5 * WindowSizes[f.draws_to_test]);
+  EXPECT_EQ(total, 5 * FindDrawsWindow(f.draws_to_test)->size);
   // The tallest bar never climbs above y = 24.
   EXPECT_GE(355 - (r.CountMax - r.CountMin) * r.scale, 24);
 }
 
-INSTANTIATE_TEST_SUITE_P(FiveWindows, FrequencyFiguresTest,
-                         ::testing::Values(WindowFigures{1, 41, 17, 13, 2},
-                                           WindowFigures{2, 23, 7, 20, 1},
-                                           WindowFigures{3, 14, 2, 27, 1},
-                                           WindowFigures{4, 7, 1, 55, 1},
-                                           WindowFigures{5, 5, 0, 66, 1}),
-                         [](const auto& info) {
-                           return "Past" + std::to_string(WindowSizes[info.param.draws_to_test]);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    FiveWindows, FrequencyFiguresTest,
+    ::testing::Values(WindowFigures{1, 41, 17, 13, 2}, WindowFigures{2, 23, 7, 20, 1},
+                      WindowFigures{3, 14, 2, 27, 1}, WindowFigures{4, 7, 1, 55, 1},
+                      WindowFigures{5, 5, 0, 66, 1}),
+    [](const auto& info) {
+      return "Past" + std::to_string(FindDrawsWindow(info.param.draws_to_test)->size);
+    });
 
 TEST(FrequencyCompute, BuiltinExtremesAreTheStatedNumbers) {
   const FrequencyResult r208 = ComputeFrequency(BuiltinRecent(), 1);

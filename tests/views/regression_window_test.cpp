@@ -12,6 +12,7 @@
 
 #include "canvas_probes.h"
 #include "store_blocks.h"
+#include "ui/draws_window.h"
 #include "views/count_chart.h"
 #include "window_harness.h"
 
@@ -110,7 +111,7 @@ TEST_P(RegressionBuiltinTest, NumberOneRow) {
   const RowFigures& f = GetParam();
   const RegressionResult r = ComputeRegression(BuiltinRecent(), 1);
   const WindowFit& fit = r.fits[f.w];
-  EXPECT_EQ(fit.n, WindowSizes[f.w]);
+  EXPECT_EQ(fit.n, FindDrawsWindow(f.w)->size);
   EXPECT_DOUBLE_EQ(fit.y_mean * fit.n, f.drawn);
   EXPECT_EQ(fit.factor_text, f.factor_text);
   EXPECT_EQ(fit.correlation_text, f.correlation_text);
@@ -186,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, RegressionBuiltinTest,
                                                       {594, 200},
                                                       {629, 161}}),
                          [](const auto& info) {
-                           return "Past" + std::to_string(WindowSizes[info.param.w]);
+                           return "Past" + std::to_string(FindDrawsWindow(info.param.w)->size);
                          });
 
 TEST(RegressionCompute, NeverDrawnGivesUndefinedRowsAndFlatLines) {
@@ -201,7 +202,7 @@ TEST(RegressionCompute, NeverDrawnGivesUndefinedRowsAndFlatLines) {
     EXPECT_EQ(f.factor_field, "   0.00");
     EXPECT_EQ(f.frequency_field, " 0.00%");
     const int base = 365 - 34 * (w + 1);
-    EXPECT_EQ(f.line_from, (Point{3 * WindowStarts[w] + 6, base}));
+    EXPECT_EQ(f.line_from, (Point{3 * FindDrawsWindow(w)->start_row + 6, base}));
     EXPECT_EQ(f.line_to, (Point{629, base}));
   }
 }
@@ -249,8 +250,8 @@ TEST(RegressionCompute, FitsAgreeWithClosedFormulas) {
   const RegressionResult r = ComputeRegression(WithNumberOneIn(drawn), 1);
   for (int w = 1; w <= 5; ++w) {
     SCOPED_TRACE(w);
-    const int s = WindowStarts[w];
-    const double n = WindowSizes[w];
+    const int s = FindDrawsWindow(w)->start_row;
+    const double n = FindDrawsWindow(w)->size;
     double sk = 0, sy = 0, skk = 0, sky = 0, syy = 0;
     for (int i = s; i <= 208; ++i) {
       const double k = i - s + 1;
@@ -454,7 +455,7 @@ TEST_F(RegressionPaintTest, NeverDrawnPaintsFlatLinesAndNoDrawingLines) {
   for (int w = 1; w <= 5; ++w) {
     const int base = 365 - 34 * (w + 1);
     const Color c = RegressionColor(w);
-    EXPECT_EQ(dc.PixelColor(3 * WindowStarts[w] + 6, base), c) << w;
+    EXPECT_EQ(dc.PixelColor(3 * FindDrawsWindow(w)->start_row + 6, base), c) << w;
     EXPECT_EQ(dc.PixelColor(400, base), w <= 2 ? c : colors::kLightGrey) << w;
     EXPECT_EQ(dc.PixelColor(620, base), c) << w;
     EXPECT_EQ(dc.PixelColor(620, base - 2), colors::kLightGrey) << w;
