@@ -12,6 +12,7 @@
 #include "qt/bundled_font.h"
 #include "qt/host_window.h"
 #include "ui/command_ids.h"
+#include "ui/cursor_commands.h"
 #include "ui/draws_window.h"
 #include "ui/lottery_window.h"
 #include "ui/program_state.h"
@@ -119,37 +120,50 @@ void ProcessPaints() {
 }
 
 // The cursor commands that move a selection window from its opening draw to `target`.
-std::vector<int> CursorCommands(const ProgramState& state, const WindowRoute& route, int target) {
-  std::vector<int> commands;
-  auto repeat = [&commands](int command, int times) {
-    for (int i = 0; i < times; ++i) commands.push_back(command);
+std::vector<const CursorCommand*> CursorPath(const ProgramState& state, const WindowRoute& route,
+                                             int target) {
+  auto command_of = [](CursorMove move) {
+    for (const CursorCommand& c : CursorCommands()) {
+      if (c.step.move == move) return &c;
+    }
+    return static_cast<const CursorCommand*>(nullptr);
+  };
+  std::vector<const CursorCommand*> path;
+  auto repeat = [&path](const CursorCommand* command, int times) {
+    for (int i = 0; i < times; ++i) path.push_back(command);
   };
   if (route.entry_cursor) {
     // Opens on RingCursor 208; one ahead is the next draw, the rest lie behind.
     const int row = target - (state.store.TotalDraws() - kNewDrawRow);
     if (row == kNewDrawRow) {
-      commands.push_back(kDrawAhead);
+      path.push_back(command_of(CursorMove::kOneAhead));
     } else {
       const int back = kRingSlots - row;
-      repeat(kEightBack, back / 8);
-      repeat(kDrawBack, back % 8);
+      const CursorCommand* eight = command_of(CursorMove::kEightBack);
+      repeat(eight, back / StepLength(eight->step));
+      repeat(command_of(CursorMove::kOneBack), back % StepLength(eight->step));
     }
-    return commands;
+    return path;
   }
   // From the first draw forward by the largest steps that do not pass the target.
-  commands.push_back(kFirstEntered);
+  path.push_back(command_of(CursorMove::kFirst));
+  std::vector<const CursorCommand*> ahead;
+  for (const CursorCommand& c : CursorCommands()) {
+    const CursorMove m = c.step.move;
+    if (m == CursorMove::kOneAhead || m == CursorMove::kEightAhead || m == CursorMove::kAhead) {
+      ahead.push_back(&c);
+    }
+  }
+  std::sort(ahead.begin(), ahead.end(), [](const CursorCommand* a, const CursorCommand* b) {
+    return StepLength(a->step) > StepLength(b->step);
+  });
   int rest = target;
-  for (const auto& [command, step] :
-       std::array<std::pair<int, int>, 6>{{{kCmdGoForwardFirst + 3, 1000},
-                                           {kCmdGoForwardFirst + 2, 500},
-                                           {kCmdGoForwardFirst + 1, 200},
-                                           {kCmdGoForwardFirst, 100},
-                                           {kEightAhead, 8},
-                                           {kDrawAhead, 1}}}) {
+  for (const CursorCommand* command : ahead) {
+    const int step = StepLength(command->step);
     repeat(command, rest / step);
     rest %= step;
   }
-  return commands;
+  return path;
 }
 
 }  // namespace
@@ -226,8 +240,8 @@ std::variant<QImage, RenderError> RenderWindow(const DrawStore& store,
     if (route.state != AppState::kMain) send(CommandKind::kChild, first_level.opener);
     if (request.date) {
       const int target = std::get<int>(ResolveDate(store, route, *request.date));
-      for (int command : CursorCommands(state, route, target)) {
-        send(command >= kDrawBack ? CommandKind::kChild : CommandKind::kCommand, command);
+      for (const CursorCommand* command : CursorPath(state, route, target)) {
+        send(command->kind, command->id);
       }
     }
     if (second_level) send(CommandKind::kChild, row.opener);

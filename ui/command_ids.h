@@ -21,6 +21,13 @@ inline constexpr int kIdNumberUp = 1016;
 inline constexpr int kIdSecondLevelExit = 1017;
 inline constexpr int kIdGenerateRandom = 1019;
 inline constexpr int kIdOpenSecondLevel = 1020;
+// The selection windows' cursor buttons (ui/cursor_commands.h).
+inline constexpr int kIdDrawBack = 1021;
+inline constexpr int kIdDrawAhead = 1022;
+inline constexpr int kIdEightBack = 1023;
+inline constexpr int kIdEightAhead = 1024;
+inline constexpr int kIdFirstEntered = 1025;
+inline constexpr int kIdLastEntered = 1026;
 inline constexpr int kIdSaveEntry = 1000;  // "Save New Data and Exit" of the entry window
 
 // The main window's buttons; 1000..1009 each open a first-level window.

@@ -165,15 +165,15 @@ DateSelectWindow::DateSelectWindow(WindowContext& context, LotteryWindow* parent
   const bool entry = kind == CursorKind::kEntry;
   AddButton({kIdOpenSecondLevel, action_text, 318, 310, 310, 60});
   AddButton({kIdFirstLevelExit, "Exit", 318, 370, 310, 60});
-  AddButton({kDrawBack, "1 Draw Back", 10, 310, 150, 40});
-  AddButton({kEightBack, "8 Draws Back", 10, 350, 150, 40});
-  if (!entry) AddButton({kFirstEntered, "First Entered Draw", 10, 390, 150, 40});
-  AddButton({kDrawAhead, "1 Draw Ahead", 160, 310, 150, 40});
-  AddButton({kEightAhead, "8 Draws Ahead", 160, 350, 150, 40});
+  AddButton({kIdDrawBack, "1 Draw Back", 10, 310, 150, 40});
+  AddButton({kIdEightBack, "8 Draws Back", 10, 350, 150, 40});
+  if (!entry) AddButton({kIdFirstEntered, "First Entered Draw", 10, 390, 150, 40});
+  AddButton({kIdDrawAhead, "1 Draw Ahead", 160, 310, 150, 40});
+  AddButton({kIdEightAhead, "8 Draws Ahead", 160, 350, 150, 40});
   if (entry) {
-    AddButton({kLastEntered, "Last Entered Draw", 10, 390, 300, 40});
+    AddButton({kIdLastEntered, "Last Entered Draw", 10, 390, 300, 40});
   } else {
-    AddButton({kLastEntered, "Last Entered Draw", 160, 390, 150, 40});
+    AddButton({kIdLastEntered, "Last Entered Draw", 160, 390, 150, 40});
   }
 }
 

@@ -14,6 +14,7 @@
 #include "cli/history_command.h"
 #include "core/draws_csv.h"
 #include "store_blocks.h"
+#include "ui/cursor_commands.h"
 #include "window_harness.h"
 
 namespace lk {
@@ -153,16 +154,16 @@ INSTANTIATE_TEST_SUITE_P(
                                    ASSERT_TRUE(h.OpenFromMain(1004));
                                    for (int i = 0; i < 3; ++i)
                                      Render::Command(h, 301);  // 601 -> 301
-                                   Render::Click(h, kDrawBack);
+                                   Render::Click(h, kIdDrawBack);
                                  }},
                       RenderCase{"FrequencyChartDraw9",
                                  BuiltinBytes(),
                                  {"frequency-chart", "--date", IsoDrawDate(9)},
                                  [](WindowHarness& h) {
                                    ASSERT_TRUE(h.OpenFromMain(1004));
-                                   Render::Click(h, kFirstEntered);
-                                   Render::Click(h, kEightAhead);
-                                   Render::Click(h, kDrawAhead);
+                                   Render::Click(h, kIdFirstEntered);
+                                   Render::Click(h, kIdEightAhead);
+                                   Render::Click(h, kIdDrawAhead);
                                    Render::Click(h, kIdOpenSecondLevel);
                                  }},
                       RenderCase{"FrequencyChartOnAWrappedHistory",
@@ -178,15 +179,15 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"entry-select", "--date", "1997-02-28"},
                                  [](WindowHarness& h) {
                                    ASSERT_TRUE(h.OpenFromMain(1006));
-                                   Render::Click(h, kDrawAhead);
+                                   Render::Click(h, kIdDrawAhead);
                                  }},
                       RenderCase{"EntryTwelveBack",
                                  BuiltinBytes(),
                                  {"entry", "--date", IsoDrawDate(589)},
                                  [](WindowHarness& h) {
                                    ASSERT_TRUE(h.OpenFromMain(1006));
-                                   Render::Click(h, kEightBack);
-                                   Render::Click(h, kDrawBack, 4);
+                                   Render::Click(h, kIdEightBack);
+                                   Render::Click(h, kIdDrawBack, 4);
                                    Render::Click(h, kIdOpenSecondLevel);
                                  }},
                       RenderCase{"GraphSelect", BuiltinBytes(), {"graph-select"}, Open(1007)},

@@ -128,7 +128,7 @@ TEST(EntryAppend, TwoAppendsInARowKeepTheCursorOnTheNewest) {
   store = Saved(store, cursor, kEntered);
   cursor = CursorAfterEntry(cursor, store.TotalDraws());
   // The selection window moves one ahead again, to the next draw of the grown store.
-  MoveDateCursor(cursor, CursorKind::kEntry, kDrawAhead);
+  MoveDateCursor(cursor, CursorKind::kEntry, {CursorMove::kOneAhead});
   ASSERT_EQ(cursor.RingCursor, 209);
   ASSERT_EQ(cursor.SelectedDraw, 603);
   const DrawRecord second = Draw(1, 2, 3, 4, 5);

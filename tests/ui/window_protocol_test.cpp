@@ -20,6 +20,7 @@
 #include "core/date_cursor.h"
 #include "qt/bundled_font.h"
 #include "ui/command_table.h"
+#include "ui/cursor_commands.h"
 #include "window_harness.h"
 
 namespace lk {
@@ -235,10 +236,10 @@ TEST_P(CursorCommandTest, MovesByTheWindowsRulesThenRedrawsTheCalendar) {
   ASSERT_NE(window, nullptr);
   state_.cursor = c.start;
   DateCursor expected = c.start;
-  MoveDateCursor(expected, c.kind, c.command);
+  MoveCursorByCommand(expected, c.kind, c.command);
   DateCursor other = c.start;
-  MoveDateCursor(other, c.kind == CursorKind::kEntry ? CursorKind::kArchive : CursorKind::kEntry,
-                 c.command);
+  MoveCursorByCommand(
+      other, c.kind == CursorKind::kEntry ? CursorKind::kArchive : CursorKind::kEntry, c.command);
   ASSERT_FALSE(expected.SelectedDraw == other.SelectedDraw &&
                expected.RingCursor == other.RingCursor)
       << "the case does not tell the two kinds apart";
