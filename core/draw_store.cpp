@@ -45,6 +45,102 @@ StoreError Refuse(std::string message) { return StoreError{std::move(message)}; 
 // " is not five distinct ascending numbers 1..39: "
 const std::string kNotADraw = " is not five distinct ascending numbers " + NumberRangeText() + ": ";
 
+std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
+  static const std::array<std::uint32_t, 256> kTable = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      std::uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      table[n] = c;
+    }
+    return table;
+  }();
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::uint8_t b : bytes) crc = kTable[(crc ^ b) & 0xFFu] ^ (crc >> 8);
+  return crc ^ 0xFFFFFFFFu;
+}
+
+std::uint32_t Get32(std::span<const std::uint8_t> block, std::size_t at) {
+  return static_cast<std::uint32_t>(block[at]) | static_cast<std::uint32_t>(block[at + 1]) << 8 |
+         static_cast<std::uint32_t>(block[at + 2]) << 16 |
+         static_cast<std::uint32_t>(block[at + 3]) << 24;
+}
+
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+}
+
+bool StartsWithDatesTag(std::span<const std::uint8_t> rest) {
+  if (rest.size() < sizeof kOwnDatesTag) return false;
+  return std::equal(std::begin(kOwnDatesTag), std::end(kOwnDatesTag), rest.begin(),
+                    [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+}
+
+// Why `dates` cannot be a history's own dates, or nothing when they can.
+std::optional<StoreError> CheckOwnDates(const std::vector<CivilDate>& dates, int total) {
+  if (static_cast<long long>(dates.size()) != total) {
+    return Refuse(std::to_string(dates.size()) + " draw dates for " + std::to_string(total) +
+                  " draws");
+  }
+  for (std::size_t i = 0; i < dates.size(); ++i) {
+    const CivilDate& d = dates[i];
+    if (!IsRealDate(d) || d < kFirstCivilDate || d > kLastCivilDate) {
+      return Refuse("the date of archive record " + std::to_string(i) + " (" + IsoText(d) +
+                    ") is outside " + IsoText(kFirstCivilDate) + ".." + IsoText(kLastCivilDate));
+    }
+    if (i > 0 && d < dates[i - 1]) {
+      return Refuse("the date of archive record " + std::to_string(i) + " (" + IsoText(d) +
+                    ") is before that of record " + std::to_string(i - 1) + " (" +
+                    IsoText(dates[i - 1]) + ")");
+    }
+  }
+  return std::nullopt;
+}
+
+// The dates after a block of `total` records: `rest` is every byte past the archive.
+std::variant<std::vector<CivilDate>, StoreError> LoadOwnDates(std::span<const std::uint8_t> file,
+                                                              std::size_t block_size, int total) {
+  const std::span<const std::uint8_t> rest = file.subspan(block_size);
+  const std::size_t expected = static_cast<std::size_t>(kOwnDatesHeaderSize) +
+                               static_cast<std::size_t>(kOwnDateSize) * total +
+                               kOwnDatesChecksumSize;
+  if (rest.size() < kOwnDatesHeaderSize) {
+    return Refuse("its draw dates are cut short: " + std::to_string(rest.size()) + " of " +
+                  std::to_string(expected) + " bytes");
+  }
+  const std::uint32_t count = Get32(rest, sizeof kOwnDatesTag);
+  if (count != static_cast<std::uint32_t>(total)) {
+    return Refuse("it holds " + std::to_string(count) + " draw dates for its " +
+                  std::to_string(total) + " draws");
+  }
+  if (rest.size() != expected) {
+    return Refuse(std::string("its draw dates are ") +
+                  (rest.size() < expected ? "cut short: " : "followed by more bytes: ") +
+                  std::to_string(rest.size()) + " bytes where " + std::to_string(expected) +
+                  " belong");
+  }
+  const std::size_t checked = file.size() - kOwnDatesChecksumSize;
+  if (Crc32(file.first(checked)) != Get32(file, checked)) {
+    return Refuse("its checksum does not match: the draws or their dates are damaged");
+  }
+  const int first_day = DayNumber(kFirstCivilDate);
+  const int last_day = DayNumber(kLastCivilDate);
+  std::vector<CivilDate> dates;
+  dates.reserve(static_cast<std::size_t>(total));
+  for (int i = 0; i < total; ++i) {
+    const std::uint32_t offset =
+        Get32(rest, kOwnDatesHeaderSize + static_cast<std::size_t>(kOwnDateSize) * i);
+    // Checked before the conversion, so that no day number can overflow.
+    if (offset > static_cast<std::uint32_t>(last_day - first_day)) {
+      return Refuse("the date of archive record " + std::to_string(i) + " lies past " +
+                    IsoText(kLastCivilDate));
+    }
+    dates.push_back(DateOfDayNumber(first_day + static_cast<int>(offset)));
+  }
+  if (auto error = CheckOwnDates(dates, total)) return *error;
+  return dates;
+}
+
 }  // namespace
 
 bool IsValidDraw(const DrawRecord& record) {
@@ -82,7 +178,7 @@ std::variant<DrawStore, StoreError> DrawStore::Load(std::span<const std::uint8_t
                   std::to_string(needed) + " bytes its header's count of " + std::to_string(total) +
                   " draws needs");
   }
-  if (size > needed) {
+  if (size > needed && !StartsWithDatesTag(block.subspan(needed))) {
     return Refuse("draw history is " + std::to_string(size) + " bytes, longer than the " +
                   std::to_string(needed) + " bytes its header's count of " + std::to_string(total) +
                   " draws needs");
@@ -103,6 +199,11 @@ std::variant<DrawStore, StoreError> DrawStore::Load(std::span<const std::uint8_t
       return Refuse("archive record " + std::to_string(i) + kNotADraw + NumbersText(r));
     }
     store.archive_.push_back(r);
+  }
+  if (size > needed) {
+    auto dates = LoadOwnDates(block, needed, total);
+    if (auto* error = std::get_if<StoreError>(&dates)) return *error;
+    store.own_dates_ = std::get<std::vector<CivilDate>>(std::move(dates));
   }
   for (int i = 0; i < total; ++i) store.IndexDraw(i);
 
@@ -142,7 +243,22 @@ std::vector<std::uint8_t> DrawStore::Serialize() const {
   }
   out[kPadOffset] = pad_byte_;
   for (int i = 0; i < TotalDraws(); ++i) PutRecord(out, BlockSize(i), DrawArchive(i));
+  if (!HasOwnDates()) return out;
+  out.reserve(out.size() + kOwnDatesHeaderSize + kOwnDateSize * own_dates_.size() +
+              kOwnDatesChecksumSize);
+  out.insert(out.end(), std::begin(kOwnDatesTag), std::end(kOwnDatesTag));
+  Put32(out, static_cast<std::uint32_t>(own_dates_.size()));
+  const int first_day = DayNumber(kFirstCivilDate);
+  for (const CivilDate& d : own_dates_)
+    Put32(out, static_cast<std::uint32_t>(DayNumber(d) - first_day));
+  Put32(out, Crc32(out));
   return out;
+}
+
+std::optional<StoreError> DrawStore::SetOwnDates(std::vector<CivilDate> dates) {
+  if (auto error = CheckOwnDates(dates, TotalDraws())) return error;
+  own_dates_ = std::move(dates);
+  return std::nullopt;
 }
 
 RecentDrawTable DrawStore::BuildRecentDraws() const {
@@ -157,9 +273,21 @@ RecentDrawTable DrawStore::BuildRecentDraws() const {
   return rows;
 }
 
-std::optional<StoreError> DrawStore::AppendDraw(const DrawRecord& draw) {
+std::optional<StoreError> DrawStore::AppendDraw(const DrawRecord& draw,
+                                                std::optional<CivilDate> date) {
   if (!IsValidDraw(draw)) {
     return Refuse("new draw" + kNotADraw + NumbersText(draw));
+  }
+  if (HasOwnDates() != date.has_value()) {
+    return Refuse(HasOwnDates() ? "the new draw has no date, but the history keeps its own"
+                                : "the new draw has a date of its own, but the history follows "
+                                  "the Tuesday/Friday calendar");
+  }
+  if (date) {
+    if (!IsRealDate(*date) || *date < own_dates_.back() || *date > kLastCivilDate) {
+      return Refuse("the new draw's date " + IsoText(*date) + " is not within " +
+                    IsoText(own_dates_.back()) + ".." + IsoText(kLastCivilDate));
+    }
   }
   // RingPasses is a single byte in the stored block; wrapping it would lose the count.
   if (TotalDraws() >= kMaxTotalDraws) {
@@ -172,6 +300,7 @@ std::optional<StoreError> DrawStore::AppendDraw(const DrawRecord& draw) {
   }
   ring_[static_cast<std::size_t>(ring_position_)] = draw;
   archive_.push_back(draw);
+  if (date) own_dates_.push_back(*date);
   IndexDraw(TotalDraws() - 1);
   return std::nullopt;
 }

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/civil_date.h"
 #include "core/game.h"
 
 namespace lk {
@@ -38,6 +39,18 @@ inline constexpr int kRingHeaderSize = 5;
 inline constexpr int kArchiveOffset = 1046;
 inline constexpr int kRecordSize = 5;
 
+// A history with its own dates carries them after the archive: the tag, the count of dates,
+// one day number a draw (days since kFirstCivilDate, 4 bytes little-endian), and a CRC-32 of
+// every byte of the file before it, so that draws and dates of different saves never pass.
+inline constexpr char kOwnDatesTag[8] = {'L', 'K', 'D', 'A', 'T', 'E', 'S', '1'};
+inline constexpr int kOwnDatesHeaderSize = 12;  // the tag and the count
+inline constexpr int kOwnDateSize = 4;
+inline constexpr int kOwnDatesChecksumSize = 4;
+// The largest valid stored history: a full archive with its own dates.
+inline constexpr long long kMaxStoreBytes =
+    kArchiveOffset + static_cast<long long>(kRecordSize) * kMaxTotalDraws + kOwnDatesHeaderSize +
+    static_cast<long long>(kOwnDateSize) * kMaxTotalDraws + kOwnDatesChecksumSize;
+
 // Rows 1..209 of the working table (row 0 unused); row 209 is `NewDrawRow`, all zeros.
 inline constexpr int kNewDrawRow = kRingSlots + 1;
 using RecentDrawTable = std::array<DrawRecord, kNewDrawRow + 1>;
@@ -55,8 +68,16 @@ class DrawStore {
   // The block compiled into the program.
   static DrawStore Builtin();
 
-  // The same layout back: 1046 + 5 x TotalDraws bytes.
+  // The same layout back: 1046 + 5 x TotalDraws bytes, then the dates when it has its own.
   std::vector<std::uint8_t> Serialize() const;
+
+  // True when each draw keeps its own date; otherwise the Tuesday/Friday calendar dates them.
+  bool HasOwnDates() const { return !own_dates_.empty(); }
+  // The own date of every archive record, oldest first; empty for a calendar history.
+  const std::vector<CivilDate>& OwnDates() const { return own_dates_; }
+  // Gives every draw its own date: one a draw, never going backwards, each a real day within
+  // kFirstCivilDate..kLastCivilDate. Refused with the reason, the store left as it was.
+  std::optional<StoreError> SetOwnDates(std::vector<CivilDate> dates);
 
   int RingPosition() const { return ring_position_; }
   int RingPasses() const { return ring_passes_; }
@@ -78,7 +99,10 @@ class DrawStore {
 
   // Appends the next draw: advances RingPosition (208 wraps to 1 with RingPasses + 1), writes
   // that slot and the archive record. Refuses an invalid draw, or one beyond kMaxTotalDraws.
-  std::optional<StoreError> AppendDraw(const DrawRecord& draw);
+  // A history with its own dates needs the draw's `date`, not before the newest stored one; a
+  // calendar history takes none.
+  std::optional<StoreError> AppendDraw(const DrawRecord& draw,
+                                       std::optional<CivilDate> date = std::nullopt);
   // Rewrites archive record `index`, one of the last 208, and the ring slot that holds it.
   // Refuses an invalid draw or an index outside the last 208.
   std::optional<StoreError> CorrectDraw(int index, const DrawRecord& draw);
@@ -102,6 +126,7 @@ class DrawStore {
   std::uint8_t pad_byte_ = 0;
   std::array<DrawRecord, kRingSlots + 1> ring_{};  // slot 0 unused: the header's place
   std::vector<DrawRecord> archive_;
+  std::vector<CivilDate> own_dates_;  // empty: the calendar's dates
   // Per number 1..39, where it was drawn: kept with every append and correction, so a count
   // over the whole archive costs a search instead of a pass.
   PerNumber<std::vector<int>> occurrences_;

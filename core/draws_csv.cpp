@@ -41,18 +41,6 @@ FieldList Fields(std::string_view line) {
   return list;
 }
 
-// YYYY-MM-DD of `d` into text[0..9] (years 0..9999, as the calendar reaches).
-void WriteIso(const DrawDay& d, char* text) {
-  int year = d.year;
-  for (int i = 3; i >= 0; --i, year /= 10) text[i] = static_cast<char>('0' + year % 10);
-  text[4] = '-';
-  text[5] = static_cast<char>('0' + d.month / 10);
-  text[6] = static_cast<char>('0' + d.month % 10);
-  text[7] = '-';
-  text[8] = static_cast<char>('0' + d.day / 10);
-  text[9] = static_cast<char>('0' + d.day % 10);
-}
-
 // The ISO texts of consecutive draws. A Tuesday is four days after its Friday and a Friday
 // three after its Tuesday, so within a month the next date is a sum; only where a month may
 // end is the calendar asked.
@@ -69,10 +57,10 @@ class DrawDateWalk {
         return {text_, 10};
       }
     }
-    const DrawDay d = DrawDate(index);
+    const std::string iso = IsoDrawDate(index);
     index_ = index;
-    day_ = d.day;
-    WriteIso(d, text_);
+    day_ = DrawDate(index).day;
+    iso.copy(text_, 10);
     return {text_, 10};
   }
 
@@ -217,55 +205,12 @@ class Reader {
 
 }  // namespace
 
-std::string IsoDrawDate(int index) {
-  char text[10];
-  WriteIso(DrawDate(index), text);
-  return std::string(text, sizeof text);
-}
-
-std::string WeekdayIsoDrawDate(int index) {
-  return DrawDate(index).weekday + " " + IsoDrawDate(index);
-}
-
-bool IsIsoDate(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-  for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-    if (!IsDigit(text[i])) return false;
-  }
-  const int month = (text[5] - '0') * 10 + (text[6] - '0');
-  const int day = (text[8] - '0') * 10 + (text[9] - '0');
-  return month >= 1 && month <= 12 && day >= 1 && day <= 31;
-}
-
-DrawOnDate FindDrawOnDate(std::string_view iso, int count) {
-  // The calendar's dates rise with the index, so their texts sort as the draws do.
-  int lo = 0;
-  int hi = std::max(count, 0);
-  while (lo < hi) {
-    const int mid = lo + (hi - lo) / 2;
-    if (IsoDrawDate(mid) < iso) {
-      lo = mid + 1;
-    } else {
-      hi = mid;
-    }
-  }
-  DrawOnDate found;
-  if (lo < count && IsoDrawDate(lo) == iso) {
-    found.index = lo;
-    found.before = lo - 1;
-    found.after = lo + 1 < count ? lo + 1 : -1;
-  } else {
-    found.before = lo - 1;
-    found.after = lo < count ? lo : -1;
-  }
-  return found;
-}
-
 std::string WriteDrawsCsv(const DrawStore& store) {
   std::string out = "date,n1,n2,n3,n4,n5\n";
   out.reserve(out.size() + 26 * static_cast<std::size_t>(store.TotalDraws()));
+  const DrawCalendar calendar(store);
   for (int i = 0; i < store.TotalDraws(); ++i) {
-    out += IsoDrawDate(i);
+    out += calendar.IsoDate(i);
     for (std::uint8_t n : store.DrawArchive(i).numbers) {
       out += ',';
       out += std::to_string(n);

@@ -1,6 +1,6 @@
-// Draw histories as CSV text: the ISO dates of the draw calendar, the writer of the export
-// format, the forgiving reader of the files players bring, and a history built from a list of
-// draws as appending them one by one would lay it out.
+// Draw histories as CSV text: the writer of the export format, the forgiving reader of the files
+// players bring, and a history built from a list of draws as appending them one by one would lay it
+// out.
 #ifndef LK_CORE_DRAWS_CSV_H_
 #define LK_CORE_DRAWS_CSV_H_
 
@@ -12,26 +12,10 @@
 #include <variant>
 #include <vector>
 
+#include "core/draw_calendar.h"
 #include "core/draw_store.h"
 
 namespace lk {
-
-// The calendar's date of draw `index` as YYYY-MM-DD (the calendar's own years past 2100).
-std::string IsoDrawDate(int index);
-// "Friday 1991-05-24": the weekday and the ISO date of draw `index`.
-std::string WeekdayIsoDrawDate(int index);
-
-// Where a YYYY-MM-DD date falls among draws 0..count - 1.
-struct DrawOnDate {
-  int index = -1;   // the draw on that date, -1 when there is none
-  int before = -1;  // the last draw before the date, -1 when none
-  int after = -1;   // the first draw after it, -1 when none within 0..count - 1
-};
-// Looks `iso` up among the first `count` draws (dates are compared as the calendar writes
-// them). `iso` must be well formed (IsIsoDate).
-DrawOnDate FindDrawOnDate(std::string_view iso, int count);
-// True for YYYY-MM-DD with a month 01..12 and a day 01..31.
-bool IsIsoDate(std::string_view text);
 
 // The export format: "date,n1,n2,n3,n4,n5", then one line per draw in draw order, LF ends.
 std::string WriteDrawsCsv(const DrawStore& store);

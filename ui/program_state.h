@@ -22,9 +22,7 @@ struct ProgramState {
   int TestedNumber = 1;                         // 1..39
   int DrawsToTest = 0;  // a DrawsWindow selector, 1..6, set by each window that uses it
 
-  DateCursor cursor;     // SelectedDraw, DrawLimit, RingCursor and the entry window's count
-  std::string DateText;  // texts of the selected draw, left by the calendar redraw
-  std::string DateCountText;
+  DateCursor cursor;  // SelectedDraw, DrawLimit, RingCursor and the entry window's count
 
   Ticket RandomNumbers{};        // positions 0..4, distinct 1..39
   int ConjunctionClickX = 1000;  // 1000: no click to apply

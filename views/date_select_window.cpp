@@ -67,11 +67,12 @@ CalendarResult ComputeCalendar(const DrawStore& store, const RecentDrawTable& re
   CalendarResult r;
   // Dates exist from the first draw on; a cursor before it shows the first draw.
   const int index = std::max(0, cursor.SelectedDraw);
-  r.date = DrawDate(index);
+  const DrawCalendar calendar(store);
+  r.date = calendar.Date(index);
   r.day_field = NumText(r.date.day, 2);
-  r.DateText = DrawDateText(index);
-  r.DateCountText = DateCountText(index);
-  r.panel_text = PanelDateText(index);
+  r.DateText = calendar.DateText(index);
+  r.DateCountText = calendar.CountText(index);
+  r.panel_text = calendar.PanelText(index);
   r.month_header = MonthHeaderText(r.date.year, r.date.month);
   r.cells = MonthGrid(r.date.year, r.date.month);
   if (kind == CursorKind::kEntry) {
@@ -178,11 +179,8 @@ DateSelectWindow::DateSelectWindow(WindowContext& context, LotteryWindow* parent
 }
 
 void DateSelectWindow::RunCalendarRedraw(Canvas& dc) {
-  ProgramState& state = State();
-  CalendarResult r = ComputeCalendar(state.store, state.RecentDraws, state.cursor, kind_);
-  state.DateText = r.DateText;
-  state.DateCountText = r.DateCountText;
-  CalendarRedraw(dc, r);
+  const ProgramState& state = State();
+  CalendarRedraw(dc, ComputeCalendar(state.store, state.RecentDraws, state.cursor, kind_));
 }
 
 void DateSelectWindow::Paint(Canvas& dc) {

@@ -1,5 +1,8 @@
 #include "views/entry_window.h"
 
+#include <algorithm>
+
+#include "core/draw_calendar.h"
 #include "ui/command_ids.h"
 #include "views/window_frame.h"
 
@@ -164,7 +167,8 @@ EntryWindow::EntryWindow(WindowContext& context, LotteryWindow* parent)
 }
 
 void EntryWindow::Paint(Canvas& dc) {
-  PaintEntryStatic(dc, State().DateText);
+  PaintEntryStatic(dc,
+                   DrawCalendar(State().store).DateText(std::max(0, State().cursor.SelectedDraw)));
   // A repaint only shows the boxes; it never applies the last press again.
   PaintEntry(dc, ComputeEntry(State().EntryNumbers, kNoPress, 0));
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/draw_calendar.h"
+
 namespace lk {
 
 namespace {
@@ -25,9 +27,6 @@ void PaintFrequencyChartBase(Canvas& dc, int /*unused*/) {
   dc.TextOut(kHeadingAt.x, kHeadingAt.y, "Number of Times Numbers Drawn");
   dc.TextOut(kFromWordAt.x, kFromWordAt.y, "From:");
   dc.TextOut(kToWordAt.x, kToWordAt.y, "To:");
-
-  dc.SetTextColor(colors::kBlue);
-  dc.TextOut(kFromDateAt.x, kFromDateAt.y, "Friday May 24, 1991");
 }
 
 }  // namespace
@@ -56,9 +55,12 @@ FrequencyChartResult ComputeFrequencyChart(const DrawStore& store, int selected_
 }
 
 void PaintFrequencyChart(Canvas& dc, const FrequencyChartResult& r,
-                         const std::string& date_count_text) {
+                         const std::string& date_count_text, const std::string& first_date_text) {
   dc.SetBkColor(colors::kLightGrey);
   dc.DrawFixedPart(PaintFrequencyChartBase, 0);
+  // The dates belong to the history shown, so they are not part of the kept frame.
+  dc.SetTextColor(colors::kBlue);
+  dc.TextOut(kFromDateAt.x, kFromDateAt.y, first_date_text);
   dc.TextOut(kToDateAt.x, kToDateAt.y, date_count_text);
   dc.SetTextColor(colors::kPurple);
   DrawTicks(dc, r.ticks, r.CountMin, kTickStyle);
@@ -72,8 +74,10 @@ FrequencyChartWindow::FrequencyChartWindow(WindowContext& context, LotteryWindow
 
 void FrequencyChartWindow::Paint(Canvas& dc) {
   const ProgramState& state = State();
+  const DrawCalendar calendar(state.store);
   PaintFrequencyChart(dc, ComputeFrequencyChart(state.store, state.cursor.SelectedDraw),
-                      state.DateCountText);
+                      calendar.CountText(std::max(0, state.cursor.SelectedDraw)),
+                      calendar.DateText(0));
 }
 
 }  // namespace lk

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/draw_calendar.h"
 #include "core/draw_store.h"
 #include "ui/canvas.h"
 #include "ui/lottery_window.h"
@@ -28,9 +29,11 @@ struct FrequencyChartResult {
 // All counts equal would leave no range to scale by; the range is then taken as 1.
 FrequencyChartResult ComputeFrequencyChart(const DrawStore& store, int selected_draw);
 
-// The whole view: frame, axes, labels, the two date texts, ticks and bars.
+// The whole view: frame, axes, labels, the two date texts ("From:" the first draw's date,
+// "To:" the selected draw's count text), ticks and bars.
 void PaintFrequencyChart(Canvas& dc, const FrequencyChartResult& r,
-                         const std::string& date_count_text);
+                         const std::string& date_count_text,
+                         const std::string& first_date_text = DrawDateText(0));
 
 class FrequencyChartWindow : public LotteryWindow {
  public:

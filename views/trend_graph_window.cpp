@@ -20,7 +20,7 @@ TrendGraphResult ComputeTrendGraph(const DrawStore& store, int selected_draw, in
     r.count_text = std::to_string(r.draw_count) + "  Draws";
   }
   r.end_index = r.draw_count > kTrendMaxDraws ? selected_draw + kTrendMaxDraws - 1 : draw_limit - 1;
-  r.end_date = GraphDateText(std::max(0, r.end_index));
+  r.end_date = DrawCalendar(store).GraphText(std::max(0, r.end_index));
 
   // The level is kept in tenths of a pixel: summing 6.8 in binary floating point drifts
   // below whole values (220 + 16 - 5 x 6.8 came out as 201.99...), moving points a pixel.
@@ -114,7 +114,8 @@ void TrendGraphWindow::Paint(Canvas& dc) {
   const ProgramState& state = State();
   const TrendGraphResult r = ComputeTrendGraph(state.store, state.cursor.SelectedDraw,
                                                state.cursor.DrawLimit, state.TestedNumber);
-  PaintTrendGraph(dc, r, state.DateText, state.TestedNumber);
+  PaintTrendGraph(dc, r, DrawCalendar(state.store).DateText(std::max(0, state.cursor.SelectedDraw)),
+                  state.TestedNumber);
 }
 
 }  // namespace lk

@@ -350,8 +350,10 @@ TEST_P(CursorCommandTest, RedrawsTheCalendarWithoutARepaint) {
   // (A pressed button may have the area under it repainted; the view is not invalidated.)
   EXPECT_EQ(InvalidateCount(*window), invalidations);
   EXPECT_EQ(PresentCount(*window), presents + 1) << "redrawn even when the cursor stays";
-  EXPECT_EQ(State().DateText, DrawDateText(c.selected_draw));
-  EXPECT_EQ(State().DateCountText, DateCountText(c.selected_draw));
+  EXPECT_EQ(DrawCalendar(State().store).DateText(State().cursor.SelectedDraw),
+            DrawDateText(c.selected_draw));
+  EXPECT_EQ(DrawCalendar(State().store).CountText(State().cursor.SelectedDraw),
+            DateCountText(c.selected_draw));
   EXPECT_EQ(DifferingPixels(window->WindowCanvas(), FreshCalendar(State(), window->Kind())), 0);
 }
 
@@ -385,7 +387,7 @@ TEST_F(SelectWindowTest, CursorCommandsDoNothingWhileTheChartIsOpen) {
   EXPECT_FALSE(IsMenuItemEnabled(*selection, 1131));
 
   const int presents = PresentCount(*selection);
-  const std::string date_count = State().DateCountText;
+  const std::string date_count = DrawCalendar(State().store).CountText(State().cursor.SelectedDraw);
   for (int id :
        {kIdDrawBack, kIdDrawAhead, kIdEightBack, kIdEightAhead, kIdFirstEntered, kIdLastEntered}) {
     Dispatch(*selection, CommandKind::kChild, id);
@@ -396,7 +398,7 @@ TEST_F(SelectWindowTest, CursorCommandsDoNothingWhileTheChartIsOpen) {
   EXPECT_EQ(State().cursor.SelectedDraw, 600);
   EXPECT_EQ(State().AppState, AppState::kFrequencyChart);
   EXPECT_EQ(PresentCount(*selection), presents);
-  EXPECT_EQ(State().DateCountText, date_count);
+  EXPECT_EQ(DrawCalendar(State().store).CountText(State().cursor.SelectedDraw), date_count);
 
   // Back on the selection window, the cursor where it was and the menu enabled again.
   ASSERT_TRUE(ClickButton(1017));
@@ -422,7 +424,8 @@ TEST_F(SelectWindowTest, OpeningPaintsShowTheOpeningDraw) {
     ASSERT_TRUE(OpenFromMain(c.main_button));
     EXPECT_EQ(ShownTitle(), c.title);
     EXPECT_EQ(State().cursor.SelectedDraw, c.selected_draw);
-    EXPECT_EQ(State().DateText, DrawDateText(c.selected_draw));
+    EXPECT_EQ(DrawCalendar(State().store).DateText(State().cursor.SelectedDraw),
+              DrawDateText(c.selected_draw));
     const Canvas& shown = TopCanvas();
     EXPECT_EQ(CellBoxPixel(shown, c.box_row, c.box_col), kRed) << c.title;
     auto* window = dynamic_cast<DateSelectWindow*>(Topmost());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "canvas_probes.h"
+#include "core/draw_calendar.h"
 #include "core/draw_store.h"
 #include "store_blocks.h"
 #include "ui/canvas.h"
@@ -304,7 +305,9 @@ TEST_F(EntryWindowTest, OpensOnTheNewestDrawWithItsNumbers) {
   ExpectMarks(TopCanvas(), kNewest);
   EXPECT_GT(CountColour(TopCanvas(), kMessageCell, colors::kBlue), 0);
   EXPECT_EQ(CountColour(TopCanvas(), kMessageCell, colors::kRed), 0);
-  EXPECT_NE(State().DateText.find("February 25, 1997"), std::string::npos);
+  EXPECT_NE(
+      DrawCalendar(State().store).DateText(State().cursor.SelectedDraw).find("February 25, 1997"),
+      std::string::npos);
 }
 
 TEST_F(EntryWindowTest, OpensOnTheNextDrawEmpty) {
@@ -314,7 +317,9 @@ TEST_F(EntryWindowTest, OpensOnTheNextDrawEmpty) {
   EXPECT_EQ(State().EntryInvalid, 1);
   ExpectMarks(TopCanvas(), kEmpty);
   EXPECT_GT(CountColour(TopCanvas(), kMessageCell, colors::kRed), 0);
-  EXPECT_NE(State().DateText.find("February 28, 1997"), std::string::npos);
+  EXPECT_NE(
+      DrawCalendar(State().store).DateText(State().cursor.SelectedDraw).find("February 28, 1997"),
+      std::string::npos);
   EXPECT_GT(CountColour(TopCanvas(), {80, 33, 250, 49}, colors::kYellow), 0);
 }
 
@@ -410,7 +415,9 @@ TEST_F(EntryWindowTest, SavingTheNextDrawAppendsAndEveryBoundFollows) {
   EXPECT_EQ(State().cursor.TotalDraws, 603);
   EXPECT_EQ(State().cursor.RingCursor, 208);
   EXPECT_EQ(State().cursor.SelectedDraw, 602);
-  EXPECT_NE(State().DateText.find("February 28, 1997"), std::string::npos);
+  EXPECT_NE(
+      DrawCalendar(State().store).DateText(State().cursor.SelectedDraw).find("February 28, 1997"),
+      std::string::npos);
   const CalendarResult panel =
       ComputeCalendar(State().store, State().RecentDraws, State().cursor, CursorKind::kEntry);
   EXPECT_EQ(panel.numbers, (std::array<int, 5>{4, 11, 17, 30, 39}));
@@ -421,7 +428,11 @@ TEST_F(EntryWindowTest, SavingTheNextDrawAppendsAndEveryBoundFollows) {
   ASSERT_TRUE(ClickButton(1020));
   ProcessPaints();
   EXPECT_EQ(Boxes(), kEmpty);
-  EXPECT_NE(State().DateText.find("Tuesday March  4, 1997"), std::string::npos) << State().DateText;
+  EXPECT_NE(DrawCalendar(State().store)
+                .DateText(State().cursor.SelectedDraw)
+                .find("Tuesday March  4, 1997"),
+            std::string::npos)
+      << DrawCalendar(State().store).DateText(State().cursor.SelectedDraw);
   ASSERT_TRUE(ClickButton(1017));
   ASSERT_TRUE(ClickButton(1013));
   ProcessPaints();

@@ -1,0 +1,57 @@
+// Test histories that keep their own dates: draw days by a schedule, and a store built from
+// them with synthetic draws.
+#ifndef LK_TESTS_OWN_DATES_H_
+#define LK_TESTS_OWN_DATES_H_
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <variant>
+#include <vector>
+
+#include "core/civil_date.h"
+#include "core/draw_store.h"
+#include "core/draws_csv.h"
+#include "store_blocks.h"
+
+namespace lk::testing_dates {
+
+// The days from `first` on whose weekday (0 = Sunday) is one of `weekdays`, `per_day` draws
+// each, until `count` draws are dated.
+inline std::vector<CivilDate> ScheduleDates(CivilDate first, int count,
+                                            std::initializer_list<int> weekdays, int per_day = 1) {
+  std::vector<CivilDate> dates;
+  for (int day = DayNumber(first); static_cast<int>(dates.size()) < count; ++day) {
+    const CivilDate d = DateOfDayNumber(day);
+    for (int w : weekdays) {
+      if (WeekdayOf(d) != w) continue;
+      for (int k = 0; k < per_day && static_cast<int>(dates.size()) < count; ++k)
+        dates.push_back(d);
+    }
+  }
+  return dates;
+}
+
+inline constexpr std::initializer_list<int> kDaily = {0, 1, 2, 3, 4, 5, 6};
+
+// A store of synthetic draws, one for each of `dates`.
+inline DrawStore OwnDatedStore(const std::vector<CivilDate>& dates) {
+  std::vector<DrawRecord> draws;
+  for (std::size_t i = 0; i < dates.size(); ++i)
+    draws.push_back(testing_blocks::SyntheticDraw(static_cast<int>(i)));
+  auto built = StoreFromDraws(draws, DrawStore::Builtin().HeaderBytes());
+  DrawStore store = std::get<DrawStore>(std::move(built));
+  const auto error = store.SetOwnDates(dates);
+  EXPECT_FALSE(error) << error->message;
+  return store;
+}
+
+// A daily game from 1992-02-04 that ends on Tuesday 2020-06-16: `count` draws, the newest last.
+inline DrawStore DailyStore(int count) {
+  const int last = DayNumber({2020, 6, 16});
+  return OwnDatedStore(ScheduleDates(DateOfDayNumber(last - count + 1), count, kDaily));
+}
+
+}  // namespace lk::testing_dates
+
+#endif  // LK_TESTS_OWN_DATES_H_
