@@ -33,32 +33,6 @@ class QuietHost : public HostWindow {
   void QuitProgram() override { hide(); }
 };
 
-// A window by its command-line name, and which of its parts the options set; how it is
-// reached from the main window is the window table's.
-struct WindowRoute {
-  const char* name;
-  AppState state;
-  bool dated;  // has a date cursor (its own or its selection window's)
-  bool entry_cursor;
-};
-
-constexpr std::array<WindowRoute, 14> kRoutes = {{
-    {"main", AppState::kMain, false, false},
-    {"frequency", AppState::kFrequency, false, false},
-    {"regression", AppState::kRegression, false, false},
-    {"conjunction", AppState::kConjunction, false, false},
-    {"overdue", AppState::kOverdue, false, false},
-    {"patterns", AppState::kPatterns, false, false},
-    {"skip-table", AppState::kSkipTable, false, false},
-    {"random", AppState::kRandom, false, false},
-    {"chart-select", AppState::kChartSelect, true, false},
-    {"frequency-chart", AppState::kFrequencyChart, true, false},
-    {"entry-select", AppState::kEntrySelect, true, true},
-    {"entry", AppState::kEntry, true, true},
-    {"graph-select", AppState::kGraphSelect, true, false},
-    {"trend-graph", AppState::kTrendGraph, true, false},
-}};
-
 // "208, 104, 52, 26, 13": the sizes --draws takes.
 std::string RingSizesText() {
   std::string text;
@@ -69,11 +43,20 @@ std::string RingSizesText() {
   return text;
 }
 
-const WindowRoute* RouteOf(std::string_view name) {
-  for (const WindowRoute& route : kRoutes) {
-    if (name == route.name) return &route;
-  }
-  return nullptr;
+// A window by its command-line name, and which of its parts the options set; how it is
+// reached from the main window is the window table's too.
+struct WindowRoute {
+  const char* name;
+  AppState state;
+  bool dated;  // has a date cursor (its own or its selection window's)
+  bool entry_cursor;
+};
+
+std::optional<WindowRoute> RouteOf(std::string_view name) {
+  const WindowRow* row = WindowNamed(name);
+  if (row == nullptr) return std::nullopt;
+  return WindowRoute{row->render_name, row->state, row->cursor != DateCursorUse::kNone,
+                     row->cursor == DateCursorUse::kEntry};
 }
 
 // The draws a date cursor of the window can stand on: first and last index.
@@ -171,8 +154,7 @@ std::vector<const CursorCommand*> CursorPath(const ProgramState& state, const Wi
 const std::vector<std::string>& RenderWindowNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> v;
-    v.reserve(kRoutes.size());
-    for (const WindowRoute& route : kRoutes) v.emplace_back(route.name);
+    for (const WindowRow& row : WindowTable()) v.emplace_back(row.render_name);
     return v;
   }();
   return names;
@@ -180,8 +162,8 @@ const std::vector<std::string>& RenderWindowNames() {
 
 std::optional<RenderError> CheckRenderRequest(const DrawStore& store,
                                               const RenderRequest& request) {
-  const WindowRoute* route = RouteOf(request.window);
-  if (route == nullptr) return RenderError{"unknown window '" + request.window + "'"};
+  const std::optional<WindowRoute> route = RouteOf(request.window);
+  if (!route) return RenderError{"unknown window '" + request.window + "'"};
   if (!IsGameNumber(request.tested_number)) {
     return RenderError{"--number " + std::to_string(request.tested_number) + " is outside " +
                        NumberRangeText()};
@@ -217,7 +199,7 @@ std::optional<RenderError> CheckRenderRequest(const DrawStore& store,
 std::variant<QImage, RenderError> RenderWindow(const DrawStore& store,
                                                const RenderRequest& request) {
   if (auto error = CheckRenderRequest(store, request)) return *error;
-  const WindowRoute& route = *RouteOf(request.window);
+  const WindowRoute route = *RouteOf(request.window);
 
   ProgramState state(store);
   QuietHost host;

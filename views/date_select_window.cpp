@@ -86,19 +86,11 @@ CalendarResult ComputeCalendar(const DrawStore& store, const RecentDrawTable& re
 }
 
 PlacedText CalendarPrompt(AppState state) {
-  switch (state) {
-    case AppState::kChartSelect:
-    case AppState::kFrequencyChart:
-      return {"Select End-Date for the Chart using Calendar", 330, 276};
-    case AppState::kEntrySelect:
-    case AppState::kEntry:
-      return {"Please use Calendar to Select the Date", 350, 276};
-    case AppState::kGraphSelect:
-    case AppState::kTrendGraph:
-      return {"Select Start-Date for the Graph using Calendar", 324, 276};
-    default:
-      return {};
-  }
+  // A second-level window keeps the prompt of the selection window below it.
+  const WindowRow& own = WindowOf(state);
+  const WindowRow& row = IsSecondLevel(state) ? WindowOf(own.opened_from) : own;
+  if (row.prompt.text == nullptr) return {};
+  return {row.prompt.text, row.prompt.x, row.prompt.y};
 }
 
 void CalendarFrame(Canvas& dc, AppState state) {
