@@ -69,7 +69,8 @@ constexpr std::array<WindowRoute, 14> kRoutes = {{
 class OpenedWindow {
  public:
   OpenedWindow(const DrawStore& store, const WindowRoute& route)
-      : state_(store), context_(state_, system_, MakeProgramWindow, &ViewFont()) {
+      : state_(store),
+        context_(state_, system_, MakeProgramWindow, FindSharedCommand, &ViewFont()) {
     LotteryWindow& main =
         context_.CreateMainWindow(LoadBitmapResource(QStringLiteral(":/resources/logo.bmp")));
     PaintWhole(main);

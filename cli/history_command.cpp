@@ -23,6 +23,7 @@
 #include "core/draw_store.h"
 #include "core/draws_csv.h"
 #include "core/fairness.h"
+#include "core/number_text.h"
 #include "qt/history_file.h"
 #include "qt/instance_lock.h"
 #include "qt/offscreen_render.h"
@@ -475,7 +476,7 @@ int Write(const Io& io, const QStringList& args, bool replace) {
 
   DrawStore result = DrawStore::Builtin();
   if (replace) {
-    auto built = StoreFromDraws(read.draws, DrawStore::Builtin().HeaderBytes());
+    auto built = DrawStore::FromDraws(read.draws, DrawStore::Builtin().HeaderBytes());
     if (auto* error = std::get_if<StoreError>(&built))
       return io.Fail(csv_name + ": " + error->message);
     result = std::get<DrawStore>(std::move(built));

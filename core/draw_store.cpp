@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "core/number_text.h"
+
 namespace lk {
 
 // Generated from resources/draws.dat at build time.
@@ -231,6 +233,44 @@ DrawStore DrawStore::Builtin() {
     std::abort();
   }
   return std::get<DrawStore>(std::move(loaded));
+}
+
+std::variant<DrawStore, StoreError> DrawStore::FromDraws(
+    std::span<const DrawRecord> draws, const std::array<std::uint8_t, 3>& header) {
+  const long long total = static_cast<long long>(draws.size());
+  if (total < kRingSlots) {
+    return Refuse(GroupedNumber(total) + " draws, fewer than the " + std::to_string(kRingSlots) +
+                  " a history needs");
+  }
+  if (total > kMaxTotalDraws) {
+    return Refuse(GroupedNumber(total) + " draws, more than the store's capacity of " +
+                  GroupedNumber(kMaxTotalDraws));
+  }
+  DrawStore store;
+  const int count = static_cast<int>(total);
+  // Appending draw i moves RingPosition to slot i mod 208 + 1, wrapping with RingPasses + 1.
+  store.ring_position_ = (count - 1) % kRingSlots + 1;
+  store.ring_passes_ = (count - 1) / kRingSlots;
+  store.header_bytes_ = header;
+  for (int i = count - kRingSlots; i < count; ++i) {
+    store.ring_[static_cast<std::size_t>(i % kRingSlots + 1)] = draws[static_cast<std::size_t>(i)];
+  }
+  // Checked in the order a load of the same block checks, so both name the same fault.
+  for (int slot = 1; slot <= kRingSlots; ++slot) {
+    if (!IsValidDraw(store.DrawRing(slot))) {
+      return Refuse("ring slot " + std::to_string(slot) + kNotADraw +
+                    NumbersText(store.DrawRing(slot)));
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    if (!IsValidDraw(draws[static_cast<std::size_t>(i)])) {
+      return Refuse("archive record " + std::to_string(i) + kNotADraw +
+                    NumbersText(draws[static_cast<std::size_t>(i)]));
+    }
+  }
+  store.archive_.assign(draws.begin(), draws.end());
+  for (int i = 0; i < count; ++i) store.IndexDraw(i);
+  return store;
 }
 
 std::vector<std::uint8_t> DrawStore::Serialize() const {

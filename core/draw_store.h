@@ -67,6 +67,11 @@ class DrawStore {
   static std::variant<DrawStore, StoreError> Load(std::span<const std::uint8_t> block);
   // The block compiled into the program.
   static DrawStore Builtin();
+  // A store of `draws` (oldest first) with its ring laid out as appending them one by one
+  // would, the given carried header bytes and a zero pad byte. Refused with the reason when
+  // there are fewer than 208 or more than kMaxTotalDraws draws, or a draw is not valid.
+  static std::variant<DrawStore, StoreError> FromDraws(std::span<const DrawRecord> draws,
+                                                       const std::array<std::uint8_t, 3>& header);
 
   // The same layout back: 1046 + 5 x TotalDraws bytes, then the dates when it has its own.
   std::vector<std::uint8_t> Serialize() const;

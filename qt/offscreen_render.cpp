@@ -12,6 +12,7 @@
 #include "qt/bundled_font.h"
 #include "qt/host_window.h"
 #include "ui/command_ids.h"
+#include "ui/command_table.h"
 #include "ui/cursor_commands.h"
 #include "ui/draws_window.h"
 #include "ui/lottery_window.h"
@@ -205,7 +206,8 @@ std::variant<QImage, RenderError> RenderWindow(const DrawStore& store,
   QuietHost host;
   QImage image;
   {
-    WindowContext context(state, host, MakeProgramWindow, &BundledFont(), nullptr);
+    WindowContext context(state, host, MakeProgramWindow, FindSharedCommand, &BundledFont(),
+                          nullptr);
     context.CreateMainWindow(LoadBitmapResource(QStringLiteral(":/resources/logo.bmp")));
     ProcessPaints();
     // The start-up set stands unless a ticket is asked for.

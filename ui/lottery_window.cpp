@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "core/random_numbers.h"
-#include "ui/command_table.h"
 
 namespace lk {
 
@@ -87,8 +86,13 @@ void LotteryWindow::Close() { context_.CloseWindow(*this); }
 ProgramState& LotteryWindow::State() { return context_.State(); }
 
 WindowContext::WindowContext(ProgramState& state, WindowSystem& system, WindowFactory factory,
-                             const Font* font, HistorySaver* saver)
-    : state_(state), system_(system), factory_(std::move(factory)), font_(font), saver_(saver) {}
+                             CommandLookup commands, const Font* font, HistorySaver* saver)
+    : state_(state),
+      system_(system),
+      factory_(std::move(factory)),
+      commands_(commands),
+      font_(font),
+      saver_(saver) {}
 
 WindowContext::~WindowContext() {
   // Take every window off the screen first, so the window system keeps no dangling window.
@@ -148,7 +152,8 @@ void WindowContext::CloseWindow(LotteryWindow& window) {
 void WindowContext::Dispatch(LotteryWindow& window, CommandKind kind, int id) {
   ++dispatch_depth_;
   if (!window.OverrideCommand(kind, id)) {
-    if (const CommandEntry* entry = FindSharedCommand(kind, id)) entry->handler(*this, window, id);
+    const CommandEntry* entry = commands_ != nullptr ? commands_(kind, id) : nullptr;
+    if (entry != nullptr) entry->handler(*this, window, id);
   }
   if (--dispatch_depth_ == 0) retired_.clear();
 }

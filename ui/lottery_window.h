@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/canvas.h"
+#include "ui/command_entry.h"
 #include "ui/command_ids.h"
 #include "ui/geometry.h"
 #include "ui/history_saver.h"
@@ -100,8 +101,9 @@ class LotteryWindow {
 // Owns the program state's windows: the main window and the stack of open program windows.
 class WindowContext {
  public:
-  WindowContext(ProgramState& state, WindowSystem& system, WindowFactory factory, const Font* font,
-                HistorySaver* saver = nullptr);
+  // `commands` finds the shared command table's entry of a command (FindSharedCommand).
+  WindowContext(ProgramState& state, WindowSystem& system, WindowFactory factory,
+                CommandLookup commands, const Font* font, HistorySaver* saver = nullptr);
   ~WindowContext();
 
   ProgramState& State() { return state_; }
@@ -131,6 +133,7 @@ class WindowContext {
   ProgramState& state_;
   WindowSystem& system_;
   WindowFactory factory_;
+  CommandLookup commands_;
   const Font* font_;
   HistorySaver* saver_;
   std::vector<std::unique_ptr<LotteryWindow>> windows_;  // [0] the main window

@@ -32,7 +32,9 @@ constexpr Rect kViewRect{3, 3, 637, 394};
 
 class FamilyTest : public ::testing::Test {
  protected:
-  FamilyTest() : state_(DrawStore::Builtin()), context_(state_, system_, MakeProbeWindow, nullptr) {
+  FamilyTest()
+      : state_(DrawStore::Builtin()),
+        context_(state_, system_, MakeProbeWindow, FindSharedCommand, nullptr) {
     main_ = &context_.CreateMainWindow(nullptr);
   }
 
@@ -196,7 +198,7 @@ TEST_F(FamilyTest, AWindowClosedByItsOwnHandlerLivesUntilTheHandlerEnds) {
          LotteryWindow* parent) -> std::unique_ptr<LotteryWindow> {
         return std::make_unique<SelfClosingWindow>(c, parent, state);
       },
-      nullptr);
+      FindSharedCommand, nullptr);
   LotteryWindow& main = context.CreateMainWindow(nullptr);
   context.Dispatch(main, CommandKind::kChild, 1001);
   LotteryWindow* window = context.Topmost();
