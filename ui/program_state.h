@@ -27,7 +27,7 @@ struct ProgramState {
   Ticket RandomNumbers{};        // positions 0..4, distinct 1..39
   int ConjunctionClickX = 1000;  // 1000: no click to apply
   int PickX = 0;                 // entry window press; 1000: nothing to apply
-  int PickY = -1;                // Patterns / entry press; Patterns: -1 = none pending
+  int PickY = -1;                // entry press
   std::array<int, kNumbersPerDraw + 1> EntryNumbers{};  // boxes 1..5 (0 unused), 0 = empty
   int EntryInvalid = 1;
 };

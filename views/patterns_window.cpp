@@ -91,7 +91,9 @@ void PatternsWindow::Paint(Canvas& dc) {
 
 void PatternsWindow::OnLeftButtonDown(int /*x*/, int y) {
   if (y < kPatternsPickTop || y > kPatternsPickBottom) return;
-  State().PickY = y;
+  // Applied here, as the Conjunction click is, so that every paint only reads the number.
+  int pick_y = y;
+  ApplyPatternsPick(State().TestedNumber, pick_y);
   Context().SendToMainWindow(cm_PatternsUpdate);
 }
 
@@ -103,8 +105,7 @@ void PatternsWindow::InternalRedraw(int command) {
 }
 
 void PatternsWindow::PatternsRedraw(Canvas& dc) {
-  ProgramState& state = State();
-  ApplyPatternsPick(state.TestedNumber, state.PickY);
+  const ProgramState& state = State();
   PaintPatterns(dc, ComputePatterns(state.RecentDraws, state.TestedNumber));
 }
 

@@ -52,13 +52,14 @@ class PatternsWindow : public LotteryWindow {
   PatternsWindow(WindowContext& context, LotteryWindow* parent);
   // Static part, then PatternsRedraw on the same context.
   void Paint(Canvas& dc) override;
-  // A press in the grid band records its y and asks for cm_PatternsUpdate; others do nothing.
+  // A press in the grid band makes its row's number the tested one and asks for
+  // cm_PatternsUpdate; others do nothing.
   void OnLeftButtonDown(int x, int y) override;
-  // cm_PatternsUpdate: apply the pending press and redraw the grid outside a paint.
+  // cm_PatternsUpdate: redraw the grid outside a paint.
   void InternalRedraw(int command) override;
 
  private:
-  // Applies a pending press, then draws the dynamic part on `dc`.
+  // Draws the dynamic part for the tested number on `dc`.
   void PatternsRedraw(Canvas& dc);
 };
 
