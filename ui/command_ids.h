@@ -28,7 +28,6 @@ inline constexpr int kIdEightBack = 1023;
 inline constexpr int kIdEightAhead = 1024;
 inline constexpr int kIdFirstEntered = 1025;
 inline constexpr int kIdLastEntered = 1026;
-inline constexpr int kIdSaveEntry = 1000;  // "Save New Data and Exit" of the entry window
 
 // The main window's buttons; 1000..1009 each open a first-level window.
 inline constexpr int kIdFrequencyAnalyses = 1000;
@@ -42,6 +41,9 @@ inline constexpr int kIdArchives = 1007;
 inline constexpr int kIdSkipTable = 1008;
 inline constexpr int kIdRandomGenerator = 1009;
 inline constexpr int kIdExitProgram = 1010;
+// "Save New Data and Exit" of the entry window holds the id of the first main button: the
+// entry window takes the id over for itself, and no main button works outside the main window.
+inline constexpr int kIdSaveEntry = kIdFrequencyAnalyses;
 
 // Menu commands.
 inline constexpr int kCmdAbout = 12;

@@ -105,7 +105,7 @@ void MoveCursor(WindowContext& context, LotteryWindow& /*window*/, int id) {
   const CursorKind kind =
       state.AppState == AppState::kEntrySelect ? CursorKind::kEntry : CursorKind::kArchive;
   MoveCursorByCommand(state.cursor, kind, id);
-  context.SendToMainWindow(cm_CalendarUpdate);
+  context.SendToTopmost(cm_CalendarUpdate);
 }
 
 void OpenDialog(WindowContext& context, LotteryWindow& window, int id) {

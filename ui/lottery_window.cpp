@@ -158,7 +158,7 @@ void WindowContext::Dispatch(LotteryWindow& window, CommandKind kind, int id) {
   if (--dispatch_depth_ == 0) retired_.clear();
 }
 
-void WindowContext::SendToMainWindow(int command) {
+void WindowContext::SendToTopmost(int command) {
   if (LotteryWindow* target = Topmost()) Dispatch(*target, CommandKind::kCommand, command);
 }
 

@@ -125,9 +125,9 @@ class WindowContext {
 
   // Delivers a button click or a command to `window` through the shared command table.
   void Dispatch(LotteryWindow& window, CommandKind kind, int id);
-  // Sends an internal or menu command to the main window, synchronously; routing runs it on
-  // the topmost window.
-  void SendToMainWindow(int command);
+  // Runs an internal or menu command on the topmost window, synchronously, as a command sent to
+  // the main window is routed there.
+  void SendToTopmost(int command);
 
  private:
   ProgramState& state_;

@@ -12,7 +12,7 @@ namespace {
 // The Skipping Habit Table redraws its table in place; every other window repaints its view.
 void ShowParameterChange(WindowContext& context, LotteryWindow& window) {
   if (context.State().AppState == AppState::kSkipTable) {
-    context.SendToMainWindow(cm_SkipTableUpdate);
+    context.SendToTopmost(cm_SkipTableUpdate);
   } else {
     window.InvalidateView();
   }

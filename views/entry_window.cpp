@@ -176,7 +176,7 @@ void EntryWindow::Paint(Canvas& dc) {
 void EntryWindow::OnLeftButtonDown(int x, int y) {
   State().PickX = x;
   State().PickY = y;
-  if (IsEntryPressArea(x, y)) Context().SendToMainWindow(cm_EntryUpdate);
+  if (IsEntryPressArea(x, y)) Context().SendToTopmost(cm_EntryUpdate);
 }
 
 void EntryWindow::InternalRedraw(int command) {

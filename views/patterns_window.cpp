@@ -94,7 +94,7 @@ void PatternsWindow::OnLeftButtonDown(int /*x*/, int y) {
   // Applied here, as the Conjunction click is, so that every paint only reads the number.
   int pick_y = y;
   ApplyPatternsPick(State().TestedNumber, pick_y);
-  Context().SendToMainWindow(cm_PatternsUpdate);
+  Context().SendToTopmost(cm_PatternsUpdate);
 }
 
 void PatternsWindow::InternalRedraw(int command) {

@@ -65,10 +65,10 @@ std::string Widened(std::string text, int min_length) {
 WindowFit FitWindow(const std::array<int, kRingSlots + 1>& flags, const DrawsWindow& window) {
   const int w = window.selector;
   WindowFit f;
-  f.s = window.start_row;
-  f.n = window.size;
-  const int s = f.s;
-  const int n = f.n;
+  f.first_row = window.start_row;
+  f.size = window.size;
+  const int s = f.first_row;
+  const int n = f.size;
 
   double sum_k = 0;
   for (int k = 1; k <= n; ++k) sum_k += k;
@@ -84,22 +84,22 @@ WindowFit FitWindow(const std::array<int, kRingSlots + 1>& flags, const DrawsWin
     f.Sxx = f.Sxx + (k - f.x_mean) * (k - f.x_mean);
     f.Syy = f.Syy + (y - f.y_mean) * (y - f.y_mean);
   }
-  f.b = f.Sxy / f.Sxx;
-  f.a = f.y_mean - f.b * f.x_mean;
+  f.slope = f.Sxy / f.Sxx;
+  f.intercept = f.y_mean - f.slope * f.x_mean;
   f.covariance = f.Sxy / n;
   f.sx = std::sqrt(f.Sxx / n);
   f.sy = std::sqrt(f.Syy / n);
   if (f.sx != 0 && f.sy != 0) {
-    f.r_defined = true;
-    f.r = (f.covariance / f.sx) / f.sy;
-    f.correlation_text = RealText(f.r, 4);
-    f.percent_text = RealText((f.r * f.r) * 100, 3);
+    f.has_correlation = true;
+    f.correlation = (f.covariance / f.sx) / f.sy;
+    f.correlation_text = RealText(f.correlation, 4);
+    f.percent_text = RealText((f.correlation * f.correlation) * 100, 3);
   } else {
     f.correlation_text = "--.---";
     f.percent_text = "--.---";
   }
-  f.E = n * f.b + f.a;
-  f.factor = ((f.E - f.a) / n) * 1000;
+  f.fitted_newest = n * f.slope + f.intercept;
+  f.factor = ((f.fitted_newest - f.intercept) / n) * 1000;
   f.factor_text = RealText(f.factor, 2);
   f.frequency = f.y_mean * 100;
   f.frequency_text = RealText(f.frequency, 2);
@@ -112,8 +112,8 @@ WindowFit FitWindow(const std::array<int, kRingSlots + 1>& flags, const DrawsWin
   f.percent_field = FixedField(std::move(braced), 0, 9);
   f.frequency_field = FixedField(Widened(f.frequency_text, 5) + "%", 0, 6);
 
-  const int y0 = TruncToInt(f.a * kFitScale);
-  const int y_end = TruncToInt(f.E * kFitScale);
+  const int y0 = TruncToInt(f.intercept * kFitScale);
+  const int y_end = TruncToInt(f.fitted_newest * kFitScale);
   const int base = kBaseY - kFitRise * (w + 1);
   f.line_from = {DrawX(s), base + (y_end - y0)};
   f.line_to = {kFitRightX, base};

@@ -85,7 +85,7 @@ TEST_F(FamilyTest, InternalCommandsRunOnTheTopmostWindow) {
   ProbeWindow* chart = Click(kIdOpenSecondLevel);
   ASSERT_NE(chart, nullptr);
   for (int command : {cm_CalendarUpdate, cm_PatternsUpdate, cm_SkipTableUpdate, cm_EntryUpdate}) {
-    context_.SendToMainWindow(command);
+    context_.SendToTopmost(command);
   }
   EXPECT_EQ(chart->redraws, (std::vector<int>{11115, 11116, 11117, 11118}));
   EXPECT_TRUE(selection->redraws.empty());

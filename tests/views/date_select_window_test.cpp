@@ -393,7 +393,7 @@ TEST_F(SelectWindowTest, CursorCommandsDoNothingWhileTheChartIsOpen) {
     Dispatch(*selection, CommandKind::kChild, id);
   }
   for (int id : {301, 304, 401, 404}) Dispatch(*selection, CommandKind::kCommand, id);
-  Context().SendToMainWindow(cm_CalendarUpdate);
+  Context().SendToTopmost(cm_CalendarUpdate);
   ProcessPaints();
   EXPECT_EQ(State().cursor.SelectedDraw, 600);
   EXPECT_EQ(State().AppState, AppState::kFrequencyChart);

@@ -111,8 +111,8 @@ TEST_P(RegressionBuiltinTest, NumberOneRow) {
   const RowFigures& f = GetParam();
   const RegressionResult r = ComputeRegression(BuiltinRecent(), 1);
   const WindowFit& fit = r.fits[f.w];
-  EXPECT_EQ(fit.n, FindDrawsWindow(f.w)->size);
-  EXPECT_DOUBLE_EQ(fit.y_mean * fit.n, f.drawn);
+  EXPECT_EQ(fit.size, FindDrawsWindow(f.w)->size);
+  EXPECT_DOUBLE_EQ(fit.y_mean * fit.size, f.drawn);
   EXPECT_EQ(fit.factor_text, f.factor_text);
   EXPECT_EQ(fit.correlation_text, f.correlation_text);
   EXPECT_EQ(fit.percent_text, f.percent_text);
@@ -196,7 +196,7 @@ TEST(RegressionCompute, NeverDrawnGivesUndefinedRowsAndFlatLines) {
   for (int w = 1; w <= 5; ++w) {
     SCOPED_TRACE(w);
     const WindowFit& f = r.fits[w];
-    EXPECT_FALSE(f.r_defined);
+    EXPECT_FALSE(f.has_correlation);
     EXPECT_EQ(f.correlation_field, "  --.---");
     EXPECT_EQ(f.percent_field, "{--.---%}");
     EXPECT_EQ(f.factor_field, "   0.00");
@@ -225,9 +225,9 @@ TEST(RegressionCompute, OnlyOldDrawsGiveNegativeSignedFieldsAndAnEmptyNewestRow)
   for (int k = 1; k <= 30; ++k) old.push_back(k);
   const RegressionResult r = ComputeRegression(WithNumberOneIn(old), 1);
   const WindowFit& f1 = r.fits[1];
-  ASSERT_TRUE(f1.r_defined);
+  ASSERT_TRUE(f1.has_correlation);
   EXPECT_LT(f1.factor, 0);
-  EXPECT_LT(f1.r, 0);
+  EXPECT_LT(f1.correlation, 0);
   ASSERT_EQ(f1.factor_field.size(), 7u);
   EXPECT_EQ(f1.factor_field, FixedField(RealText(f1.factor, 2), 7, 7));
   EXPECT_EQ(f1.factor_field.front(), ' ');
@@ -237,7 +237,7 @@ TEST(RegressionCompute, OnlyOldDrawsGiveNegativeSignedFieldsAndAnEmptyNewestRow)
   // A falling trend lifts the left end of the line above the base.
   EXPECT_LT(f1.line_from.y, f1.line_to.y);
   for (int w = 2; w <= 5; ++w) {
-    EXPECT_FALSE(r.fits[w].r_defined) << w;
+    EXPECT_FALSE(r.fits[w].has_correlation) << w;
     EXPECT_EQ(r.fits[w].frequency_field, " 0.00%") << w;
   }
 }
@@ -261,11 +261,11 @@ TEST(RegressionCompute, FitsAgreeWithClosedFormulas) {
     const double slope = (n * sky - sk * sy) / (n * skk - sk * sk);
     const double corr = (n * sky - sk * sy) / std::sqrt((n * skk - sk * sk) * (n * syy - sy * sy));
     const WindowFit& f = r.fits[w];
-    EXPECT_NEAR(f.b, slope, 1e-12);
+    EXPECT_NEAR(f.slope, slope, 1e-12);
     EXPECT_NEAR(f.factor, slope * 1000, 1e-9);
-    ASSERT_TRUE(f.r_defined);
-    EXPECT_NEAR(f.r, corr, 1e-12);
-    EXPECT_NEAR(f.E, sy / n + slope * (n - (n + 1) / 2), 1e-12);
+    ASSERT_TRUE(f.has_correlation);
+    EXPECT_NEAR(f.correlation, corr, 1e-12);
+    EXPECT_NEAR(f.fitted_newest, sy / n + slope * (n - (n + 1) / 2), 1e-12);
     EXPECT_DOUBLE_EQ(f.frequency, sy / n * 100);
   }
 }
@@ -276,7 +276,7 @@ TEST(RegressionCompute, WindowsIgnoreFlagsBeforeTheirStart) {
   EXPECT_NE(before.fits[1].factor_text + before.fits[1].frequency_text,
             after.fits[1].factor_text + after.fits[1].frequency_text);
   for (int w = 2; w <= 5; ++w) {
-    EXPECT_EQ(before.fits[w].b, after.fits[w].b) << w;
+    EXPECT_EQ(before.fits[w].slope, after.fits[w].slope) << w;
     EXPECT_EQ(before.fits[w].correlation_field, after.fits[w].correlation_field) << w;
     EXPECT_EQ(before.fits[w].line_from, after.fits[w].line_from) << w;
   }
