@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "core/civil_date.h"
 #include "qt/bundled_font.h"
 
 namespace lk {
@@ -60,6 +63,21 @@ const DrawStore& LargeStore() {
 
 const DrawStore& FullStore() {
   static const DrawStore store = GrownStore(kMaxTotalDraws);
+  return store;
+}
+
+const DrawStore& OwnDatesFullStore() {
+  static const DrawStore store = [] {
+    DrawStore s = FullStore();
+    std::vector<CivilDate> dates;
+    const int last = DayNumber({2020, 6, 16});
+    const int days = (s.TotalDraws() + 1) / 2;
+    for (int i = 0; i < s.TotalDraws(); ++i) {
+      dates.push_back(DateOfDayNumber(last - days + 1 + (i + s.TotalDraws() % 2) / 2));
+    }
+    if (auto error = s.SetOwnDates(std::move(dates))) std::abort();
+    return s;
+  }();
   return store;
 }
 

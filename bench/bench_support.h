@@ -22,6 +22,9 @@ const DrawStore& LargeStore();
 // kMaxTotalDraws draws; built once.
 const DrawStore& FullStore();
 
+// FullStore's draws keeping their own dates: two a day, the newest on 2020-06-16; built once.
+const DrawStore& OwnDatesFullStore();
+
 // The built-in history when the run's first argument is 0, otherwise the 50,000-draw one.
 const DrawStore& StoreOf(const benchmark::State& state);
 

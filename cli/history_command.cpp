@@ -80,13 +80,13 @@ constexpr const char* kExportHelp =
     "  -h, --help          display this help and exit\n";
 
 constexpr const char* kImportHelp =
-    "Usage: lottery-history import CSV [--file PATH] [--dry-run] [--no-date-check]\n"
+    "Usage: lottery-history import CSV [--file PATH] [--dry-run] [--own-dates|--no-date-check]\n"
     "Replace the whole history with the draws of CSV ('-': standard input).\n"
     "\n"
     "%s";
 
 constexpr const char* kAppendHelp =
-    "Usage: lottery-history append CSV [--file PATH] [--dry-run] [--no-date-check]\n"
+    "Usage: lottery-history append CSV [--file PATH] [--dry-run] [--own-dates|--no-date-check]\n"
     "Add the draws of CSV ('-': standard input) after the last stored draw.\n"
     "\n"
     "%s";
@@ -95,11 +95,16 @@ constexpr const char* kCsvHelp =
     "CSV: one draw a line, five distinct numbers 1..39 in any order, separated by commas,\n"
     "semicolons, tabs or spaces, each line led by its date (YYYY-MM-DD) or none; an optional\n"
     "header line and UTF-8 byte order mark, LF or CRLF; blank and '#' lines are skipped.\n"
-    "A date must be the draw calendar's date of the draw the line becomes.\n"
+    "Lines go oldest first. A date must be the Tuesday/Friday draw calendar's date of the\n"
+    "draw the line becomes, unless the draws keep their own dates (--own-dates, and always\n"
+    "when appending to a history that keeps them): then every line needs one, never earlier\n"
+    "than the line before or the newest stored draw, within 1901-01-01..2199-12-31.\n"
     "\n"
     "  -f, --file PATH     write this history file instead of the analyzer's\n"
     "  -n, --dry-run       check and report what would be written; write nothing\n"
-    "      --no-date-check take the draws in order and ignore their dates\n"
+    "      --own-dates     keep each line's date: for a game that draws on other days\n"
+    "      --no-date-check take the draws in order and ignore their dates (they are then\n"
+    "                      dated by the Tuesday/Friday calendar)\n"
     "  -h, --help          display this help and exit\n"
     "\n"
     "Any fault is reported as FILE:LINE: what is wrong, and nothing is written. The file\n"
@@ -108,8 +113,10 @@ constexpr const char* kCsvHelp =
 
 constexpr const char* kCheckHelp =
     "Usage: lottery-history check [--file PATH]\n"
-    "Check a history file and print its number of draws, the dates of its first and last\n"
-    "draw, RingPosition and RingPasses, and \"valid\"; or what is wrong with it (status 1).\n"
+    "Check a history file and print its number of draws, how its draws are dated, the dates\n"
+    "of its first and last draw, the draw days of its last four weeks, RingPosition and\n"
+    "RingPasses, a warning for each stretch without draws longer than its draw days allow,\n"
+    "and \"valid\"; or what is wrong with it (status 1).\n"
     "\n"
     "  -f, --file PATH     check this history file instead of the analyzer's\n"
     "  -h, --help          display this help and exit\n";
@@ -137,7 +144,8 @@ constexpr const char* kRenderHelp =
     "  -f, --file PATH     read this history file instead of the analyzer's\n"
     "      --number N      the tested number, 1..39 (default 1)\n"
     "      --draws D       the draws window: 208, 104, 52, 26 or 13 (default 208)\n"
-    "      --date DATE     the selected draw of the date windows, YYYY-MM-DD (default: the\n"
+    "      --date DATE     the selected draw of the date windows, YYYY-MM-DD, or\n"
+    "                      YYYY-MM-DD/K for the K-th draw of that day (default: the\n"
     "                      window's own opening draw)\n"
     "      --ticket A,B,C,D,E  the random window's five numbers (default: drawn at random)\n"
     "  -h, --help          display this help and exit\n";
@@ -359,7 +367,34 @@ std::variant<QString, std::string> KeepBackup(const QString& path) {
 
 std::string DrawSpan(const DrawStore& store, int from = 0) {
   const int last = store.TotalDraws() - 1;
-  return WeekdayIsoDrawDate(from) + " to " + WeekdayIsoDrawDate(last);
+  const DrawCalendar calendar(store);
+  return calendar.WeekdayIsoDate(from) + " to " + calendar.WeekdayIsoDate(last);
+}
+
+CivilDate CalendarDay(int index) {
+  const DrawDay d = DrawDate(index);
+  return {d.year, d.month, d.day};
+}
+
+// True when `dates` are the Tuesday/Friday calendar's from draw `first` on: such a history
+// is kept as one that follows the calendar.
+bool FollowsCalendar(const std::vector<CivilDate>& dates, int first) {
+  for (std::size_t i = 0; i < dates.size(); ++i) {
+    if (dates[i] != CalendarDay(first + static_cast<int>(i))) return false;
+  }
+  return true;
+}
+
+// `store`, a calendar history, made to keep its calendar dates as its own.
+std::optional<StoreError> KeepCalendarDates(DrawStore& store) {
+  std::vector<CivilDate> dates;
+  dates.reserve(static_cast<std::size_t>(store.TotalDraws()));
+  for (int i = 0; i < store.TotalDraws(); ++i) dates.push_back(CalendarDay(i));
+  if (auto error = store.SetOwnDates(std::move(dates))) {
+    return StoreError{"the stored draws cannot keep their calendar dates as their own: " +
+                      error->message};
+  }
+  return std::nullopt;
 }
 
 // --- the commands ------------------------------------------------------------------------------
@@ -386,8 +421,9 @@ void ReportFaults(const Io& io, const std::string& name, const CsvReadResult& re
   }
   if (read.date_faults) {
     *io.io.err << name
-               << ": the dates do not follow the draw calendar; for a game that skipped a draw, "
-                  "--no-date-check takes the draws in order\n";
+               << ": the dates do not follow the Tuesday/Friday draw calendar; for a game that "
+                  "draws on other days, --own-dates keeps the file's dates; --no-date-check "
+                  "ignores them and takes the draws in order\n";
   }
 }
 
@@ -398,8 +434,9 @@ int Write(const Io& io, const QStringList& args, bool replace) {
   const QCommandLineOption file = FileOption();
   const QCommandLineOption dry_run({"n", "dry-run"}, "dry run");
   const QCommandLineOption no_date_check("no-date-check", "no date check");
-  if (auto done = ParseOptions(io, parser, args, {file, dry_run, no_date_check}, command,
-                               Format(replace ? kImportHelp : kAppendHelp, kCsvHelp))) {
+  const QCommandLineOption own_dates_option("own-dates", "own dates");
+  if (auto done = ParseOptions(io, parser, args, {file, dry_run, no_date_check, own_dates_option},
+                               command, Format(replace ? kImportHelp : kAppendHelp, kCsvHelp))) {
     return *done;
   }
   const QStringList positional = parser.positionalArguments();
@@ -411,6 +448,10 @@ int Write(const Io& io, const QStringList& args, bool replace) {
   const QString& csv = positional.front();
   const std::string csv_name = csv == QStringLiteral("-") ? kStdinName : Text(csv);
   const bool dry = parser.isSet(dry_run);
+  if (parser.isSet(own_dates_option) && parser.isSet(no_date_check)) {
+    return io.Usage("--own-dates keeps the dates and --no-date-check ignores them: choose one",
+                    command);
+  }
 
   QString path;
   if (parser.isSet(file)) {
@@ -459,9 +500,19 @@ int Write(const Io& io, const QStringList& args, bool replace) {
   const std::string& text = std::get<0>(csv_read);
 
   const int base = replace ? 0 : current->TotalDraws();
+  const bool stored_own = !replace && current->HasOwnDates();
+  if (stored_own && parser.isSet(no_date_check)) {
+    return io.Fail(Text(path) +
+                   " keeps each draw's own date, so the draws appended need theirs: "
+                   "--no-date-check cannot be used");
+  }
   CsvReadOptions options;
   options.first_index = base;
-  options.check_dates = !parser.isSet(no_date_check);
+  options.own_dates = parser.isSet(own_dates_option) || stored_own;
+  options.check_dates = !parser.isSet(no_date_check) && !options.own_dates;
+  if (options.own_dates && !replace) {
+    options.not_before = stored_own ? current->OwnDates().back() : CalendarDay(base - 1);
+  }
   options.max_draws = kMaxTotalDraws - base;
   const CsvReadResult read = ReadDrawsCsv(text, options);
   ReportFaults(io, csv_name, read);
@@ -480,14 +531,28 @@ int Write(const Io& io, const QStringList& args, bool replace) {
     if (auto* error = std::get_if<StoreError>(&built))
       return io.Fail(csv_name + ": " + error->message);
     result = std::get<DrawStore>(std::move(built));
+    if (options.own_dates && !FollowsCalendar(read.dates, 0)) {
+      if (auto error = result.SetOwnDates(read.dates)) {
+        return io.Fail(csv_name + ": " + error->message);
+      }
+    }
   } else {
     if (read.draws.empty()) {
       *io.io.out << csv_name << ": no draws to append; " << Text(path) << " is left as it is\n";
       return kExitOk;
     }
     result = *current;
-    for (const DrawRecord& draw : read.draws) {
-      if (auto error = result.AppendDraw(draw)) return io.Fail(csv_name + ": " + error->message);
+    // Dates that go on as the calendar's leave a calendar history as it was.
+    const bool dated = options.own_dates && (stored_own || !FollowsCalendar(read.dates, base));
+    if (dated && !stored_own) {
+      if (auto error = KeepCalendarDates(result)) return io.Fail(error->message);
+    }
+    for (std::size_t i = 0; i < read.draws.size(); ++i) {
+      const std::optional<CivilDate> date =
+          dated ? std::optional<CivilDate>(read.dates[i]) : std::nullopt;
+      if (auto error = result.AppendDraw(read.draws[i], date)) {
+        return io.Fail(csv_name + ": " + error->message);
+      }
     }
   }
 
@@ -530,13 +595,22 @@ int Check(const Io& io, const QStringList& args) {
   if (!source) return kExitBadData;
   const DrawStore& store = *source->store;
   std::ostream& out = *io.io.out;
+  const DrawCalendar calendar(store);
+  const int last = store.TotalDraws() - 1;
   out << "file: " << source->name << "\n"
       << "draws: " << store.TotalDraws() << "\n"
-      << "first draw: " << WeekdayIsoDrawDate(0) << "\n"
-      << "last draw: " << WeekdayIsoDrawDate(store.TotalDraws() - 1) << "\n"
+      << "dates: "
+      << (calendar.OwnDates() ? "each draw keeps its own" : "the Tuesday/Friday draw calendar")
+      << "\n"
+      << "first draw: " << calendar.WeekdayIsoDate(0) << "\n"
+      << "last draw: " << calendar.WeekdayIsoDate(last) << "\n"
+      << "draw days of the last four weeks: " << ScheduleText(calendar.ScheduleBefore(last)) << "\n"
       << "RingPosition: " << store.RingPosition() << "\n"
-      << "RingPasses: " << store.RingPasses() << "\n"
-      << "valid\n";
+      << "RingPasses: " << store.RingPasses() << "\n";
+  for (const DrawGap& gap : calendar.Gaps()) {
+    out << "warning: no draw from " << IsoText(gap.first) << " to " << IsoText(gap.last) << "\n";
+  }
+  out << "valid\n";
   return kExitOk;
 }
 

@@ -103,4 +103,29 @@ void MoveDateCursor(DateCursor& cursor, CursorKind kind, CursorStep step) {
   }
 }
 
+bool MoveDateCursorToDay(DateCursor& cursor, CursorKind kind, const DrawCalendar& calendar,
+                         const CivilDate& date) {
+  const DrawOnDate found = calendar.Find(date);
+  if (kind == CursorKind::kArchive) {
+    if (found.index < 0 || found.index >= cursor.DrawLimit) return false;
+    cursor.SelectedDraw = found.index;
+    return true;
+  }
+  // The entry rows reach the last 208 draws of the count the window copied, and the next one.
+  const int first_row_draw = cursor.TotalDraws - kRingSlots;
+  int index = -1;
+  if (found.index >= 0) {
+    const int first = std::max(found.index, first_row_draw);
+    if (first < found.index + found.count && first < cursor.TotalDraws) index = first;
+  }
+  if (index < 0 && calendar.Count() == cursor.TotalDraws &&
+      calendar.Day(cursor.TotalDraws) == date) {
+    index = cursor.TotalDraws;
+  }
+  if (index < 0) return false;
+  cursor.RingCursor = index - cursor.TotalDraws + kNewDrawRow;
+  cursor.SelectedDraw = index;
+  return true;
+}
+
 }  // namespace lk

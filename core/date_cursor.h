@@ -2,6 +2,9 @@
 #ifndef LK_CORE_DATE_CURSOR_H_
 #define LK_CORE_DATE_CURSOR_H_
 
+#include "core/civil_date.h"
+#include "core/draw_calendar.h"
+
 namespace lk {
 
 // Which rules a selection window moves its cursor by.
@@ -43,6 +46,12 @@ DateCursor OpenEntryCursor(int total_draws);
 // Applies one move; a move that the kind does not have leaves the cursor alone (the entry
 // kind moves by one or eight and to the newest draw only).
 void MoveDateCursor(DateCursor& cursor, CursorKind kind, CursorStep step);
+
+// Moves the cursor to the first draw of `date` that it can reach (the entry kind only the
+// rows it holds, and the next draw on its own date); false, and the cursor left alone, when
+// that day holds no such draw.
+bool MoveDateCursorToDay(DateCursor& cursor, CursorKind kind, const DrawCalendar& calendar,
+                         const CivilDate& date);
 
 }  // namespace lk
 

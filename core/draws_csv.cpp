@@ -174,10 +174,17 @@ class Reader {
         }
       }
     }
-    if (dated && !CheckDate(line_number, date, index)) whole = false;
+    std::optional<CivilDate> own;
+    if (options_.own_dates) {
+      own = OwnDate(line_number, date, dated);
+      if (!own) whole = false;
+    } else if (dated && !CheckDate(line_number, date, index)) {
+      whole = false;
+    }
     if (!whole) return;
     std::sort(record.numbers.begin(), record.numbers.end());
     result_.draws.push_back(record);
+    if (own) result_.dates.push_back(*own);
   }
 
   int DrawLines() const { return draw_lines_; }
@@ -196,8 +203,38 @@ class Reader {
     return false;
   }
 
+  // The line's own date, or nothing after its fault. Each date is compared with the line above
+  // even when that line had other faults, so that one wrong date is one fault.
+  std::optional<CivilDate> OwnDate(int line_number, std::string_view date, bool dated) {
+    if (!dated) {
+      // The mix of dated and undated lines is faulted already; a file of none is faulted once.
+      if (draw_lines_ == 1) Fault(line_number, "has no date, but each draw keeps its own date");
+      return std::nullopt;
+    }
+    const std::optional<CivilDate> d = ParseIsoDate(date);
+    if (!d) {
+      Fault(line_number, Quoted(date) + " is not a date, expected YYYY-MM-DD");
+      return std::nullopt;
+    }
+    const std::optional<CivilDate> floor = previous_date_ ? previous_date_ : options_.not_before;
+    previous_date_ = *d;
+    if (*d < kFirstCivilDate || *d > kLastCivilDate) {
+      Fault(line_number, "dated " + IsoText(*d) + ", outside " + IsoText(kFirstCivilDate) + ".." +
+                             IsoText(kLastCivilDate));
+      return std::nullopt;
+    }
+    if (floor && *d < *floor) {
+      Fault(line_number, "dated " + IsoText(*d) + ", earlier than " +
+                             (draw_lines_ == 1 ? "the newest stored draw, " : "the line before, ") +
+                             IsoText(*floor));
+      return std::nullopt;
+    }
+    return d;
+  }
+
   const CsvReadOptions& options_;
   CsvReadResult& result_;
+  std::optional<CivilDate> previous_date_;
   int draw_lines_ = 0;
   int first_draw_line_ = 0;
   DrawDateWalk dates_;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,8 +22,12 @@ std::string WriteDrawsCsv(const DrawStore& store);
 
 // How a CSV is to be read.
 struct CsvReadOptions {
-  int first_index = 0;             // draw index the first line becomes (TotalDraws when appending)
-  bool check_dates = true;         // a dated line must carry its draw's calendar date
+  int first_index = 0;      // draw index the first line becomes (TotalDraws when appending)
+  bool check_dates = true;  // a dated line must carry its draw's calendar date
+  // Each line keeps its own date instead: every line dated, real days within the range a
+  // history may hold, none before the line above it nor before `not_before`.
+  bool own_dates = false;
+  std::optional<CivilDate> not_before;
   int max_draws = kMaxTotalDraws;  // reading stops once more draws than this are seen
 };
 
@@ -38,6 +43,7 @@ inline constexpr int kCsvFaultsKept = 20;
 
 struct CsvReadResult {
   std::vector<DrawRecord> draws;  // the draws read, ascending, in file order
+  std::vector<CivilDate> dates;   // with own_dates: the date of each draw
   std::vector<CsvFault> faults;   // the first kCsvFaultsKept faults
   int fault_count = 0;            // every fault, also those not kept
   bool dated = false;             // the lines carry dates

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/draw_calendar.h"
+
 namespace lk {
 
 int EnteredDrawIndex(const DateCursor& cursor) {
@@ -22,8 +24,11 @@ std::variant<DrawStore, StoreError> WithEnteredDraw(const DrawStore& store,
                       std::to_string(kRingSlots) + " draws nor the next draw"};
   }
   DrawStore updated = store;
+  // The next draw of a history with its own dates goes on the day the window showed for it.
+  std::optional<CivilDate> date;
+  if (store.HasOwnDates()) date = DrawCalendar(store).NextDrawDay();
   const std::optional<StoreError> error = cursor.RingCursor == kNewDrawRow
-                                              ? updated.AppendDraw(draw)
+                                              ? updated.AppendDraw(draw, date)
                                               : updated.CorrectDraw(EnteredDrawIndex(cursor), draw);
   if (error) return *error;
   return updated;

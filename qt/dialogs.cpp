@@ -311,10 +311,14 @@ QSize DialogBaseUnits(const QString& name, const QFont& font) {
   return QSize(units.base_x, units.base_y);
 }
 
-std::unique_ptr<QDialog> BuildDialog(const QString& name, QWidget* owner_client) {
+std::unique_ptr<QDialog> BuildDialog(const QString& name, QWidget* owner_client,
+                                     const std::function<QString(const QString&)>& wording) {
   const DialogTemplate* found = FindTemplate(name);
   if (found == nullptr) return nullptr;
-  const DialogTemplate& dialog_template = *found;
+  DialogTemplate dialog_template = *found;
+  if (wording) {
+    for (ControlTemplate& control : dialog_template.controls) control.text = wording(control.text);
+  }
 
   auto dialog = std::make_unique<QDialog>(
       nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -344,8 +348,9 @@ std::unique_ptr<QDialog> BuildDialog(const QString& name, QWidget* owner_client)
   return dialog;
 }
 
-void RunDialogTemplate(const QString& name, QWidget* owner_client) {
-  const std::unique_ptr<QDialog> dialog = BuildDialog(name, owner_client);
+void RunDialogTemplate(const QString& name, QWidget* owner_client,
+                       const std::function<QString(const QString&)>& wording) {
+  const std::unique_ptr<QDialog> dialog = BuildDialog(name, owner_client, wording);
   if (dialog == nullptr) {
     qWarning("no dialog template %s", qPrintable(name));
     return;

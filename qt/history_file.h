@@ -13,9 +13,9 @@
 
 namespace lk {
 
-// The largest file that can hold a draw history: a full ring count of archive records.
-inline constexpr qint64 kMaxHistoryFileSize =
-    kArchiveOffset + static_cast<qint64>(kRecordSize) * kMaxTotalDraws;
+// The largest file that can hold a draw history: a full ring count of archive records, with
+// their own dates.
+inline constexpr qint64 kMaxHistoryFileSize = kMaxStoreBytes;
 
 // Makes a write past the file size limit fail with an error (EFBIG) that a save reports,
 // instead of a signal that ends the process. Called at start-up by every program that saves.

@@ -26,6 +26,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/draw_calendar.h"
 #include "qt/bundled_font.h"
 #include "qt/dialogs.h"
 #include "qt/menu_resources.h"
@@ -34,6 +35,15 @@
 namespace lk {
 
 namespace {
+
+// The stored texts as this history words them: its own first date where they name the first
+// draw's. Nothing to change for a history on the Tuesday/Friday calendar.
+std::function<QString(const QString&)> WordingOf(const DrawStore& store) {
+  if (!store.HasOwnDates()) return {};
+  return [&store](const QString& text) {
+    return QString::fromStdString(DrawCalendar(store).NameFirstDate(text.toStdString()));
+  };
+}
 
 const QColor kLightGrey(192, 192, 192);
 
@@ -226,12 +236,14 @@ void HostWindow::CreateWindow(LotteryWindow& window) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   LotteryWindow* target = &window;
-  page->menu = MenuBar::Build(QString::fromStdString(window.MenuName()), page->widget.get(),
-                              [this, target](int command) {
-                                // A menu of a window that has gone delivers nothing.
-                                if (PageOf(*target) == nullptr) return;
-                                target->Context().Dispatch(*target, CommandKind::kCommand, command);
-                              });
+  page->menu = MenuBar::Build(
+      QString::fromStdString(window.MenuName()), page->widget.get(),
+      [this, target](int command) {
+        // A menu of a window that has gone delivers nothing.
+        if (PageOf(*target) == nullptr) return;
+        target->Context().Dispatch(*target, CommandKind::kCommand, command);
+      },
+      WordingOf(window.Context().State().store));
   if (page->menu) layout->setMenuBar(page->menu->Bar());
   page->client = new ClientWidget(&window, this, page->widget.get());
   layout->addWidget(page->client);
@@ -311,7 +323,8 @@ void HostWindow::Present(LotteryWindow& window) {
 void HostWindow::RunDialog(LotteryWindow& owner, const std::string& template_name) {
   Page* page = PageOf(owner);
   RunDialogTemplate(QString::fromStdString(template_name),
-                    page != nullptr ? static_cast<QWidget*>(page->client) : this);
+                    page != nullptr ? static_cast<QWidget*>(page->client) : this,
+                    WordingOf(owner.Context().State().store));
 }
 
 void HostWindow::ShowMessage(LotteryWindow& /*owner*/, const std::string& title,

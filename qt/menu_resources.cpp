@@ -185,16 +185,19 @@ struct MenuBar::Impl {
   QPointer<QMenuBar> bar;
   std::map<int, QPointer<QAction>> actions;
   std::function<void(int)> on_command;
+  std::function<QString(const QString&)> wording;
+
+  QString Shown(const QString& text) const { return ShownText(wording ? wording(text) : text); }
 
   void AddChildren(QMenu* menu, const std::vector<MenuNode>& nodes) {
     for (const MenuNode& node : nodes) {
       if (node.is_popup) {
-        QMenu* sub = menu->addMenu(ShownText(node.text));
+        QMenu* sub = menu->addMenu(Shown(node.text));
         sub->menuAction()->setMenuRole(QAction::NoRole);
         AddChildren(sub, node.children);
         continue;
       }
-      QAction* action = menu->addAction(ShownText(node.text));
+      QAction* action = menu->addAction(Shown(node.text));
       // Keeps "About ..." where it is instead of in a platform's application menu.
       action->setMenuRole(QAction::NoRole);
       const int command = node.command;
@@ -211,7 +214,8 @@ MenuBar::MenuBar() : impl_(std::make_unique<Impl>()) {}
 MenuBar::~MenuBar() { delete impl_->bar.data(); }
 
 std::unique_ptr<MenuBar> MenuBar::Build(const QString& name, QWidget* parent,
-                                        std::function<void(int command)> on_command) {
+                                        std::function<void(int command)> on_command,
+                                        const std::function<QString(const QString&)>& wording) {
   const MenuTable& menus = Menus();
   const auto found = menus.find(name.toUpper());
   if (found == menus.end()) return nullptr;
@@ -219,13 +223,14 @@ std::unique_ptr<MenuBar> MenuBar::Build(const QString& name, QWidget* parent,
   std::unique_ptr<MenuBar> result(new MenuBar);
   Impl& impl = *result->impl_;
   impl.on_command = std::move(on_command);
+  impl.wording = wording;
   impl.bar = new QMenuBar(parent);
   // A native (global) menu bar would drop the corner bar and with it "Help".
   impl.bar->setNativeMenuBar(false);
   auto* corner = new QMenuBar(impl.bar);
   corner->setNativeMenuBar(false);
   for (const MenuNode& popup : found->second) {
-    QMenu* menu = (popup.right ? corner : impl.bar.data())->addMenu(ShownText(popup.text));
+    QMenu* menu = (popup.right ? corner : impl.bar.data())->addMenu(impl.Shown(popup.text));
     menu->menuAction()->setMenuRole(QAction::NoRole);
     impl.AddChildren(menu, popup.children);
   }

@@ -15,9 +15,11 @@ namespace lk {
 class MenuBar {
  public:
   // Builds menu resource `name` (case-insensitive: "MENUM", "menu1", "MENU_2" ...); each item
-  // calls `on_command` with its command id. Null when there is no such resource.
+  // calls `on_command` with its command id. Null when there is no such resource. `wording`,
+  // when given, turns each stored text into the one shown (the history's own first date).
   static std::unique_ptr<MenuBar> Build(const QString& name, QWidget* parent,
-                                        std::function<void(int command)> on_command);
+                                        std::function<void(int command)> on_command,
+                                        const std::function<QString(const QString&)>& wording = {});
   // Deletes the bar with its items, unless its parent widget has already done so.
   ~MenuBar();
 

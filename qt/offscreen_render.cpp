@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 
+#include "core/draw_calendar.h"
 #include "core/draws_csv.h"
 #include "qt/bundled_font.h"
 #include "qt/host_window.h"
@@ -68,31 +69,62 @@ std::pair<int, int> DateRange(const DrawStore& store, const WindowRoute& route) 
   return {0, total - 1};
 }
 
-// The draw `date` names for the window, or why there is none.
+// The draw `text` (YYYY-MM-DD, or YYYY-MM-DD/K for the K-th draw of that day) names for the
+// window, or why there is none.
 std::variant<int, RenderError> ResolveDate(const DrawStore& store, const WindowRoute& route,
-                                           const std::string& date) {
-  if (!IsIsoDate(date)) return RenderError{"--date " + date + ": expected YYYY-MM-DD"};
+                                           const std::string& text) {
+  const std::size_t slash = text.find('/');
+  const std::string date = text.substr(0, slash);
+  int k = 1;
+  if (slash != std::string::npos) {
+    const std::string kth = text.substr(slash + 1);
+    const bool digits =
+        !kth.empty() && kth.size() <= 4 && kth.find_first_not_of("0123456789") == std::string::npos;
+    k = digits ? std::stoi(kth) : 0;
+  }
+  if (!IsIsoDate(date) || k < 1) {
+    return RenderError{"--date " + text + ": expected YYYY-MM-DD or YYYY-MM-DD/K"};
+  }
+  const CivilDate day{std::stoi(date.substr(0, 4)), std::stoi(date.substr(5, 2)),
+                      std::stoi(date.substr(8, 2))};
   const auto [first, last] = DateRange(store, route);
-  const DrawOnDate found = FindDrawOnDate(date, last + 1);
-  if (found.index < 0) {
+  const DrawCalendar calendar(store);
+  const DrawOnDate found = calendar.Find(day);
+  int index = found.index;
+  int count = found.count;
+  // In the entry window the next draw, not yet held, is one of its day's draws too.
+  if (route.entry_cursor && calendar.Day(last) == day) {
+    if (index < 0) index = last;
+    ++count;
+  }
+  if (index < 0) {
+    int after = found.after;
+    // The entry window's dates end with the next draw's.
+    if (route.entry_cursor && after < 0 && day < calendar.Day(last)) after = last;
     std::string nearest;
-    if (found.before >= 0 && found.after >= 0) {
-      nearest = "the nearest are " + WeekdayIsoDrawDate(found.before) + " and " +
-                WeekdayIsoDrawDate(found.after);
-    } else if (found.after >= 0) {
-      nearest = "the first draw is " + WeekdayIsoDrawDate(found.after);
+    if (found.before >= 0 && after >= 0) {
+      nearest = "the nearest are " + calendar.WeekdayIsoDate(found.before) + " and " +
+                calendar.WeekdayIsoDate(after);
+    } else if (after >= 0) {
+      nearest = "the first draw is " + calendar.WeekdayIsoDate(after);
+    } else if (route.entry_cursor) {
+      nearest = "the last is " + calendar.WeekdayIsoDate(last) + " (the next draw)";
     } else {
-      nearest = "the last is " + WeekdayIsoDrawDate(found.before) +
-                (route.entry_cursor ? " (the next draw)" : "");
+      nearest = "the last is " + calendar.WeekdayIsoDate(found.before);
     }
     return RenderError{"--date " + date + " is no draw: " + nearest};
   }
-  if (found.index < first) {
-    return RenderError{"--date " + date + ": the " + route.name + " window reaches " +
-                       WeekdayIsoDrawDate(first) + " to " + WeekdayIsoDrawDate(last) +
+  if (k > count) {
+    return RenderError{"--date " + text + ": " + date + " holds " + std::to_string(count) +
+                       (count == 1 ? " draw" : " draws")};
+  }
+  index += k - 1;
+  if (index < first) {
+    return RenderError{"--date " + text + ": the " + route.name + " window reaches " +
+                       calendar.WeekdayIsoDate(first) + " to " + calendar.WeekdayIsoDate(last) +
                        " (the next draw)"};
   }
-  return found.index;
+  return index;
 }
 
 void ProcessPaints() {

@@ -52,6 +52,27 @@ inline DrawStore DailyStore(int count) {
   return OwnDatedStore(ScheduleDates(DateOfDayNumber(last - count + 1), count, kDaily));
 }
 
+// A game as real ones change: Tuesday, Thursday and Friday from Tuesday 1992-02-04, six days a
+// week (not Sunday) from 1997-01-01, daily from 2004-01-01 to Tuesday 2020-06-16, with two
+// draws on Saturday 2010-05-15.
+inline std::vector<CivilDate> ChangingScheduleDates() {
+  std::vector<CivilDate> dates;
+  auto add = [&dates](CivilDate from, CivilDate to, std::initializer_list<int> weekdays) {
+    for (int day = DayNumber(from); day <= DayNumber(to); ++day) {
+      const CivilDate d = DateOfDayNumber(day);
+      for (int w : weekdays) {
+        if (WeekdayOf(d) != w) continue;
+        dates.push_back(d);
+        if (d == CivilDate{2010, 5, 15}) dates.push_back(d);
+      }
+    }
+  };
+  add({1992, 2, 4}, {1996, 12, 31}, {2, 4, 5});
+  add({1997, 1, 1}, {2003, 12, 31}, {1, 2, 3, 4, 5, 6});
+  add({2004, 1, 1}, {2020, 6, 16}, kDaily);
+  return dates;
+}
+
 }  // namespace lk::testing_dates
 
 #endif  // LK_TESTS_OWN_DATES_H_

@@ -93,6 +93,19 @@ PlacedText CalendarPrompt(AppState state) {
   return {row.prompt.text, row.prompt.x, row.prompt.y};
 }
 
+std::optional<CivilDate> CalendarDayAt(const CalendarResult& r, int x, int y) {
+  const int first_week_y = GridY(1 + kWeekRowOffset);
+  if (x < GridX(0) || x >= GridX(kGridColumns) || y < first_week_y || y >= kGridBottom) {
+    return std::nullopt;
+  }
+  const std::size_t col = static_cast<std::size_t>((x - GridX(0)) / kColumnWidth);
+  const std::size_t week = static_cast<std::size_t>((y - first_week_y) / kRowHeight);
+  const std::string& cell = r.cells[week][col];
+  if (cell == "  ") return std::nullopt;
+  const int day = std::stoi(cell);
+  return CivilDate{r.date.year, r.date.month, day};
+}
+
 void CalendarFrame(Canvas& dc, AppState state) {
   DrawFrame(dc, kWindowFrameCorner, kWindowFrameFar, SolidPen(kWindowFrameWidth, colors::kRed));
   const Pen panel = SolidPen(3, colors::kMagenta);
@@ -190,6 +203,16 @@ void DateSelectWindow::InternalRedraw(int command) {
   dc.SetBkColor(colors::kLightGrey);
   RunCalendarRedraw(dc);
   EndRedraw();
+}
+
+void DateSelectWindow::OnLeftButtonDown(int x, int y) {
+  ProgramState& state = State();
+  if (IsSecondLevel(state.AppState)) return;
+  const CalendarResult shown = ComputeCalendar(state.store, state.RecentDraws, state.cursor, kind_);
+  const std::optional<CivilDate> day = CalendarDayAt(shown, x, y);
+  if (!day) return;
+  if (!MoveDateCursorToDay(state.cursor, kind_, DrawCalendar(state.store), *day)) return;
+  Context().SendToMainWindow(cm_CalendarUpdate);
 }
 
 ChartSelectWindow::ChartSelectWindow(WindowContext& context, LotteryWindow* parent)

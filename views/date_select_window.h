@@ -3,6 +3,7 @@
 #define LK_VIEWS_DATE_SELECT_WINDOW_H_
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "core/date_cursor.h"
@@ -42,6 +43,10 @@ struct PlacedText {
 // text for any other state.
 PlacedText CalendarPrompt(AppState state);
 
+// The day of the month grid of `r` shown at client (x, y); nothing off the six weeks' cells
+// or on a blank one.
+std::optional<CivilDate> CalendarDayAt(const CalendarResult& r, int x, int y);
+
 // The static part: outlines, panels, the banner and prompt of `state`, grid, weekdays.
 void CalendarFrame(Canvas& dc, AppState state);
 // The dynamic part: panel date, month header, the 42 cells with the red box, the numbers.
@@ -54,6 +59,9 @@ class DateSelectWindow : public LotteryWindow {
   void Paint(Canvas& dc) override;
   // cm_CalendarUpdate: the calendar redraw on a canvas of its own, no invalidation.
   void InternalRedraw(int command) override;
+  // A click on a day of the month grid that holds a draw moves the cursor to that day's first
+  // draw, as the cursor buttons move it; anywhere else it does nothing.
+  void OnLeftButtonDown(int x, int y) override;
   CursorKind Kind() const { return kind_; }
 
  protected:

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/draw_calendar.h"
 #include "ui/command_ids.h"
 #include "ui/draws_window.h"
 #include "views/window_frame.h"
@@ -15,6 +16,8 @@ namespace {
 
 constexpr int kTitleY = 7;    // the stretch title, its total and the tested number
 constexpr int kTotalX = 200;  // the count of draws before "Draws since ..."
+// Spaces from the title's place to just before "Tested Number:".
+constexpr int kOwnTitleWipe = 64;
 
 // Ten rows of ten cells; cell (row, col) counts the runs of length 10 row + col. The grid lines
 // before column k and above row k lie at GridX(k) and GridY(k); k = 10 is the far border.
@@ -101,6 +104,8 @@ SkipTableResult ComputeSkipTable(const DrawStore& store, int tested_number, int 
   r.total_draws = store.TotalDraws();
   r.SkipCounts = CountSkips(store.Occurrences(tested_number), r.total_draws,
                             SkipStretch(draws_to_test, r.total_draws));
+  if (store.HasOwnDates())
+    r.title = DrawCalendar(store).NameFirstDate(SkipTableTitle(draws_to_test));
   return r;
 }
 
@@ -163,7 +168,11 @@ void PaintSkipTable(Canvas& dc, const SkipTableResult& r) {
 
   dc.SetTextColor(colors::kBlue);
   dc.TextOut(kTotalX, kTitleY, "          ", 10);
-  const std::string title = SkipTableTitle(r.draws_to_test);
+  if (!r.title.empty()) {
+    // Another history's first date may be longer than the titles' padding covers.
+    dc.TextOut(240, kTitleY, std::string(kOwnTitleWipe, ' '), kOwnTitleWipe);
+  }
+  const std::string title = r.title.empty() ? SkipTableTitle(r.draws_to_test) : r.title;
   dc.TextOut(240, kTitleY, title, static_cast<int>(title.size()));
   if (SkipWindow(r.draws_to_test).since_first) {
     dc.SetTextColor(colors::kYellow);

@@ -37,6 +37,8 @@ struct SkipTableResult {
   int draws_to_test = 1;
   int total_draws = 0;  // stored draws, shown in yellow for "Since May 24, 1991"
   SkipCountTable SkipCounts{};
+  // The stretch title as this history words it; empty: SkipTableTitle's.
+  std::string title;
 };
 
 // The table of `tested_number` over the stretch `draws_to_test` (1..6) of `archive`.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/draws_csv.h"
+#include "own_dates.h"
 #include "qt/instance_lock.h"
 #include "store_blocks.h"
 
@@ -289,8 +290,11 @@ TEST_F(HistoryCommand, CheckDescribesAValidFileAndNamesTheFaultOfADamagedOne) {
   WriteBlock("wrapped.dat", MakeBlock(5, 3));
   ASSERT_EQ(Run({"check", "--file", P("wrapped.dat")}), kExitOk);
   EXPECT_EQ(Out(), "file: " + P("wrapped.dat") +
-                       "\ndraws: 629\nfirst draw: Friday 1991-05-24\nlast draw: " +
-                       WeekdayIsoDrawDate(628) + "\nRingPosition: 5\nRingPasses: 3\nvalid\n");
+                       "\ndraws: 629\ndates: the Tuesday/Friday draw calendar\nfirst draw: Friday "
+                       "1991-05-24\nlast draw: " +
+                       WeekdayIsoDrawDate(628) +
+                       "\ndraw days of the last four weeks: Tuesday and Friday\nRingPosition: "
+                       "5\nRingPasses: 3\nvalid\n");
   Bytes damaged = BuiltinBytes();
   damaged[0] = 0;
   WriteBlock("damaged.dat", damaged);
@@ -397,6 +401,12 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"RenderDateAfterTheLast",
                   {"render", "trend-graph", "--date", "1997-02-28", "-o", "x.png"},
                   "the last is Tuesday 1997-02-25"},
+        UsageCase{"RenderSecondDrawOfADayOfOne",
+                  {"render", "chart-select", "--date", "1991-05-24/2", "-o", "x.png"},
+                  "--date 1991-05-24/2: 1991-05-24 holds 1 draw"},
+        UsageCase{"RenderDrawOfADayNotANumber",
+                  {"render", "chart-select", "--date", "1991-05-24/first", "-o", "x.png"},
+                  "expected YYYY-MM-DD or YYYY-MM-DD/K"},
         UsageCase{"RenderEntryDateOutOfReach",
                   {"render", "entry", "--date", "1991-05-24", "-o", "x.png"},
                   "the entry window reaches"},
@@ -425,6 +435,151 @@ TEST_F(HistoryCommand, HelpTextsReadLikeAUnixToolsAndGoToStandardOutput) {
   ASSERT_EQ(Run({"--version"}), kExitOk);
   EXPECT_TRUE(std::regex_match(Out(), std::regex("lottery-history [0-9]+\\.[0-9]+\\.[0-9]+\n")))
       << Out();
+}
+
+// --- histories that keep their own dates ------------------------------------------------------
+
+// The CSV of `dates`, one synthetic draw each, as export writes it.
+std::string DatedCsv(const std::vector<CivilDate>& dates, int first_draw = 0) {
+  std::string csv = "date,n1,n2,n3,n4,n5\n";
+  for (std::size_t i = 0; i < dates.size(); ++i) {
+    csv += IsoText(dates[i]);
+    for (std::uint8_t n : SyntheticDraw(first_draw + static_cast<int>(i)).numbers)
+      csv += "," + std::to_string(n);
+    csv += "\n";
+  }
+  return csv;
+}
+
+std::vector<CivilDate> DailyDates(CivilDate first, int count) {
+  return testing_dates::ScheduleDates(first, count, testing_dates::kDaily);
+}
+
+TEST_F(HistoryCommand, ImportOwnDatesKeepsThemAndExportGivesTheSameFileBack) {
+  const std::string csv = DatedCsv(DailyDates({2019, 11, 21}, 209));  // to 2020-06-16
+  Write("daily.csv", QByteArray::fromStdString(csv));
+  ASSERT_EQ(Run({"import", P("daily.csv"), "--file", P("h.dat")}), kExitBadData);
+  EXPECT_TRUE(Contains(Err(), P("daily.csv") + ":2: dated 2019-11-21, but draw index 0 falls on "
+                                               "Friday 1991-05-24"));
+  EXPECT_TRUE(Contains(Err(), "--own-dates keeps the file's dates; --no-date-check ignores them"));
+  EXPECT_FALSE(Read("h.dat"));
+
+  ASSERT_EQ(Run({"import", P("daily.csv"), "--own-dates", "--file", P("h.dat")}), kExitOk) << Err();
+  EXPECT_TRUE(Contains(Out(), "imported 209 draws, Thursday 2019-11-21 to Tuesday 2020-06-16"));
+  ASSERT_EQ(Run({"export", "--file", P("h.dat")}), kExitOk);
+  EXPECT_EQ(Out(), csv);
+  Write("again.csv", QByteArray::fromStdString(Out()));
+  ASSERT_EQ(Run({"import", P("again.csv"), "--own-dates", "--file", P("h2.dat")}), kExitOk);
+  EXPECT_EQ(Read("h2.dat"), Read("h.dat"));
+
+  ASSERT_EQ(Run({"check", "--file", P("h.dat")}), kExitOk);
+  EXPECT_TRUE(Contains(Out(),
+                       "\ndates: each draw keeps its own\nfirst draw: Thursday 2019-11-21\n"
+                       "last draw: Tuesday 2020-06-16\n"
+                       "draw days of the last four weeks: daily\n"));
+  EXPECT_FALSE(Contains(Out(), "warning"));
+}
+
+TEST_F(HistoryCommand, OwnDatesThatFollowTheCalendarMakeACalendarHistory) {
+  std::string csv = "date,n1,n2,n3,n4,n5\n";
+  for (int i = 0; i < 300; ++i) csv += CsvLine(i, SyntheticDraw(i));
+  Write("calendar.csv", QByteArray::fromStdString(csv));
+  ASSERT_EQ(Run({"import", P("calendar.csv"), "--own-dates", "--file", P("h.dat")}), kExitOk);
+  EXPECT_EQ(ReadBlock("h.dat")->size(),
+            static_cast<std::size_t>(kArchiveOffset + kRecordSize * 300));
+  // Appending dates that go on as the calendar's keeps it so; others give it its own dates.
+  Write("next.csv", QByteArray::fromStdString(CsvLine(300, SyntheticDraw(300))));
+  ASSERT_EQ(Run({"append", P("next.csv"), "--own-dates", "--file", P("h.dat")}), kExitOk) << Err();
+  EXPECT_EQ(ReadBlock("h.dat")->size(),
+            static_cast<std::size_t>(kArchiveOffset + kRecordSize * 301));
+  const std::string day_after =
+      IsoText(DateOfDayNumber(DayNumber(ParseIsoDate(IsoDrawDate(300)).value()) + 1));
+  Write("other.csv", QByteArray::fromStdString(day_after + ",1,2,3,4,5\n"));
+  ASSERT_EQ(Run({"append", P("other.csv"), "--own-dates", "--file", P("h.dat")}), kExitOk) << Err();
+  ASSERT_EQ(Run({"export", "--file", P("h.dat")}), kExitOk);
+  EXPECT_TRUE(Contains(Out(), "date,n1,n2,n3,n4,n5\n" + CsvLine(0, SyntheticDraw(0))));
+  EXPECT_TRUE(Contains(Out(), CsvLine(300, SyntheticDraw(300)) + day_after + ",1,2,3,4,5\n"));
+}
+
+struct OwnAppendCase {
+  const char* name;
+  std::string lines;
+  std::vector<std::string> options;
+  int status;
+  std::string message;  // in standard error, or standard output when it succeeds
+};
+
+class OwnDatesAppend : public HistoryCommand,
+                       public ::testing::WithParamInterface<OwnAppendCase> {};
+
+TEST_P(OwnDatesAppend, NeedsDatedLinesFromTheNewestStoredDateOn) {
+  const OwnAppendCase& c = GetParam();
+  Write("daily.csv", QByteArray::fromStdString(DatedCsv(DailyDates({2019, 11, 21}, 209))));
+  ASSERT_EQ(Run({"import", P("daily.csv"), "--own-dates", "--file", P("h.dat")}), kExitOk);
+  const auto before = Read("h.dat");
+  Write("more.csv", QByteArray::fromStdString(c.lines));
+  std::vector<std::string> args = {"append", P("more.csv"), "--file", P("h.dat")};
+  args.insert(args.end(), c.options.begin(), c.options.end());
+  EXPECT_EQ(Run(args), c.status);
+  EXPECT_TRUE(Contains(c.status == kExitOk ? Out() : Err(), c.message)) << Out() << Err();
+  if (c.status != kExitOk) EXPECT_EQ(Read("h.dat"), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OwnDatesAppend,
+    ::testing::Values(
+        OwnAppendCase{"Dated",
+                      "2020-06-17,1,2,3,4,5\n2020-06-17,6,7,8,9,10\n",
+                      {},
+                      kExitOk,
+                      "appended 2 draws, Wednesday 2020-06-17 to Wednesday 2020-06-17, making 211"},
+        OwnAppendCase{"SameDayAsTheNewest",
+                      "2020-06-16,1,2,3,4,5\n",
+                      {},
+                      kExitOk,
+                      "appended 1 draws, Tuesday 2020-06-16"},
+        OwnAppendCase{"Undated",
+                      "1,2,3,4,5\n6,7,8,9,10\n",
+                      {},
+                      kExitBadData,
+                      ":1: has no date, but each draw keeps its own date"},
+        OwnAppendCase{"BeforeTheNewest",
+                      "2020-06-15,1,2,3,4,5\n",
+                      {},
+                      kExitBadData,
+                      ":1: dated 2020-06-15, earlier than the newest stored draw, 2020-06-16"},
+        OwnAppendCase{"Backwards",
+                      "2020-06-18,1,2,3,4,5\n2020-06-17,6,7,8,9,10\n",
+                      {},
+                      kExitBadData,
+                      ":2: dated 2020-06-17, earlier than the line before, 2020-06-18"},
+        OwnAppendCase{"OutOfRange",
+                      "2200-01-01,1,2,3,4,5\n",
+                      {},
+                      kExitBadData,
+                      ":1: dated 2200-01-01, outside 1901-01-01..2199-12-31"},
+        OwnAppendCase{"NoDateCheck",
+                      "2020-06-17,1,2,3,4,5\n",
+                      {"--no-date-check"},
+                      kExitBadData,
+                      "keeps each draw's own date, so the draws appended need theirs"},
+        OwnAppendCase{"BothOptions",
+                      "2020-06-17,1,2,3,4,5\n",
+                      {"--no-date-check", "--own-dates"},
+                      kExitUsage,
+                      "--own-dates keeps the dates and --no-date-check ignores them"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HistoryCommand, CheckWarnsOfEachStretchWithoutDraws) {
+  std::vector<CivilDate> dates = DailyDates({2019, 6, 1}, 96);  // to 2019-09-04
+  const std::vector<CivilDate> later = DailyDates({2019, 12, 18}, 182);
+  dates.insert(dates.end(), later.begin(), later.end());
+  Write("gap.csv", QByteArray::fromStdString(DatedCsv(dates)));
+  ASSERT_EQ(Run({"import", P("gap.csv"), "--own-dates", "--file", P("h.dat")}), kExitOk);
+  ASSERT_EQ(Run({"check", "--file", P("h.dat")}), kExitOk);
+  EXPECT_TRUE(Contains(Out(), "\nwarning: no draw from 2019-09-05 to 2019-12-17\nvalid\n"))
+      << Out();
+  EXPECT_EQ(Err(), "");
 }
 
 }  // namespace

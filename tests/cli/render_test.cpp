@@ -13,6 +13,7 @@
 
 #include "cli/history_command.h"
 #include "core/draws_csv.h"
+#include "own_dates.h"
 #include "store_blocks.h"
 #include "ui/cursor_commands.h"
 #include "window_harness.h"
@@ -22,6 +23,13 @@ namespace {
 
 using testing_blocks::Bytes;
 using testing_blocks::MakeBlock;
+
+// Two draws a day from 2020-01-19 to 2020-06-16: day d holds draws 2d and 2d + 1.
+Bytes TwoADayBytes() {
+  return testing_dates::OwnDatedStore(
+             testing_dates::ScheduleDates({2020, 1, 19}, 300, testing_dates::kDaily, 2))
+      .Serialize();
+}
 
 Bytes BuiltinBytes() {
   const auto block = BuiltinDrawBlock();
@@ -191,6 +199,30 @@ INSTANTIATE_TEST_SUITE_P(
                                    Render::Click(h, kIdOpenSecondLevel);
                                  }},
                       RenderCase{"GraphSelect", BuiltinBytes(), {"graph-select"}, Open(1007)},
+                      RenderCase{"OwnDatesSecondDrawOfADay",
+                                 TwoADayBytes(),
+                                 {"chart-select", "--date", "2020-06-10/2"},
+                                 [](WindowHarness& h) {
+                                   ASSERT_TRUE(h.OpenFromMain(1004));
+                                   Render::Click(h, kDrawBack, 12);  // 299 -> 287
+                                 }},
+                      RenderCase{"OwnDatesFirstDrawOfADay",
+                                 TwoADayBytes(),
+                                 {"trend-graph", "--date", "2020-03-01"},
+                                 [](WindowHarness& h) {
+                                   ASSERT_TRUE(h.OpenFromMain(1007));
+                                   Render::Click(h, kEightAhead, 10);  // 0 -> 80
+                                   Render::Click(h, kDrawAhead, 4);    // -> 84, March 1
+                                   Render::Click(h, kIdOpenSecondLevel);
+                                 }},
+                      RenderCase{"OwnDatesNextDraw",
+                                 TwoADayBytes(),
+                                 {"entry", "--date", "2020-06-17"},
+                                 [](WindowHarness& h) {
+                                   ASSERT_TRUE(h.OpenFromMain(1006));
+                                   Render::Click(h, kDrawAhead);
+                                   Render::Click(h, kIdOpenSecondLevel);
+                                 }},
                       RenderCase{"TrendGraph3From1000",
                                  MakeBlock(100, 6),
                                  {"trend-graph", "--number", "3", "--date", IsoDrawDate(1000)},

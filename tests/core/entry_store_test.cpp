@@ -8,6 +8,7 @@
 
 #include "core/date_cursor.h"
 #include "core/draw_store.h"
+#include "own_dates.h"
 #include "store_blocks.h"
 
 namespace lk {
@@ -187,6 +188,33 @@ INSTANTIATE_TEST_SUITE_P(
         if (ch == ' ') ch = '_';
       return n;
     });
+
+TEST(EntryAppend, AHistoryWithItsOwnDatesGivesTheNewDrawTheNextDrawsDate) {
+  // Two a day; the newest day holds only its midday draw, so the evening one is that day's.
+  std::vector<CivilDate> dates =
+      testing_dates::ScheduleDates({2019, 1, 1}, 420, testing_dates::kDaily, 2);
+  dates.push_back({2019, 7, 30});
+  const DrawStore store = testing_dates::OwnDatedStore(dates);
+  const DateCursor cursor = [&] {
+    DateCursor c = OpenEntryCursor(store.TotalDraws());
+    MoveDateCursor(c, CursorKind::kEntry, kDrawAhead);
+    return c;
+  }();
+  auto saved = WithEnteredDraw(store, cursor, testing_blocks::Draw(3, 9, 12, 27, 39));
+  ASSERT_TRUE(std::holds_alternative<DrawStore>(saved));
+  const DrawStore& evening = std::get<DrawStore>(saved);
+  EXPECT_EQ(IsoText(evening.OwnDates().back()), "2019-07-30");
+  // Both draws of that day are in: the next goes on the day after.
+  auto next = WithEnteredDraw(evening, CursorAfterEntry(cursor, evening.TotalDraws()),
+                              testing_blocks::Draw(1, 2, 3, 4, 5));
+  ASSERT_TRUE(std::holds_alternative<DrawStore>(next));
+  EXPECT_EQ(std::get<DrawStore>(next).TotalDraws(), evening.TotalDraws());  // a correction
+  DateCursor after = CursorAfterEntry(cursor, evening.TotalDraws());
+  MoveDateCursor(after, CursorKind::kEntry, kDrawAhead);
+  auto appended = WithEnteredDraw(evening, after, testing_blocks::Draw(1, 2, 3, 4, 5));
+  ASSERT_TRUE(std::holds_alternative<DrawStore>(appended));
+  EXPECT_EQ(IsoText(std::get<DrawStore>(appended).OwnDates().back()), "2019-07-31");
+}
 
 }  // namespace
 }  // namespace lk

@@ -28,6 +28,7 @@
 
 #include "core/date_cursor.h"
 #include "core/draw_store.h"
+#include "own_dates.h"
 #include "store_blocks.h"
 #include "ui/entered_draw.h"
 #include "ui/program_state.h"
@@ -92,14 +93,22 @@ TEST(HistoryLoad, NoFileMeansTheBuiltinHistoryAndNothingWritten) {
 }
 
 TEST(HistoryLoad, TheLargestPossibleHistoryLoads) {
-  QTemporaryDir tmp;
-  const DrawStore full = StoreWith(208, 255);
-  const Bytes bytes = full.Serialize();
-  ASSERT_EQ(static_cast<qint64>(bytes.size()), kMaxHistoryFileSize);
-  WriteBytes(HistoryFilePath(tmp.path()), bytes);
-  const HistoryLoad load = LoadHistory(tmp.path());
-  EXPECT_FALSE(load.warning.has_value()) << *load.warning;
-  EXPECT_EQ(load.store.TotalDraws(), kMaxTotalDraws);
+  // A full history on the calendar, and the largest of all: a full one with its own dates.
+  for (const bool own_dates : {false, true}) {
+    QTemporaryDir tmp;
+    DrawStore full = StoreWith(208, 255);
+    if (own_dates) {
+      ASSERT_FALSE(full.SetOwnDates(
+          testing_dates::ScheduleDates({1950, 1, 1}, kMaxTotalDraws, testing_dates::kDaily, 2)));
+    }
+    const Bytes bytes = full.Serialize();
+    if (own_dates) ASSERT_EQ(static_cast<qint64>(bytes.size()), kMaxHistoryFileSize);
+    WriteBytes(HistoryFilePath(tmp.path()), bytes);
+    const HistoryLoad load = LoadHistory(tmp.path());
+    EXPECT_FALSE(load.warning.has_value()) << *load.warning;
+    EXPECT_EQ(load.store.TotalDraws(), kMaxTotalDraws);
+    EXPECT_EQ(load.store.HasOwnDates(), own_dates);
+  }
 }
 
 // --- saving and reloading --------------------------------------------------------------------
@@ -232,6 +241,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "archive record 10"},
         // 5 19 22 32 37 is a valid draw, but not the archive's newest.
         DamageCase{"ring_disagrees", [] { return WithByte(5 * 186 + 4, 37); }, "does not match"},
+        DamageCase{"own_dates_checksum",
+                   [] {
+                     Bytes b = testing_dates::DailyStore(300).Serialize();
+                     b[b.size() - 100] ^= 1;
+                     return b;
+                   },
+                   "checksum does not match"},
+        DamageCase{"own_dates_cut_short",
+                   [] {
+                     Bytes b = testing_dates::DailyStore(300).Serialize();
+                     b.resize(b.size() - 1);
+                     return b;
+                   },
+                   "its draw dates are cut short"},
         DamageCase{"too_large",
                    [] { return Bytes(static_cast<std::size_t>(kMaxHistoryFileSize + 1), 0); },
                    "more than"}),
@@ -593,10 +616,15 @@ TEST(HistorySaveFails, AWritePastTheFileSizeLimitIsReportedAndTheProgramGoesOn) 
 
 // --- a save killed part way ------------------------------------------------------------------
 
-class HistorySaveKilled : public ::testing::Test {
+// With the calendar's dates, and with each draw's own (the dates go in the same write).
+class HistorySaveKilled : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(tmp_.isValid());
+    if (GetParam()) {
+      ASSERT_FALSE(old_store_.SetOwnDates(testing_dates::ScheduleDates(
+          {1960, 1, 1}, old_store_.TotalDraws(), testing_dates::kDaily)));
+    }
     ProgramState state = StateEntering(old_store_, 209, kEntered);
     ASSERT_FALSE(StoreEnteredDraw(state, nullptr).has_value());
     new_store_ = state.store;
@@ -618,7 +646,7 @@ class HistorySaveKilled : public ::testing::Test {
   DrawStore new_store_ = old_store_;
 };
 
-TEST_F(HistorySaveKilled, AKillAtAnyMomentLeavesTheOldOrTheNewFile) {
+TEST_P(HistorySaveKilled, AKillAtAnyMomentLeavesTheOldOrTheNewFile) {
   for (int round = 0; round < 40; ++round) {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
@@ -646,7 +674,7 @@ TEST_F(HistorySaveKilled, AKillAtAnyMomentLeavesTheOldOrTheNewFile) {
   }
 }
 
-TEST_F(HistorySaveKilled, DyingInsideTheWriteLeavesTheOldFile) {
+TEST_P(HistorySaveKilled, DyingInsideTheWriteLeavesTheOldFile) {
   // The file size limit with its default signal ends the child in the very write that
   // crosses it: half of the new file, or a few bytes, written.
   const rlim_t limits[] = {1, 4096, static_cast<rlim_t>(new_store_.Serialize().size() / 2)};
@@ -670,6 +698,9 @@ TEST_F(HistorySaveKilled, DyingInsideTheWriteLeavesTheOldFile) {
     EXPECT_EQ(now, old_store_.Serialize()) << limit;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Dates, HistorySaveKilled, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "own" : "calendar"; });
 
 }  // namespace
 }  // namespace lk

@@ -9,6 +9,7 @@
 #include "canvas_probes.h"
 #include "core/date_cursor.h"
 #include "core/draw_calendar.h"
+#include "own_dates.h"
 #include "qt/bundled_font.h"
 #include "ui/cursor_commands.h"
 #include "window_harness.h"
@@ -436,6 +437,73 @@ TEST_F(SelectWindowTest, OpeningPaintsShowTheOpeningDraw) {
     ASSERT_EQ(State().AppState, AppState::kMain);
   }
 }
+
+// ---------------------------------------------------------------------------------------
+// A click on a day of the month grid moves the cursor to that day's first draw.
+
+// The client point inside the grid cell of day `day` of the month whose first weekday is
+// `first_weekday` (1 = Sunday).
+Point DayCell(int first_weekday, int day) {
+  const int k = day + first_weekday - 2;  // cells from the top-left, 0-based
+  return {20 + 40 * (k % 7) + 20, 14 + 36 * (2 + k / 7) + 18};
+}
+
+struct GridClickCase {
+  const char* name;
+  bool two_a_day;  // the history: built-in, or two draws a day from 2020-01-19 to 2020-06-16
+  int main_button;
+  std::vector<int> before;  // cursor buttons pressed first
+  Point at;
+  int selected_draw;  // after the click; the opening draw when nothing moves
+  int ring_cursor;    // for the entry selection, else 0
+  bool redrawn;
+};
+
+class GridClickTest : public WindowHarness, public ::testing::WithParamInterface<GridClickCase> {};
+
+TEST_P(GridClickTest, MovesToTheFirstDrawOfADayThatHoldsOne) {
+  const GridClickCase& c = GetParam();
+  if (c.two_a_day) {
+    Rebuild(testing_dates::OwnDatedStore(
+        testing_dates::ScheduleDates({2020, 1, 19}, 300, testing_dates::kDaily, 2)));
+  }
+  ASSERT_TRUE(OpenFromMain(c.main_button));
+  for (int id : c.before) ASSERT_TRUE(ClickButton(id));
+  ProcessPaints();
+  auto* window = dynamic_cast<DateSelectWindow*>(Topmost());
+  ASSERT_NE(window, nullptr);
+  const int presents = PresentCount(*window);
+  LeftPress(c.at.x, c.at.y);
+  ProcessPaints();
+  EXPECT_EQ(State().cursor.SelectedDraw, c.selected_draw);
+  if (c.ring_cursor != 0) EXPECT_EQ(State().cursor.RingCursor, c.ring_cursor);
+  EXPECT_EQ(PresentCount(*window), presents + (c.redrawn ? 1 : 0));
+  EXPECT_EQ(DifferingPixels(window->WindowCanvas(), FreshCalendar(State(), window->Kind())), 0);
+}
+
+// February 1997 begins on a Saturday (7); March 2020 on a Sunday (1), June 2020 on a Monday (2).
+// Two a day, day d of the history (0 = January 19) holds draws 2d and 2d + 1.
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, GridClickTest,
+    ::testing::Values(
+        GridClickCase{"ChartFriday14", false, 1004, {}, DayCell(7, 14), 598, 0, true},
+        GridClickCase{"ChartThursdayNoDraw", false, 1004, {}, DayCell(7, 13), 601, 0, false},
+        GridClickCase{"ChartBlankCell", false, 1004, {}, {30, 120}, 601, 0, false},
+        GridClickCase{"ChartOffTheGrid", false, 1004, {}, {400, 200}, 601, 0, false},
+        GridClickCase{"ChartWeekdayRow", false, 1004, {}, {60, 70}, 601, 0, false},
+        GridClickCase{"GraphTuesday4", false, 1007, {kLastEntered}, DayCell(7, 4), 595, 0, true},
+        GridClickCase{"EntryFriday14", false, 1006, {}, DayCell(7, 14), 598, 205, true},
+        GridClickCase{"EntryNextDraw", false, 1006, {}, DayCell(7, 28), 602, 209, true},
+        GridClickCase{"ChartNoNextDraw", false, 1004, {}, DayCell(7, 28), 601, 0, false},
+        GridClickCase{"TwoADayJune3", true, 1004, {}, DayCell(2, 3), 272, 0, true},
+        GridClickCase{"TwoADayJune10", true, 1004, {}, DayCell(2, 10), 286, 0, true},
+        GridClickCase{"TwoADayEntryWithinItsRows", true, 1006, {}, DayCell(2, 1), 268, 177, true},
+        GridClickCase{"TwoADayEntryOldestRow", true, 1006, std::vector<int>(26, kEightBack),
+                      DayCell(1, 5), 92, 1, true},
+        GridClickCase{"TwoADayEntryBeforeItsRows", true, 1006, std::vector<int>(26, kEightBack),
+                      DayCell(1, 4), 92, 1, false},
+        GridClickCase{"TwoADayEntryTheNextDay", true, 1006, {}, DayCell(2, 17), 300, 209, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lk

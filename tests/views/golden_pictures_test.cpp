@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "core/draw_calendar.h"
+#include "own_dates.h"
 #include "qt/bundled_font.h"
 #include "ui/command_ids.h"
 #include "ui/cursor_commands.h"
@@ -330,10 +332,22 @@ class GoldenPictureTest : public WindowHarness, public ::testing::WithParamInter
     ProcessPaints();
     return done;
   }
+  // Runs the steps of `s` and compares the topmost window with its picture.
+  void Check(const GoldenState& s);
 };
 
-TEST_P(GoldenPictureTest, CanvasMatchesItsPicture) {
-  const GoldenState& s = GetParam();
+// A test's name: the state's, with underscores for dashes.
+std::string TestName(const ::testing::TestParamInfo<GoldenState>& info) {
+  std::string name = info.param.name;
+  for (char& c : name) {
+    if (c == '-') c = '_';
+  }
+  return name;
+}
+
+TEST_P(GoldenPictureTest, CanvasMatchesItsPicture) { Check(GetParam()); }
+
+void GoldenPictureTest::Check(const GoldenState& s) {
   ASSERT_FALSE(qEnvironmentVariableIsEmpty("LK_SOURCE_DIR")) << "LK_SOURCE_DIR is not set";
   if (s.ticket[0] != 0) State().RandomNumbers = s.ticket;
   for (std::size_t i = 0; i < s.steps.size(); ++i) {
@@ -378,14 +392,54 @@ TEST_P(GoldenPictureTest, CanvasMatchesItsPicture) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, GoldenPictureTest, ::testing::ValuesIn(States()),
-                         [](const ::testing::TestParamInfo<GoldenState>& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name) {
-                             if (c == '-') c = '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Windows, GoldenPictureTest, ::testing::ValuesIn(States()), TestName);
+
+// A game with its own draw dates: its draw days changed over the years, and one day held two.
+const DrawStore& OwnDatesHistory() {
+  static const DrawStore store =
+      testing_dates::OwnDatedStore(testing_dates::ChangingScheduleDates());
+  return store;
+}
+
+// From the first draw to draw `index` of the own-dates history with the cursor commands.
+std::vector<Step> ForwardTo(int index) {
+  std::vector<Step> steps = {Button(1025)};
+  steps.insert(steps.end(), static_cast<std::size_t>(index / 100), Menu(401));
+  const int rest = index % 100;
+  steps.insert(steps.end(), static_cast<std::size_t>(rest / 8), Button(1024));
+  steps.insert(steps.end(), static_cast<std::size_t>(rest % 8), Button(1022));
+  return steps;
+}
+
+int FirstDrawOn(CivilDate day) { return DrawCalendar(OwnDatesHistory()).Find(day).index; }
+
+const std::vector<GoldenState>& OwnDatesStates() {
+  static const std::vector<GoldenState> states = {
+      {"own-dates-chart-select-newest", 5, kChartSelect},
+      {"own-dates-chart-select-first", 5, Seq({kChartSelect, {Button(1025)}})},
+      {"own-dates-graph-select-middle", 8, Seq({kGraphSelect, Times(4, Menu(404))})},
+      {"own-dates-chart-select-days-change", 5,
+       Seq({kChartSelect, ForwardTo(FirstDrawOn({1997, 1, 3}))})},
+      {"own-dates-chart-select-second-of-two", 5,
+       Seq({kChartSelect, ForwardTo(FirstDrawOn({2010, 5, 15}) + 1)})},
+      {"own-dates-entry-select-next-draw", 7, Seq({kEntrySelect, {Button(1022)}})},
+      {"own-dates-entry-next-draw-opened", 13, Seq({kEntrySelect, {Button(1022), Button(1020)}})},
+      {"own-dates-frequency-chart-newest", 11, Seq({kChartSelect, {Button(1020)}})},
+      {"own-dates-trend-graph-first-draw", 12, Seq({kGraphSelect, {Button(1020)}})},
+      {"own-dates-skip-table-since-the-first", 9, {Main(1008), Menu(106)}},
+  };
+  return states;
+}
+
+class OwnDatesGoldenTest : public GoldenPictureTest {
+ protected:
+  void SetUp() override { Rebuild(OwnDatesHistory()); }
+};
+
+TEST_P(OwnDatesGoldenTest, CanvasMatchesItsPicture) { Check(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(OwnDates, OwnDatesGoldenTest, ::testing::ValuesIn(OwnDatesStates()),
+                         TestName);
 
 }  // namespace
 }  // namespace lk
