@@ -212,7 +212,7 @@ void DateSelectWindow::OnLeftButtonDown(int x, int y) {
   const std::optional<CivilDate> day = CalendarDayAt(shown, x, y);
   if (!day) return;
   if (!MoveDateCursorToDay(state.cursor, kind_, DrawCalendar(state.store), *day)) return;
-  Context().SendToMainWindow(cm_CalendarUpdate);
+  Context().SendToTopmost(cm_CalendarUpdate);
 }
 
 ChartSelectWindow::ChartSelectWindow(WindowContext& context, LotteryWindow* parent)

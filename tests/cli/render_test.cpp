@@ -204,15 +204,15 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"chart-select", "--date", "2020-06-10/2"},
                                  [](WindowHarness& h) {
                                    ASSERT_TRUE(h.OpenFromMain(1004));
-                                   Render::Click(h, kDrawBack, 12);  // 299 -> 287
+                                   Render::Click(h, kIdDrawBack, 12);  // 299 -> 287
                                  }},
                       RenderCase{"OwnDatesFirstDrawOfADay",
                                  TwoADayBytes(),
                                  {"trend-graph", "--date", "2020-03-01"},
                                  [](WindowHarness& h) {
                                    ASSERT_TRUE(h.OpenFromMain(1007));
-                                   Render::Click(h, kEightAhead, 10);  // 0 -> 80
-                                   Render::Click(h, kDrawAhead, 4);    // -> 84, March 1
+                                   Render::Click(h, kIdEightAhead, 10);  // 0 -> 80
+                                   Render::Click(h, kIdDrawAhead, 4);    // -> 84, March 1
                                    Render::Click(h, kIdOpenSecondLevel);
                                  }},
                       RenderCase{"OwnDatesNextDraw",
@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"entry", "--date", "2020-06-17"},
                                  [](WindowHarness& h) {
                                    ASSERT_TRUE(h.OpenFromMain(1006));
-                                   Render::Click(h, kDrawAhead);
+                                   Render::Click(h, kIdDrawAhead);
                                    Render::Click(h, kIdOpenSecondLevel);
                                  }},
                       RenderCase{"TrendGraph3From1000",

@@ -403,11 +403,11 @@ const DrawStore& OwnDatesHistory() {
 
 // From the first draw to draw `index` of the own-dates history with the cursor commands.
 std::vector<Step> ForwardTo(int index) {
-  std::vector<Step> steps = {Button(1025)};
-  steps.insert(steps.end(), static_cast<std::size_t>(index / 100), Menu(401));
+  std::vector<Step> steps = {Button(kIdFirstEntered)};
+  steps.insert(steps.end(), static_cast<std::size_t>(index / 100), GoForward(100));
   const int rest = index % 100;
-  steps.insert(steps.end(), static_cast<std::size_t>(rest / 8), Button(1024));
-  steps.insert(steps.end(), static_cast<std::size_t>(rest % 8), Button(1022));
+  steps.insert(steps.end(), static_cast<std::size_t>(rest / 8), Button(kIdEightAhead));
+  steps.insert(steps.end(), static_cast<std::size_t>(rest % 8), Button(kIdDrawAhead));
   return steps;
 }
 
@@ -415,18 +415,26 @@ int FirstDrawOn(CivilDate day) { return DrawCalendar(OwnDatesHistory()).Find(day
 
 const std::vector<GoldenState>& OwnDatesStates() {
   static const std::vector<GoldenState> states = {
-      {"own-dates-chart-select-newest", 5, kChartSelect},
-      {"own-dates-chart-select-first", 5, Seq({kChartSelect, {Button(1025)}})},
-      {"own-dates-graph-select-middle", 8, Seq({kGraphSelect, Times(4, Menu(404))})},
-      {"own-dates-chart-select-days-change", 5,
+      {"own-dates-chart-select-newest", S::kChartSelect, kChartSelect},
+      {"own-dates-chart-select-first", S::kChartSelect,
+       Seq({kChartSelect, {Button(kIdFirstEntered)}})},
+      {"own-dates-graph-select-middle", S::kGraphSelect,
+       Seq({kGraphSelect, Times(4, GoForward(1000))})},
+      {"own-dates-chart-select-days-change", S::kChartSelect,
        Seq({kChartSelect, ForwardTo(FirstDrawOn({1997, 1, 3}))})},
-      {"own-dates-chart-select-second-of-two", 5,
+      {"own-dates-chart-select-second-of-two", S::kChartSelect,
        Seq({kChartSelect, ForwardTo(FirstDrawOn({2010, 5, 15}) + 1)})},
-      {"own-dates-entry-select-next-draw", 7, Seq({kEntrySelect, {Button(1022)}})},
-      {"own-dates-entry-next-draw-opened", 13, Seq({kEntrySelect, {Button(1022), Button(1020)}})},
-      {"own-dates-frequency-chart-newest", 11, Seq({kChartSelect, {Button(1020)}})},
-      {"own-dates-trend-graph-first-draw", 12, Seq({kGraphSelect, {Button(1020)}})},
-      {"own-dates-skip-table-since-the-first", 9, {Main(1008), Menu(106)}},
+      {"own-dates-entry-select-next-draw", S::kEntrySelect,
+       Seq({kEntrySelect, {Button(kIdDrawAhead)}})},
+      {"own-dates-entry-next-draw-opened", S::kEntry,
+       Seq({kEntrySelect, {Button(kIdDrawAhead), Button(kIdOpenSecondLevel)}})},
+      {"own-dates-frequency-chart-newest", S::kFrequencyChart,
+       Seq({kChartSelect, {Button(kIdOpenSecondLevel)}})},
+      {"own-dates-trend-graph-first-draw", S::kTrendGraph,
+       Seq({kGraphSelect, {Button(kIdOpenSecondLevel)}})},
+      {"own-dates-skip-table-since-the-first",
+       S::kSkipTable,
+       {Main(kIdSkipTable), SinceFirstMenu()}},
   };
   return states;
 }
