@@ -37,6 +37,8 @@ constexpr bool TableHolds() {
          kDrawsWindows[kRingWindowCount - 1].button_id == kIdDrawsWindowLast;
 }
 static_assert(TableHolds(), "the draws windows and their menu and button ranges disagree");
+static_assert(kDrawsWindows[0].selector == kOpeningDrawsWindow &&
+              kDrawsWindows[0].size == kRingSlots);
 
 }  // namespace
 

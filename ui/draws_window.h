@@ -19,6 +19,9 @@ struct DrawsWindow {
   bool since_first;  // every stored draw rather than a stretch of the ring
 };
 
+// The selector a window that uses DrawsToTest opens on: the past 208 draws.
+inline constexpr int kOpeningDrawsWindow = 1;
+
 // Every draws window, in selector order: the five over the ring, then the one since the first
 // draw. The ring windows are nested: each starts where the one before has covered half of it.
 std::span<const DrawsWindow> DrawsWindows();

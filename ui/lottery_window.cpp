@@ -104,7 +104,7 @@ WindowContext::~WindowContext() {
 
 LotteryWindow& WindowContext::CreateMainWindow(std::unique_ptr<Bitmap> logo) {
   auto main = std::make_unique<LotteryWindow>(*this, nullptr, AppState::kMain);
-  for (ButtonSpec& button : MainWindowButtons()) main->AddButton(std::move(button));
+  main->AddButtons(MainWindowButtons());
   main->SetLogo(std::move(logo));
   DrawRandomSet(state_.RandomNumbers, TimeOfDaySeed());
   state_.TestedNumber = 1;

@@ -85,6 +85,10 @@ class LotteryWindow {
  protected:
   // Adds a push button; buttons are created on the screen in the order they are added.
   void AddButton(ButtonSpec button) { buttons_.push_back(std::move(button)); }
+  // Adds a row of buttons, in their order.
+  void AddButtons(std::vector<ButtonSpec> buttons) {
+    for (ButtonSpec& button : buttons) AddButton(std::move(button));
+  }
 
  private:
   friend class WindowContext;  // builds the main window's buttons

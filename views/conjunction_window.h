@@ -14,17 +14,12 @@
 
 namespace lk {
 
-struct ConjunctionResult {
+// The chart of the partners' counts; the tested number's bar is not drawn.
+struct ConjunctionResult : CountChartScale {
   int tested_number = 0;
   int draws_to_test = 0;
   NumberCounts PartnerCounts{};  // [1..39]; the tested number's own entry is 0
   int drawn = 0;                 // draws of the window holding the tested number
-  int max = 1;
-  int min = 32000;
-  int scale = 1;
-  int label_step = 1;
-  std::vector<ChartTick> ticks;  // the value axis, in drawing order
-  ChartBars bars{};              // [1..39]; the tested number's bar is not drawn
 };
 
 // Counts the partners of `tested_number` over the RecentDraws rows of ring window

@@ -100,6 +100,20 @@ ChartBars CountBars(const NumberCounts& counts, int min, long long num, long lon
   return bars;
 }
 
+void ScaleCountChart(const NumberCounts& counts, int skip, int pixels, TickRule rule,
+                     CountChartScale& chart) {
+  const ValueRange<int> range = ScanCounts(counts, skip);
+  chart.max = range.max;
+  chart.min = range.min;
+  // Equal counts leave no range (a damaged table, or partners all drawn equally often): the
+  // scale takes it as 1 rather than divide by zero.
+  const ChartScale scale = WholePixelScale(pixels, chart.max, chart.min);
+  chart.scale = scale.scale;
+  chart.label_step = scale.label_step;
+  chart.ticks = ChartTicks(chart.min, chart.scale, 1, chart.label_step, rule);
+  chart.bars = CountBars(counts, chart.min, chart.scale, 1);
+}
+
 void DrawBars(Canvas& dc, const ChartBars& bars, const BarStyle& style, int skip) {
   const Pen bar_pen = SolidPen(3, style.color);
   const Pen leader_pen = DottedPen(1, colors::kMagenta);

@@ -121,6 +121,22 @@ ChartBar MakeBar(int n, int height, bool leader);
 // where the count is not `min`. num and den are positive.
 ChartBars CountBars(const NumberCounts& counts, int min, long long num, long long den);
 
+// What a count chart standing on its lowest count shows: the range of the counts, a whole
+// number of pixels per count, the value axis and the bars.
+struct CountChartScale {
+  int max = 1;
+  int min = 32000;
+  int scale = 1;                 // pixels per count, at least 1
+  int label_step = 1;            // a tick is labelled when its count is a multiple of this
+  std::vector<ChartTick> ticks;  // the value axis, in drawing order
+  ChartBars bars{};              // [1..39]
+};
+
+// Fills `chart` for counts[1..39] but `skip`: their range from ScanCounts, WholePixelScale over
+// `pixels`, the ticks under `rule` and the bars over the lowest count.
+void ScaleCountChart(const NumberCounts& counts, int skip, int pixels, TickRule rule,
+                     CountChartScale& chart);
+
 // How a chart draws its bars and their leaders.
 struct BarStyle {
   Color color = colors::kPurple;

@@ -75,7 +75,7 @@ void PaintOverdue(Canvas& dc, const OverdueResult& r) {
 OverdueWindow::OverdueWindow(WindowContext& context, LotteryWindow* parent)
     : LotteryWindow(context, parent, AppState::kOverdue) {
   AddButton({kIdFirstLevelExit, "Exit", 7, 395, 625, 40});
-  State().DrawsToTest = 1;
+  State().DrawsToTest = kOpeningDrawsWindow;
 }
 
 void OverdueWindow::Paint(Canvas& dc) { PaintOverdue(dc, ComputeOverdue(State().RecentDraws)); }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ui/command_ids.h"
+#include "ui/draws_window.h"
 #include "views/window_frame.h"
 
 namespace lk {
@@ -80,7 +81,7 @@ void PaintPatterns(Canvas& dc, const PatternsResult& r) {
 PatternsWindow::PatternsWindow(WindowContext& context, LotteryWindow* parent)
     : LotteryWindow(context, parent, AppState::kPatterns) {
   AddButton({kIdFirstLevelExit, "Exit", 7, 395, 625, 40});
-  State().DrawsToTest = 1;
+  State().DrawsToTest = kOpeningDrawsWindow;
   State().PickY = -1;
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "ui/draws_window.h"
+#include "views/number_buttons.h"
 #include "views/window_frame.h"
 
 namespace lk {
@@ -320,10 +321,8 @@ void PaintRegression(Canvas& dc, const RegressionResult& r) {
 
 RegressionWindow::RegressionWindow(WindowContext& context, LotteryWindow* parent)
     : LotteryWindow(context, parent, AppState::kRegression) {
-  AddButton({kIdNumberDown, "Number DOWN", 7, 395, 208, 40});
-  AddButton({kIdNumberUp, "Number UP", 215, 395, 208, 40});
-  AddButton({kIdFirstLevelExit, "Exit", 423, 395, 209, 40});
-  State().DrawsToTest = 1;
+  AddButtons(NumberStepButtons("Number DOWN", kIdFirstLevelExit));
+  State().DrawsToTest = kOpeningDrawsWindow;
 }
 
 void RegressionWindow::Paint(Canvas& dc) {

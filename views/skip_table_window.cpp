@@ -8,6 +8,7 @@
 #include "core/draw_calendar.h"
 #include "ui/command_ids.h"
 #include "ui/draws_window.h"
+#include "views/number_buttons.h"
 #include "views/window_frame.h"
 
 namespace lk {
@@ -183,10 +184,8 @@ void PaintSkipTable(Canvas& dc, const SkipTableResult& r) {
 
 SkipTableWindow::SkipTableWindow(WindowContext& context, LotteryWindow* parent)
     : LotteryWindow(context, parent, AppState::kSkipTable) {
-  AddButton({kIdNumberDown, "Number DN", 7, 395, 208, 40});
-  AddButton({kIdNumberUp, "Number UP", 215, 395, 208, 40});
-  AddButton({kIdFirstLevelExit, "Exit", 423, 395, 209, 40});
-  State().DrawsToTest = 1;
+  AddButtons(NumberStepButtons("Number DN", kIdFirstLevelExit));
+  State().DrawsToTest = kOpeningDrawsWindow;
 }
 
 void SkipTableWindow::Paint(Canvas& dc) {
