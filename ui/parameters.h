@@ -13,7 +13,7 @@ int TestedNumberDown(int number);
 // One up with wrap-around: 39 or more becomes 1.
 int TestedNumberUp(int number);
 
-// Commands 601..639: TestedNumber := id - 600, then the redraw of the open window.
+// Commands 601..639: TestedNumber := the number of the item, then the redraw of the open window.
 void OnChooseTestedNumber(WindowContext& context, LotteryWindow& window, int id);
 // Commands 101..106: DrawsToTest := the window the item chooses, then the redraw of the open
 // window.

@@ -377,8 +377,8 @@ TEST(DrawStoreFromDraws, RefusesTooFewAndTooManyDraws) {
 // The same store as appending the draws one by one to a full ring would give, and the fault of
 // a bad draw named as a load of the same block names it.
 TEST(DrawStoreFromDraws, LaysOutTheRingAsAppendsDoAndNamesABadDraw) {
-  std::vector<DrawRecord> draws;
-  for (int i = 0; i < 3 * kRingSlots + 17; ++i) draws.push_back(SyntheticDraw(i));
+  std::vector<DrawRecord> draws(3 * kRingSlots + 17);
+  for (std::size_t i = 0; i < draws.size(); ++i) draws[i] = SyntheticDraw(static_cast<int>(i));
   auto built = DrawStore::FromDraws(draws, kBuiltinHeader);
   ASSERT_TRUE(std::holds_alternative<DrawStore>(built));
   DrawStore appended =
