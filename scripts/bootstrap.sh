@@ -61,6 +61,10 @@ case "$mode" in
       mkdir -p build-fuzz/corpus
       cp resources/draws.dat build-fuzz/corpus/
       ./build-fuzz/store_fuzzer -max_total_time=30 -max_len=8192 build-fuzz/corpus
+      echo "== Fuzzing the draw file reader"
+      cmake --build build-fuzz -j "$jobs" --target draw_file_fuzzer
+      mkdir -p build-fuzz/reader-corpus
+      ./build-fuzz/draw_file_fuzzer -max_total_time=30 -max_len=4096 build-fuzz/reader-corpus
     else
       echo "clang++ not found: fuzzing skipped"
     fi

@@ -11,6 +11,7 @@
 
 #include "canvas_probes.h"
 #include "core/draw_store.h"
+#include "own_dates.h"
 #include "ui/canvas.h"
 #include "window_harness.h"
 
@@ -364,6 +365,25 @@ INSTANTIATE_TEST_SUITE_P(
                             {false, 1016, 2, 1},
                             {true, 639, 39, 1},
                             {false, 1016, 1, 1}}));
+
+// A history with its own dates names its own first date, longer than the calendar's, and each
+// title still covers the one before it.
+TEST_F(SkipTableWindowTest, AnOwnFirstDateIsNamedAndEveryTitleCoversTheLast) {
+  Rebuild(testing_dates::OwnDatedStore(
+      testing_dates::ScheduleDates({1992, 9, 30}, 400, testing_dates::kDaily)));
+  ASSERT_TRUE(OpenFromMain(1008));
+  for (int id : {106, 101, 106, 105, 106, 102}) {
+    ASSERT_TRUE(MenuCommand(id));
+    ProcessPaints();
+    const SkipTableResult r =
+        ComputeSkipTable(State().store, State().TestedNumber, State().DrawsToTest);
+    if (id == 106) EXPECT_EQ(r.title, "  Draws since September 30, 1992");
+    Canvas fresh = ViewCanvas();
+    PaintSkipTableStatic(fresh);
+    PaintSkipTable(fresh, r);
+    EXPECT_EQ(DifferingPixels(Topmost()->WindowCanvas(), fresh), 0) << id;
+  }
+}
 
 }  // namespace
 }  // namespace lk
