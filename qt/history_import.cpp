@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "core/draws_csv.h"
+#include "core/number_text.h"
 #include "qt/history_file.h"
 
 namespace lk {
