@@ -91,7 +91,7 @@ const WindowRoute& RouteNamed(std::string_view name) {
 }
 
 OpenedWindow::OpenedWindow(const DrawStore& store, const WindowRoute& route)
-    : state_(store), context_(state_, system_, MakeProgramWindow, &ViewFont()) {
+    : state_(store), context_(state_, system_, MakeProgramWindow, FindSharedCommand, &ViewFont()) {
   LotteryWindow& main =
       context_.CreateMainWindow(LoadBitmapResource(QStringLiteral(":/resources/logo.bmp")));
   PaintWhole(main);

@@ -54,8 +54,8 @@ void MoveByEights(OpenedWindow& opened, int eight, int times) {
     opened.Context().Dispatch(opened.Window(), CommandKind::kChild, eight);
   opened.System().TakeInvalid();
 }
-void InsideTheHistoryBack(OpenedWindow& opened) { MoveByEights(opened, kEightBack, 12); }
-void InsideTheHistoryAhead(OpenedWindow& opened) { MoveByEights(opened, kEightAhead, 12); }
+void InsideTheHistoryBack(OpenedWindow& opened) { MoveByEights(opened, kIdEightBack, 12); }
+void InsideTheHistoryAhead(OpenedWindow& opened) { MoveByEights(opened, kIdEightAhead, 12); }
 
 // A point inside number n's bar strip (Conjunction), row (Patterns) or cell (entry window).
 constexpr Action ConjunctionBar(int n) { return Press(50 + 15 * (n - 1) + 7, 200); }
@@ -100,9 +100,9 @@ const std::vector<ClickRow>& ClickRows() {
        "a day of the month grid",
        {GridDay(2, 2), GridDay(3, 5)},
        InsideTheHistoryBack},
-      {"ChartSelect", "1 Draw Back/Ahead", {Button(kDrawBack), Button(kDrawAhead)}},
-      {"ChartSelect", "8 Draws Back/Ahead", {Button(kEightBack), Button(kEightAhead)}},
-      {"ChartSelect", "First/Last Entered Draw", {Button(kFirstEntered), Button(kLastEntered)}},
+      {"ChartSelect", "1 Draw Back/Ahead", {Button(kIdDrawBack), Button(kIdDrawAhead)}},
+      {"ChartSelect", "8 Draws Back/Ahead", {Button(kIdEightBack), Button(kIdEightAhead)}},
+      {"ChartSelect", "First/Last Entered Draw", {Button(kIdFirstEntered), Button(kIdLastEntered)}},
       {"ChartSelect", "Go Back/Forward 100", {Menu(301), Menu(401)}},
       {"ChartSelect", "Go Back/Forward 200", {Menu(302), Menu(402)}},
       {"ChartSelect", "Go Back/Forward 500", {Menu(303), Menu(403)}},
@@ -111,16 +111,16 @@ const std::vector<ClickRow>& ClickRows() {
        "a day of the month grid",
        {GridDay(2, 2), GridDay(3, 5)},
        InsideTheHistoryBack},
-      {"EntrySelect", "1 Draw Back/Ahead", {Button(kDrawBack), Button(kDrawAhead)}},
-      {"EntrySelect", "8 Draws Back/Ahead", {Button(kEightBack), Button(kEightAhead)}},
-      {"EntrySelect", "Last Entered Draw", {Button(kEightBack), Button(kLastEntered)}},
+      {"EntrySelect", "1 Draw Back/Ahead", {Button(kIdDrawBack), Button(kIdDrawAhead)}},
+      {"EntrySelect", "8 Draws Back/Ahead", {Button(kIdEightBack), Button(kIdEightAhead)}},
+      {"EntrySelect", "Last Entered Draw", {Button(kIdEightBack), Button(kIdLastEntered)}},
       {"GraphSelect",
        "a day of the month grid",
        {GridDay(2, 2), GridDay(3, 5)},
        InsideTheHistoryAhead},
-      {"GraphSelect", "1 Draw Back/Ahead", {Button(kDrawAhead), Button(kDrawBack)}},
-      {"GraphSelect", "8 Draws Back/Ahead", {Button(kEightAhead), Button(kEightBack)}},
-      {"GraphSelect", "First/Last Entered Draw", {Button(kLastEntered), Button(kFirstEntered)}},
+      {"GraphSelect", "1 Draw Back/Ahead", {Button(kIdDrawAhead), Button(kIdDrawBack)}},
+      {"GraphSelect", "8 Draws Back/Ahead", {Button(kIdEightAhead), Button(kIdEightBack)}},
+      {"GraphSelect", "First/Last Entered Draw", {Button(kIdLastEntered), Button(kIdFirstEntered)}},
       {"GraphSelect", "Go Back/Forward 100", {Menu(401), Menu(301)}},
       {"GraphSelect", "Go Back/Forward 200", {Menu(402), Menu(302)}},
       {"GraphSelect", "Go Back/Forward 500", {Menu(403), Menu(303)}},

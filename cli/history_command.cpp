@@ -30,6 +30,7 @@
 #include "core/draws_csv.h"
 #include "core/fairness.h"
 #include "core/history_import.h"
+#include "core/number_text.h"
 #include "qt/history_file.h"
 #include "qt/history_import.h"
 #include "qt/instance_lock.h"
@@ -648,7 +649,7 @@ int Stats(const Io& io, const QStringList& args) {
   std::ostream& out = *io.io.out;
   if (parser.isSet(csv)) {
     out << "number,count,expected,difference\n";
-    for (int k = 1; k <= 39; ++k) {
+    for (int k = 1; k <= kNumberCount; ++k) {
       const int count = r.counts[static_cast<std::size_t>(k)];
       out << k << "," << count << "," << Fixed(r.expected, 4) << ","
           << Fixed(count - r.expected, 4, true) << "\n";
@@ -658,7 +659,7 @@ int Stats(const Io& io, const QStringList& args) {
   const int first = store.TotalDraws() - n;
   out << source->name << ": " << GroupedNumber(n) << " draws, " << DrawSpan(store, first) << "\n\n"
       << "number  count  expected  difference\n";
-  for (int k = 1; k <= 39; ++k) {
+  for (int k = 1; k <= kNumberCount; ++k) {
     const int count = r.counts[static_cast<std::size_t>(k)];
     char line[96];
     std::snprintf(line, sizeof line, "%6d %6d %9s %11s\n", k, count, Fixed(r.expected, 2).c_str(),
@@ -719,9 +720,10 @@ int Render(const Io& io, const QStringList& args) {
   if (parser.isSet(date)) request.date = Text(parser.value(date));
   if (parser.isSet(ticket)) {
     const QStringList parts = parser.value(ticket).split(QLatin1Char(','));
-    std::array<int, 5> set{};
-    bool ok = parts.size() == 5;
-    for (int i = 0; ok && i < 5; ++i) ok = whole(parts[i], set[static_cast<std::size_t>(i)]);
+    Ticket set{};
+    bool ok = parts.size() == kNumbersPerDraw;
+    for (int i = 0; ok && i < kNumbersPerDraw; ++i)
+      ok = whole(parts[i], set[static_cast<std::size_t>(i)]);
     if (!ok) {
       return io.Usage(
           "--ticket " + Text(parser.value(ticket)) + ": expected five numbers A,B,C,D,E", "render");

@@ -9,7 +9,8 @@ namespace {
 // Five of 39 drawn without replacement: the counts are negatively correlated, and the plain
 // statistic times (39 - 1) / (39 - 5) follows chi-square with 38 degrees of freedom
 // (Genest, Lockhart and Stephens, "chi-square and the lottery", The Statistician 51, 2002).
-constexpr double kWithoutReplacement = 38.0 / 34.0;
+constexpr double kWithoutReplacement =
+    static_cast<double>(kNumberCount - 1) / (kNumberCount - kNumbersPerDraw);
 
 }  // namespace
 
@@ -24,13 +25,13 @@ FairnessResult ComputeFairness(std::span<const DrawRecord> draws) {
   r.draws = static_cast<int>(draws.size());
   for (const DrawRecord& draw : draws) {
     for (std::uint8_t n : draw.numbers) {
-      if (n >= 1 && n <= 39) ++r.counts[n];
+      if (IsGameNumber(n)) ++r.counts[n];
     }
   }
   r.reliable = r.draws >= kFairnessReliableDraws;
   if (r.draws == 0) return r;
-  r.expected = 5.0 * r.draws / 39.0;
-  for (int n = 1; n <= 39; ++n) {
+  r.expected = static_cast<double>(kNumbersPerDraw) * r.draws / kNumberCount;
+  for (int n = 1; n <= kNumberCount; ++n) {
     const double d = r.counts[static_cast<std::size_t>(n)] - r.expected;
     r.plain_statistic += d * d / r.expected;
   }

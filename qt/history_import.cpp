@@ -17,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/draws_csv.h"
+#include "core/number_text.h"
 #include "qt/history_file.h"
 
 namespace lk {

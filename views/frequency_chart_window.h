@@ -16,7 +16,7 @@
 namespace lk {
 
 struct FrequencyChartResult {
-  std::array<int, 40> NumberCounts{};  // index 1..39
+  NumberCounts counts{};  // index 1..39
   int CountMax = 1;
   int CountMin = 32000;
   double Scale = 0.0;  // pixels per count, at least 0.1

@@ -33,7 +33,7 @@ struct BoxColors {
   Color frame;
   Color digit;
 };
-constexpr std::array<BoxColors, 5> kBoxColors = {{
+constexpr std::array<BoxColors, kNumbersPerDraw> kBoxColors = {{
     {colors::kYellow, colors::kBlue},
     {colors::kGreen, colors::kOrange},
     {colors::kCyan, colors::kMagenta},
@@ -52,7 +52,7 @@ Rect BoxRect(int k) {
 // their own box, so drawing all boxes before any block changes no pixel.
 void PaintRandomBase(Canvas& dc, int /*unused*/) {
   DrawFrame(dc, kWindowFrameCorner, kWindowFrameFar, SolidPen(kWindowFrameWidth, colors::kMagenta));
-  for (int k = 0; k < 5; ++k) {
+  for (int k = 0; k < kNumbersPerDraw; ++k) {
     DrawBox(dc, BoxRect(k), SolidPen(5, kBoxColors[static_cast<std::size_t>(k)].frame));
   }
 }
@@ -73,9 +73,9 @@ bool DigitCell(int digit, int a, int b) {
   return RowPatterns[static_cast<std::size_t>(code)][static_cast<std::size_t>(b)];
 }
 
-RandomResult ComputeRandom(const std::array<int, 5>& numbers) {
+RandomResult ComputeRandom(const Ticket& numbers) {
   RandomResult r;
-  for (int k = 0; k < 5; ++k) {
+  for (int k = 0; k < kNumbersPerDraw; ++k) {
     RandomBox& box = r.boxes[static_cast<std::size_t>(k)];
     const int v = numbers[static_cast<std::size_t>(k)];
     box.box = BoxRect(k);

@@ -8,7 +8,8 @@
 #include <utility>
 
 #include "raster/primitives.h"
-#include "views/frequency_window.h"
+#include "ui/draws_window.h"
+#include "views/number_buttons.h"
 #include "views/window_frame.h"
 
 namespace lk {
@@ -63,43 +64,44 @@ std::string Widened(std::string text, int min_length) {
   return text;
 }
 
-WindowFit FitWindow(const std::array<int, 209>& flags, int w) {
+WindowFit FitWindow(const std::array<int, kRingSlots + 1>& flags, const DrawsWindow& window) {
+  const int w = window.selector;
   WindowFit f;
-  f.s = WindowStarts[w];
-  f.n = WindowSizes[w];
-  const int s = f.s;
-  const int n = f.n;
+  f.first_row = window.start_row;
+  f.size = window.size;
+  const int s = f.first_row;
+  const int n = f.size;
 
   double sum_k = 0;
   for (int k = 1; k <= n; ++k) sum_k += k;
   f.x_mean = sum_k / n;
   double sum_y = 0;
-  for (int i = s; i <= 208; ++i) sum_y += flags[i];
+  for (int i = s; i <= kRingSlots; ++i) sum_y += flags[i];
   f.y_mean = sum_y / n;
 
-  for (int i = s; i <= 208; ++i) {
+  for (int i = s; i <= kRingSlots; ++i) {
     const double k = i - s + 1;
     const double y = flags[i];
     f.Sxy = f.Sxy + (k - f.x_mean) * (y - f.y_mean);
     f.Sxx = f.Sxx + (k - f.x_mean) * (k - f.x_mean);
     f.Syy = f.Syy + (y - f.y_mean) * (y - f.y_mean);
   }
-  f.b = f.Sxy / f.Sxx;
-  f.a = f.y_mean - f.b * f.x_mean;
+  f.slope = f.Sxy / f.Sxx;
+  f.intercept = f.y_mean - f.slope * f.x_mean;
   f.covariance = f.Sxy / n;
   f.sx = std::sqrt(f.Sxx / n);
   f.sy = std::sqrt(f.Syy / n);
   if (f.sx != 0 && f.sy != 0) {
-    f.r_defined = true;
-    f.r = (f.covariance / f.sx) / f.sy;
-    f.correlation_text = RealText(f.r, 4);
-    f.percent_text = RealText((f.r * f.r) * 100, 3);
+    f.has_correlation = true;
+    f.correlation = (f.covariance / f.sx) / f.sy;
+    f.correlation_text = RealText(f.correlation, 4);
+    f.percent_text = RealText((f.correlation * f.correlation) * 100, 3);
   } else {
     f.correlation_text = "--.---";
     f.percent_text = "--.---";
   }
-  f.E = n * f.b + f.a;
-  f.factor = ((f.E - f.a) / n) * 1000;
+  f.fitted_newest = n * f.slope + f.intercept;
+  f.factor = ((f.fitted_newest - f.intercept) / n) * 1000;
   f.factor_text = RealText(f.factor, 2);
   f.frequency = f.y_mean * 100;
   f.frequency_text = RealText(f.frequency, 2);
@@ -112,8 +114,8 @@ WindowFit FitWindow(const std::array<int, 209>& flags, int w) {
   f.percent_field = FixedField(std::move(braced), 0, 9);
   f.frequency_field = FixedField(Widened(f.frequency_text, 5) + "%", 0, 6);
 
-  const int y0 = TruncToInt(f.a * kFitScale);
-  const int y_end = TruncToInt(f.E * kFitScale);
+  const int y0 = TruncToInt(f.intercept * kFitScale);
+  const int y_end = TruncToInt(f.fitted_newest * kFitScale);
   const int base = kBaseY - kFitRise * (w + 1);
   f.line_from = {DrawX(s), base + (y_end - y0)};
   f.line_to = {kFitRightX, base};
@@ -165,8 +167,8 @@ std::string FixedField(std::string text, int min_length, int count) {
 RegressionResult ComputeRegression(const RecentDrawTable& recent, int tested_number) {
   RegressionResult r;
   r.tested_number = tested_number;
-  for (int i = 1; i <= 208; ++i) r.DrawnFlags[i] = recent[i].Contains(tested_number) ? 1 : 0;
-  for (int w = 1; w <= 5; ++w) r.fits[w] = FitWindow(r.DrawnFlags, w);
+  for (int i = 1; i <= kRingSlots; ++i) r.DrawnFlags[i] = recent[i].Contains(tested_number) ? 1 : 0;
+  for (const DrawsWindow& w : RingDrawsWindows()) r.fits[w.selector] = FitWindow(r.DrawnFlags, w);
   return r;
 }
 
@@ -201,7 +203,7 @@ void PaintRegressionBase(Canvas& dc, int /*unused*/) {
   dc.TextOut(7, kCaptionY, "<-208 Draws Back");
   dc.TextOut(569, kCaptionY, "Present->");
   dc.TextOut(500, kHeadingY, "Tested Number:");
-  for (int i = 1; i <= 208; ++i) {
+  for (int i = 1; i <= kRingSlots; ++i) {
     DrawLine(dc, {DrawX(i), kTickTop}, {DrawX(i), kTickBottom}, SolidPen(2, colors::kNavy));
   }
 }
@@ -215,20 +217,21 @@ void PaintRegression(Canvas& dc, const RegressionResult& r) {
   dc.TextOut(610, kHeadingY, NumText(r.tested_number, 2), 2);
   constexpr int kBarPen = 2;
   // The bars are all of one pen and height: drawn together, a row at a time.
-  std::array<int, 208> bar_xs{};
+  std::array<int, kRingSlots> bar_xs{};
   int bars = 0;
-  for (int i = 1; i <= 208; ++i) {
+  for (int i = 1; i <= kRingSlots; ++i) {
     if (r.DrawnFlags[i] == 1) bar_xs[static_cast<std::size_t>(bars++)] = DrawX(i);
   }
   DrawVerticalLines(dc, bar_xs.data(), bars, kBaseY, kBarTopY, SolidPen(kBarPen, colors::kPurple));
   constexpr int kFitPen = 3;
   // Each row's labels are drawn in their place in the order: a fit line of a row above may
   // cross the labels of a row below, and they cover it.
-  for (int w = 1; w <= 5; ++w) {
+  for (const DrawsWindow& window : RingDrawsWindows()) {
+    const int w = window.selector;
     const WindowFit& f = r.fits[w];
     const int y = RowY(w);
     dc.SetTextColor(RegressionColor(w));
-    dc.TextOut(kTitleX, y, PastDrawsTitle(w));
+    dc.TextOut(kTitleX, y, window.title);
     dc.TextOut(kCorrelationLabelX, y, kRowLabelTexts[0]);
     dc.TextOut(kCorrelationX, y, f.correlation_field, 8);
     dc.TextOut(kPercentX, y, f.percent_field, 9);
@@ -243,10 +246,8 @@ void PaintRegression(Canvas& dc, const RegressionResult& r) {
 
 RegressionWindow::RegressionWindow(WindowContext& context, LotteryWindow* parent)
     : LotteryWindow(context, parent, AppState::kRegression) {
-  AddButton({kIdNumberDown, "Number DOWN", 7, 395, 208, 40});
-  AddButton({kIdNumberUp, "Number UP", 215, 395, 208, 40});
-  AddButton({kIdFirstLevelExit, "Exit", 423, 395, 209, 40});
-  State().DrawsToTest = 1;
+  AddButtons(NumberStepButtons("Number DOWN", kIdFirstLevelExit));
+  State().DrawsToTest = kOpeningDrawsWindow;
 }
 
 void RegressionWindow::Paint(Canvas& dc) {

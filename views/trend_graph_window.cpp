@@ -5,6 +5,7 @@
 
 #include "core/draw_calendar.h"
 #include "raster/primitives.h"
+#include "views/number_buttons.h"
 #include "views/window_frame.h"
 
 namespace lk {
@@ -107,9 +108,7 @@ void PaintTrendGraph(Canvas& dc, const TrendGraphResult& r, const std::string& d
 
 TrendGraphWindow::TrendGraphWindow(WindowContext& context, LotteryWindow* parent)
     : LotteryWindow(context, parent, AppState::kTrendGraph) {
-  AddButton({kIdNumberDown, "Number DN", 7, 395, 208, 40});
-  AddButton({kIdNumberUp, "Number UP", 215, 395, 208, 40});
-  AddButton({kIdSecondLevelExit, "Exit", 423, 395, 209, 40});
+  AddButtons(NumberStepButtons("Number DN", kIdSecondLevelExit));
 }
 
 void TrendGraphWindow::Paint(Canvas& dc) {
