@@ -477,7 +477,9 @@ TEST_P(GridClickTest, MovesToTheFirstDrawOfADayThatHoldsOne) {
   LeftPress(c.at.x, c.at.y);
   ProcessPaints();
   EXPECT_EQ(State().cursor.SelectedDraw, c.selected_draw);
-  if (c.ring_cursor != 0) EXPECT_EQ(State().cursor.RingCursor, c.ring_cursor);
+  if (c.ring_cursor != 0) {
+    EXPECT_EQ(State().cursor.RingCursor, c.ring_cursor);
+  }
   EXPECT_EQ(PresentCount(*window), presents + (c.redrawn ? 1 : 0));
   EXPECT_EQ(DifferingPixels(window->WindowCanvas(), FreshCalendar(State(), window->Kind())), 0);
 }
