@@ -20,7 +20,6 @@ using testing_blocks::Draw;
 using testing_blocks::MakeBlock;
 using testing_blocks::StoreOf;
 
-constexpr std::array<std::uint8_t, 3> kBuiltinHeader = {200, 0, 0};
 
 Bytes BuiltinBytes() {
   const auto block = BuiltinDrawBlock();
