@@ -20,7 +20,6 @@ using testing_blocks::Draw;
 using testing_blocks::MakeBlock;
 using testing_blocks::StoreOf;
 
-
 Bytes BuiltinBytes() {
   const auto block = BuiltinDrawBlock();
   return Bytes(block.begin(), block.end());
