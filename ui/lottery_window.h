@@ -126,6 +126,10 @@ class WindowContext {
   // Sends an internal or menu command to the main window, synchronously; routing runs it on
   // the topmost window.
   void SendToMainWindow(int command);
+  // Makes `store` the history of the whole program: written through the saver first (none:
+  // kept in memory only), then the program's store, its working table and the date cursor
+  // replaced, and every open window repainted. On an error nothing has changed.
+  HistoryReplaced ReplaceHistory(DrawStore store);
 
  private:
   ProgramState& state_;

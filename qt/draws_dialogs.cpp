@@ -1,0 +1,299 @@
+#include "qt/draws_dialogs.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "core/draw_calendar.h"
+#include "core/draws_csv.h"
+#include "core/fairness.h"
+
+namespace lk {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QString Grouped(long long n) { return Q(GroupedNumber(n)); }
+
+// "Tuesday 2020-06-16:  15 21 23 24 28"
+QString DrawLine(const DrawStore& store, int index) {
+  const DrawCalendar calendar(store);
+  QString numbers;
+  for (std::uint8_t n : store.DrawArchive(index).numbers) {
+    if (!numbers.isEmpty()) numbers += u' ';
+    numbers += QString::number(n);
+  }
+  return Q(calendar.WeekdayIsoDate(index)) + QStringLiteral(":  ") + numbers;
+}
+
+QString ShapeText(const DrawFileShape& shape, bool dated) {
+  if (shape.separator.empty()) return QStringLiteral("not found");
+  QString text = Q(shape.separator);
+  if (!shape.date_form.empty()) {
+    text += QStringLiteral(", dates as ") + Q(shape.date_form);
+  } else if (!dated) {
+    text += QStringLiteral(", no dates");
+  }
+  return text;
+}
+
+QString ColumnsText(const DrawFileShape& shape) {
+  QStringList names;
+  for (const std::string& name : shape.columns_used) names << Q(name);
+  QString text = names.isEmpty() ? QStringLiteral("not found") : names.join(QStringLiteral(", "));
+  if (!shape.draw_number_column.empty()) {
+    text += QStringLiteral("; the draw numbers of \"") + Q(shape.draw_number_column) +
+            QStringLiteral("\" checked");
+  }
+  return text;
+}
+
+QString DrawsText(const ImportPlan& plan, bool replace) {
+  if (!plan.result) return QStringLiteral("none can be taken");
+  if (replace) return Grouped(plan.added);
+  if (plan.added == 0) {
+    return QStringLiteral("none new: the history holds all %1 already").arg(Grouped(plan.already_held));
+  }
+  QString text = Grouped(plan.added) + QStringLiteral(" new");
+  if (plan.already_held > 0) {
+    text += QStringLiteral(", after %1 the history holds already").arg(Grouped(plan.already_held));
+  }
+  return text + QStringLiteral("; the history will hold %1").arg(Grouped(plan.result->TotalDraws()));
+}
+
+QString DatesText(const ImportPlan& plan, bool replace, const DrawStore& current) {
+  if (!plan.result) return QStringLiteral("-");
+  if (!plan.own_dates) {
+    return plan.read.dated ? QStringLiteral(
+                                 "the history will follow the Tuesday/Friday calendar: every "
+                                 "date is the calendar's")
+                           : QStringLiteral(
+                                 "the file has no dates: the history will follow the "
+                                 "Tuesday/Friday calendar");
+  }
+  QString text = !replace && current.HasOwnDates()
+                     ? QStringLiteral("the history keeps its own dates")
+                     : QStringLiteral("the history will keep the draws' own dates");
+  if (plan.off_calendar_line > 0) {
+    text += QStringLiteral(": from line %1 on they are not the Tuesday/Friday calendar's")
+                .arg(plan.off_calendar_line);
+  }
+  return text;
+}
+
+// A plain text box of `lines`, about `rows` lines high, for lists that may be long.
+QPlainTextEdit* ListBox(const QStringList& lines, int rows, QWidget* parent) {
+  auto* box = new QPlainTextEdit(parent);
+  box->setReadOnly(true);
+  box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  box->setPlainText(lines.join(u'\n'));
+  const int line = QFontMetrics(box->font()).lineSpacing();
+  box->setFixedHeight(line * rows + 2 * box->frameWidth() + 8);
+  return box;
+}
+
+std::string ErrnoText() { return std::strerror(errno); }
+
+// Writes all of `bytes` to the open descriptor; false with errno set when it cannot.
+bool WriteAll(int fd, const QByteArray& bytes) {
+  const char* at = bytes.constData();
+  qsizetype left = bytes.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, at, static_cast<std::size_t>(left));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    at += written;
+    left -= written;
+  }
+  return true;
+}
+
+// Writes into a pipe or a character device that is there, as `cat >` would.
+std::optional<std::string> WriteInto(const QString& path, const QByteArray& bytes, bool pipe) {
+  // Not blocking on the open: a pipe nobody reads would hang the window for good.
+  const int fd = ::open(QFile::encodeName(path).constData(),
+                        O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (pipe && errno == ENXIO) return std::string("no program is reading from the pipe");
+    return ErrnoText();
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  // A reader that goes away mid-write is an error to report, not a signal that ends the
+  // program: SIGPIPE is held back during the write and a pending one taken away after it.
+  sigset_t pipe_signal;
+  sigset_t old_mask;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe_signal, &old_mask);
+  const bool written = WriteAll(fd, bytes);
+  const int write_error = written ? 0 : errno;
+  const std::string reason = written ? std::string() : std::strerror(write_error);
+  if (write_error == EPIPE) {
+    const timespec no_wait{};
+    sigtimedwait(&pipe_signal, nullptr, &no_wait);
+  }
+  pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
+  if (::close(fd) != 0 && written) return ErrnoText();
+  if (!written) return reason;
+  return std::nullopt;
+}
+
+}  // namespace
+
+ImportPreviewContent DescribeImport(const ImportPlan& plan, const QString& path, bool replace,
+                                    const DrawStore& current) {
+  ImportPreviewContent content;
+  const DrawFileShape& shape = plan.read.shape;
+  content.rows.emplace_back(QStringLiteral("File:"), QDir::toNativeSeparators(path));
+  content.rows.emplace_back(QStringLiteral("Shape:"), ShapeText(shape, plan.read.dated));
+  content.rows.emplace_back(QStringLiteral("Columns used:"), ColumnsText(shape));
+  content.rows.emplace_back(QStringLiteral("Order:"),
+                            shape.newest_first
+                                ? QStringLiteral("newest draw first: read in reverse")
+                                : QStringLiteral("oldest draw first"));
+  content.rows.emplace_back(QStringLiteral("Draws:"), DrawsText(plan, replace));
+  const bool adds = plan.result && plan.added > 0;
+  content.rows.emplace_back(QStringLiteral("First:"),
+                            adds ? DrawLine(*plan.result, plan.first_new) : QStringLiteral("-"));
+  content.rows.emplace_back(
+      QStringLiteral("Last:"),
+      adds ? DrawLine(*plan.result, plan.result->TotalDraws() - 1) : QStringLiteral("-"));
+  content.rows.emplace_back(QStringLiteral("Dates:"), DatesText(plan, replace, current));
+
+  for (const std::string& warning : plan.warnings) content.warnings << Q(warning);
+  const int more_warnings = plan.warning_count - static_cast<int>(plan.warnings.size());
+  if (more_warnings > 0) {
+    content.warnings << QStringLiteral("%1 more not listed").arg(Grouped(more_warnings));
+  }
+
+  const QString name = QFileInfo(path).fileName();
+  for (const DrawFileFault& fault : plan.faults) {
+    content.faults << QStringLiteral("%1:%2: %3").arg(name).arg(fault.line).arg(Q(fault.what));
+  }
+  const int more_faults = plan.fault_count - static_cast<int>(plan.faults.size());
+  if (more_faults > 0) {
+    content.faults << QStringLiteral("%1: %2 more fault%3 not listed")
+                          .arg(name, Grouped(more_faults),
+                               more_faults == 1 ? QString() : QStringLiteral("s"));
+  }
+  if (plan.fault_count == 0 && !plan.result && !plan.refusal.empty()) {
+    content.faults << QStringLiteral("%1: cannot be taken: %2").arg(name, Q(plan.refusal));
+  }
+  content.importable = plan.fault_count == 0 && plan.result.has_value() && plan.added > 0;
+  return content;
+}
+
+ImportPreview::ImportPreview(QWidget* parent, const QString& title,
+                             const ImportPreviewContent& content)
+    : QDialog(parent) {
+  setWindowTitle(title);
+  setModal(true);
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  form->setRowWrapPolicy(QFormLayout::DontWrapRows);
+  for (const auto& [label, value] : content.rows) {
+    auto* shown = new QLabel(value, this);
+    shown->setTextFormat(Qt::PlainText);
+    shown->setWordWrap(true);
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    form->addRow(label, shown);
+    text_ += label + u' ' + value + u'\n';
+  }
+  layout->addLayout(form);
+
+  auto add_list = [&](const QString& heading, const QStringList& lines) {
+    if (lines.isEmpty()) return;
+    const QString shown_heading = heading + QStringLiteral(":");
+    layout->addWidget(new QLabel(shown_heading, this));
+    layout->addWidget(ListBox(lines, std::min<int>(static_cast<int>(lines.size()), 8), this));
+    text_ += shown_heading + u'\n';
+    for (const QString& line : lines) text_ += QStringLiteral("  ") + line + u'\n';
+  };
+  add_list(QStringLiteral("Faults (nothing can be imported)"), content.faults);
+  add_list(QStringLiteral("Warnings"), content.warnings);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  import_ = new QPushButton(QStringLiteral("Import"), this);
+  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  import_->setDefault(true);
+  import_->setEnabled(content.importable);
+  // Enter is for "Import" alone: on a file with faults it does nothing.
+  cancel_->setAutoDefault(false);
+  buttons->addWidget(import_);
+  buttons->addWidget(cancel_);
+  layout->addLayout(buttons);
+  connect(import_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  (content.importable ? import_ : cancel_)->setFocus();
+  setMinimumWidth(QFontMetrics(font()).averageCharWidth() * 90);
+}
+
+FairnessDialog::FairnessDialog(QWidget* parent, const DrawStore& store) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Fairness Test"));
+  setModal(true);
+  auto* layout = new QVBoxLayout(this);
+  report_ = new QPlainTextEdit(this);
+  report_->setReadOnly(true);
+  report_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  report_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  report_->setPlainText(Q(FairnessReport(store, store.TotalDraws(), kHistoryInUseName)));
+  const QFontMetrics metrics(report_->font());
+  report_->setMinimumSize(metrics.horizontalAdvance(QLatin1Char('0')) * 72,
+                          metrics.lineSpacing() * 28);
+  layout->addWidget(report_);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  ok->setDefault(true);
+  buttons->addWidget(ok);
+  layout->addLayout(buttons);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  ok->setFocus();
+}
+
+QString FairnessDialog::Text() const { return report_->toPlainText(); }
+
+std::optional<std::string> WriteExportFile(const QString& path, const QByteArray& bytes) {
+  struct stat st;
+  // stat, not lstat: a symbolic link is written through, as QSaveFile does.
+  if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (S_ISFIFO(st.st_mode)) return WriteInto(path, bytes, /*pipe=*/true);
+    if (S_ISCHR(st.st_mode)) return WriteInto(path, bytes, /*pipe=*/false);
+    if (S_ISDIR(st.st_mode)) return std::string("it is a folder");
+    return std::string("it is not a file, a pipe or a terminal, and is left as it is");
+  }
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return file.errorString().toStdString();
+  if (file.write(bytes) != bytes.size()) {
+    const std::string reason = file.errorString().toStdString();
+    file.cancelWriting();
+    return reason;
+  }
+  if (!file.commit()) return file.errorString().toStdString();
+  return std::nullopt;
+}
+
+}  // namespace lk
