@@ -15,13 +15,14 @@ namespace lk {
 // The largest draw file read: far more than a full history in any shape lotteries publish.
 inline constexpr qint64 kMaxDrawFileBytes = 64LL * 1024 * 1024;
 
-// The text of the draw file at `path` ("-": standard input, for the command), or what kept it
-// from being read, as a clause naming the file and the system's reason.
+// The text of the draw file at `path`, or what kept it from being read, as a clause naming the
+// file and the system's reason. Read without blocking and bounded by kMaxDrawFileBytes; a
+// folder, and unless `streams_too` anything but a regular file, is refused.
 struct DrawFileText {
   std::string text;
   std::optional<std::string> error;
 };
-DrawFileText ReadDrawFileAt(const QString& path);
+DrawFileText ReadDrawFileAt(const QString& path, bool streams_too = false);
 
 // What replacing the history file did.
 struct CommitOutcome {
