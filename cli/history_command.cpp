@@ -641,7 +641,8 @@ int Stats(const Io& io, const QStringList& args) {
                     "stats");
   }
   if (n < 0) n = store.TotalDraws();
-  *io.io.out << (parser.isSet(csv) ? FairnessCsv(store, n) : FairnessReport(store, n, source->name));
+  *io.io.out << (parser.isSet(csv) ? FairnessCsv(store, n)
+                                   : FairnessReport(store, n, source->name));
   return kExitOk;
 }
 

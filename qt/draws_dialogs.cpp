@@ -71,13 +71,15 @@ QString DrawsText(const ImportPlan& plan, bool replace) {
   if (!plan.result) return QStringLiteral("none can be taken");
   if (replace) return Grouped(plan.added);
   if (plan.added == 0) {
-    return QStringLiteral("none new: the history holds all %1 already").arg(Grouped(plan.already_held));
+    return QStringLiteral("none new: the history holds all %1 already")
+        .arg(Grouped(plan.already_held));
   }
   QString text = Grouped(plan.added) + QStringLiteral(" new");
   if (plan.already_held > 0) {
     text += QStringLiteral(", after %1 the history holds already").arg(Grouped(plan.already_held));
   }
-  return text + QStringLiteral("; the history will hold %1").arg(Grouped(plan.result->TotalDraws()));
+  return text +
+         QStringLiteral("; the history will hold %1").arg(Grouped(plan.result->TotalDraws()));
 }
 
 QString DatesText(const ImportPlan& plan, bool replace, const DrawStore& current) {
@@ -132,8 +134,8 @@ bool WriteAll(int fd, const QByteArray& bytes) {
 // Writes into a pipe or a character device that is there, as `cat >` would.
 std::optional<std::string> WriteInto(const QString& path, const QByteArray& bytes, bool pipe) {
   // Not blocking on the open: a pipe nobody reads would hang the window for good.
-  const int fd = ::open(QFile::encodeName(path).constData(),
-                        O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd =
+      ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     if (pipe && errno == ENXIO) return std::string("no program is reading from the pipe");
     return ErrnoText();

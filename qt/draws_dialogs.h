@@ -25,7 +25,7 @@ namespace lk {
 struct ImportPreviewContent {
   std::vector<std::pair<QString, QString>> rows;  // "File:", "Shape:", "Draws:", ...
   QStringList warnings;
-  QStringList faults;  // "NAME:LINE: what", at most kDrawFileFaultsKept, then how many more
+  QStringList faults;       // "NAME:LINE: what", at most kDrawFileFaultsKept, then how many more
   bool importable = false;  // no fault, and a history that differs from the one in use
 };
 

@@ -111,8 +111,8 @@ QString AskDrawFilePath(QWidget* parent, const QString& title) {
   QFileDialog dialog(parent, title);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilters({QStringLiteral("Draw files (*.csv *.txt *.tsv)"),
-                         QStringLiteral("All files (*)")});
+  dialog.setNameFilters(
+      {QStringLiteral("Draw files (*.csv *.txt *.tsv)"), QStringLiteral("All files (*)")});
   const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
   dialog.setDirectory(!downloads.isEmpty() && QDir(downloads).exists() ? downloads
                                                                        : QDir::homePath());
@@ -404,8 +404,7 @@ void HostWindow::ImportDrawFile(LotteryWindow& owner, const QString& path, bool 
   request.replace = replace;
   request.dates = DateHandling::kAuto;  // no option to type: the file's dates decide
   ImportPlan plan = PlanImport(context.State().store, file.text, request);
-  const ImportPreviewContent content =
-      DescribeImport(plan, path, replace, context.State().store);
+  const ImportPreviewContent content = DescribeImport(plan, path, replace, context.State().store);
   ImportPreview preview(this, QString::fromStdString(title), content);
   if (RunModal(preview) != QDialog::Accepted || !content.importable) return;
   if (PageOf(owner) == nullptr || context.MainWindow() != &owner) return;
@@ -421,13 +420,13 @@ void HostWindow::ImportDrawFile(LotteryWindow& owner, const QString& path, bool 
   }
   const DrawStore& store = context.State().store;
   const DrawCalendar calendar(store);
-  std::string note =
-      replace ? GroupedNumber(added) + " draws imported from " + name + ", " +
-                    calendar.WeekdayIsoDate(0) + " to " +
-                    calendar.WeekdayIsoDate(store.TotalDraws() - 1) + "."
-              : GroupedNumber(added) + (added == 1 ? " draw" : " draws") + " added from " + name +
-                    "; the history holds " + GroupedNumber(store.TotalDraws()) + ", to " +
-                    calendar.WeekdayIsoDate(store.TotalDraws() - 1) + ".";
+  std::string note = replace ? GroupedNumber(added) + " draws imported from " + name + ", " +
+                                   calendar.WeekdayIsoDate(0) + " to " +
+                                   calendar.WeekdayIsoDate(store.TotalDraws() - 1) + "."
+                             : GroupedNumber(added) + (added == 1 ? " draw" : " draws") +
+                                   " added from " + name + "; the history holds " +
+                                   GroupedNumber(store.TotalDraws()) + ", to " +
+                                   calendar.WeekdayIsoDate(store.TotalDraws() - 1) + ".";
   if (!done.kept_as.empty()) {
     note += "\n\nThe history it replaces is kept as " + done.kept_as + ".";
   }
