@@ -96,7 +96,7 @@ QString DatesText(const ImportPlan& plan, bool replace, const DrawStore& current
                      ? QStringLiteral("the history keeps its own dates")
                      : QStringLiteral("the history will keep the draws' own dates");
   if (plan.off_calendar_line > 0) {
-    text += QStringLiteral(": from line %1 on they are not the Tuesday/Friday calendar's")
+    text += QStringLiteral(": they leave the Tuesday/Friday calendar at line %1")
                 .arg(plan.off_calendar_line);
   }
   return text;
