@@ -17,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cerrno>
@@ -109,7 +111,8 @@ QPlainTextEdit* ListBox(const QStringList& lines, int rows, QWidget* parent) {
   box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   box->setPlainText(lines.join(u'\n'));
   const int line = QFontMetrics(box->font()).lineSpacing();
-  box->setFixedHeight(line * rows + 2 * box->frameWidth() + 8);
+  const int margins = 2 * (box->frameWidth() + static_cast<int>(box->document()->documentMargin()));
+  box->setFixedHeight(line * rows + line / 2 + margins);
   return box;
 }
 
@@ -250,7 +253,11 @@ ImportPreview::ImportPreview(QWidget* parent, const QString& title,
   connect(import_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   (content.importable ? import_ : cancel_)->setFocus();
-  setMinimumWidth(QFontMetrics(font()).averageCharWidth() * 90);
+  // As high as the wrapped rows need at this width, and no higher.
+  const int width = QFontMetrics(font()).averageCharWidth() * 96;
+  setMinimumWidth(width);
+  resize(width, layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                            : layout->sizeHint().height());
 }
 
 FairnessDialog::FairnessDialog(QWidget* parent, const DrawStore& store) : QDialog(parent) {
@@ -261,10 +268,23 @@ FairnessDialog::FairnessDialog(QWidget* parent, const DrawStore& store) : QDialo
   report_->setReadOnly(true);
   report_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   report_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  report_->setPlainText(Q(FairnessReport(store, store.TotalDraws(), kHistoryInUseName)));
+  const QString report = Q(FairnessReport(store, store.TotalDraws(), kHistoryInUseName));
+  report_->setPlainText(report);
+  // Every line whole and, where the screen allows, the whole report without scrolling.
   const QFontMetrics metrics(report_->font());
-  report_->setMinimumSize(metrics.horizontalAdvance(QLatin1Char('0')) * 72,
-                          metrics.lineSpacing() * 28);
+  int widest = 0;
+  for (const QString& line : report.split(u'\n')) {
+    widest = std::max(widest, metrics.horizontalAdvance(line));
+  }
+  const int margins =
+      2 * (report_->frameWidth() + static_cast<int>(report_->document()->documentMargin()));
+  QSize wanted(widest + margins + metrics.averageCharWidth() * 3,
+               metrics.lineSpacing() * static_cast<int>(report.count(u'\n') + 1) + margins);
+  if (const QScreen* shown_on = parent != nullptr ? parent->screen() : screen()) {
+    const QSize room = shown_on->availableGeometry().size() * 0.85;
+    wanted = wanted.boundedTo(room);
+  }
+  report_->setMinimumSize(wanted);
   layout->addWidget(report_);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();

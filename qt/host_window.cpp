@@ -405,7 +405,8 @@ void HostWindow::ImportDrawFile(LotteryWindow& owner, const QString& path, bool 
   request.dates = DateHandling::kAuto;  // no option to type: the file's dates decide
   ImportPlan plan = PlanImport(context.State().store, file.text, request);
   const ImportPreviewContent content = DescribeImport(plan, path, replace, context.State().store);
-  ImportPreview preview(this, QString::fromStdString(title), content);
+  ImportPreview preview(this, QString::fromStdString(title) + QStringLiteral(" - Preview"),
+                        content);
   if (RunModal(preview) != QDialog::Accepted || !content.importable) return;
   if (PageOf(owner) == nullptr || context.MainWindow() != &owner) return;
 

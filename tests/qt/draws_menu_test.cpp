@@ -206,7 +206,7 @@ TEST_F(DrawsMenu, CancelLeavesTheHistoryAndItsFileAsTheyWere) {
   AnswerPreviewWith(&ImportPreview::CancelButton);
   ASSERT_TRUE(MenuCommand(kCmdImportDraws));
   ProcessPaints();
-  EXPECT_EQ(Host().modal_texts, std::vector<std::string>{"Import Draws"});
+  EXPECT_EQ(Host().modal_texts, std::vector<std::string>{"Import Draws - Preview"});
   EXPECT_TRUE(import_enabled_);
   EXPECT_EQ(Serialized(State().store), before);
   EXPECT_FALSE(QFileInfo::exists(HistoryPath()));
@@ -253,7 +253,7 @@ TEST_F(DrawsMenu, AnUpdateFromAFreshDownloadTakesOnlyTheNewDraws) {
   AnswerPreviewWith(&ImportPreview::ImportButton);
   ASSERT_TRUE(MenuCommand(kCmdUpdateDraws));
   ProcessPaints();
-  EXPECT_EQ(Host().modal_texts, std::vector<std::string>{"Update from a File"});
+  EXPECT_EQ(Host().modal_texts, std::vector<std::string>{"Update from a File - Preview"});
   EXPECT_TRUE(Contains(preview_text_,
                        "Draws: 10 new, after 230 the history holds already; "
                        "the history will hold 240"))
@@ -341,7 +341,7 @@ TEST_F(DrawsMenu, AFileDroppedOnTheMainWindowOpensTheImportPreview) {
     return accepted;
   };
   EXPECT_TRUE(drop());
-  EXPECT_EQ(Host().modal_texts, std::vector<std::string>{"Import Draws"});
+  EXPECT_EQ(Host().modal_texts, std::vector<std::string>{"Import Draws - Preview"});
   EXPECT_TRUE(Contains(preview_text_, "File: " + download_.toStdString())) << preview_text_;
 
   // Over any other window a drop does nothing.
