@@ -17,8 +17,9 @@ class LotteryApp {
   LotteryApp(const LotteryApp&) = delete;
   LotteryApp& operator=(const LotteryApp&) = delete;
 
-  // Runs the program until the main window is gone; 0 in every case, also when another
-  // instance already runs (then at once, with no window).
+  // Runs the program until the main window is gone; 0 then, and at once with no window when
+  // another instance already runs. 1 after a message when lottery-history is writing the
+  // history.
   int Run();
 
  private:

@@ -17,6 +17,5 @@ int main(int /*argc*/, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral(LK_DESKTOP_ID));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/lk_icon.png")));
   lk::LotteryApp lottery;
-  lottery.Run();
-  return 0;
+  return lottery.Run();
 }

@@ -1,5 +1,8 @@
 #include "cli/history_command.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -7,10 +10,12 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +24,7 @@
 #include <ostream>
 #include <span>
 #include <variant>
+#include <vector>
 
 #include "core/draw_store.h"
 #include "core/draws_csv.h"
@@ -26,6 +32,7 @@
 #include "qt/history_file.h"
 #include "qt/instance_lock.h"
 #include "qt/offscreen_render.h"
+#include "qt/output_file.h"
 
 #ifndef LK_VERSION
 #define LK_VERSION "0"
@@ -107,8 +114,9 @@ constexpr const char* kCsvHelp =
     "  -h, --help          display this help and exit\n"
     "\n"
     "Any fault is reported as FILE:LINE: what is wrong, and nothing is written. The file\n"
-    "replaced is kept beside it as FILE.bak-YYYYMMDD-HHMMSS. While the analyzer runs, the\n"
-    "command refuses: close the analyzer first.\n";
+    "replaced is kept beside it as FILE.bak-YYYYMMDD-HHMMSS (a link, with its mode); the\n"
+    "newest ten backups are kept. While the analyzer runs, or another import writes the\n"
+    "file, the command refuses: close the analyzer first.\n";
 
 constexpr const char* kCheckHelp =
     "Usage: lottery-history check [--file PATH]\n"
@@ -172,6 +180,18 @@ struct Io {
     return kExitUsage;
   }
   void Note(const std::string& what) const { *io.err << kProgram << ": " << what << "\n"; }
+  // Standard output that could not be written, with the system's reason when it gave one;
+  // said once however often it is found.
+  int OutputFailed(int reason) const {
+    if (!output_failure_told) {
+      output_failure_told = true;
+      Fail("could not write to standard output" +
+           (reason != 0 ? ": " + std::string(std::strerror(reason)) : std::string()));
+    }
+    return kExitBadData;
+  }
+
+  mutable bool output_failure_told = false;
 };
 
 QCommandLineOption FileOption() {
@@ -250,29 +270,18 @@ std::optional<Source> OpenSource(const Io& io, const QCommandLineParser& parser,
   return source;
 }
 
-// Writes `bytes` to `path` whole or not at all; an error text when it could not.
-std::optional<std::string> WriteWhole(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return Text(path) + ": " + Text(file.errorString());
-  if (file.write(bytes) != bytes.size() || !file.commit()) {
-    const std::string reason = Text(file.errorString());
-    file.cancelWriting();
-    return Text(path) + ": " + reason;
-  }
-  return std::nullopt;
-}
-
 // Text or bytes to -o OUT, or to standard output for none or "-".
 int Emit(const Io& io, const QCommandLineParser& parser, const QCommandLineOption& output,
          const QByteArray& bytes) {
   const QString out = parser.isSet(output) ? parser.value(output) : QStringLiteral("-");
   if (out == QStringLiteral("-")) {
+    errno = 0;
     io.io.out->write(bytes.constData(), bytes.size());
     io.io.out->flush();
-    if (!*io.io.out) return io.Fail("could not write to standard output");
+    if (!*io.io.out) return io.OutputFailed(errno);
     return kExitOk;
   }
-  if (auto error = WriteWhole(out, bytes)) return io.Fail(*error);
+  if (auto error = WriteOutputFile(out, bytes)) return io.Fail(Text(out) + ": " + *error);
   return kExitOk;
 }
 
@@ -321,48 +330,209 @@ std::variant<std::string, std::string> ReadCsv(const Io& io, const QString& name
                                                 std::string(bytes.constData(), bytes.size()));
 }
 
-// A name beside `path` that no file has: <path>.bak-YYYYMMDD-HHMMSS, then -2, -3 ...
-// The copy is created exclusively, so that an existing file is never written over.
-std::variant<QString, std::string> KeepBackup(const QString& path) {
-  QFile source(path);
-  if (!source.open(QIODevice::ReadOnly)) {
-    return std::variant<QString, std::string>(
-        std::in_place_index<1>,
-        "the file to replace cannot be read for its backup: " + Text(source.errorString()));
+// --- the history file written: its checks, its lock and its backups --------------------------
+
+// How many backups of a history file are kept beside it.
+constexpr int kBackupsKept = 10;
+
+// Why `path` cannot be written as a history file, in the loader's words; none when it is a
+// regular file (also through a link) or there is nothing there. A device, a FIFO or a folder
+// is the user's or the system's, never ours to replace or write into.
+std::optional<std::string> HistoryTargetRefusal(const QString& path) {
+  const QByteArray name = QFile::encodeName(path);
+  struct stat st;
+  if (::lstat(name.constData(), &st) != 0) return std::nullopt;  // nothing there
+  if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    return std::string("it is not a regular file");
   }
-  const QByteArray bytes = source.readAll();
-  if (source.error() != QFileDevice::NoError) {
-    return std::variant<QString, std::string>(
-        std::in_place_index<1>,
-        "the file to replace cannot be read for its backup: " + Text(source.errorString()));
-  }
-  const QString base = path + QStringLiteral(".bak-") +
-                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-  for (int n = 1; n < 10000; ++n) {
-    const QString candidate = n == 1 ? base : base + QStringLiteral("-") + QString::number(n);
-    QFile backup(candidate);
-    if (!backup.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-      if (QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink()) continue;
-      return std::variant<QString, std::string>(
-          std::in_place_index<1>,
-          "the backup " + Text(candidate) + " cannot be created: " + Text(backup.errorString()));
-    }
-    const bool written =
-        backup.write(bytes) == bytes.size() && backup.flush() && ::fsync(backup.handle()) == 0;
-    if (!written) {
-      const std::string reason = backup.error() != QFileDevice::NoError ? Text(backup.errorString())
-                                                                        : std::strerror(errno);
-      backup.close();
-      QFile::remove(candidate);
-      return std::variant<QString, std::string>(
-          std::in_place_index<1>,
-          "the backup " + Text(candidate) + " cannot be written: " + reason);
-    }
-    return std::variant<QString, std::string>(std::in_place_index<0>, candidate);
-  }
-  return std::variant<QString, std::string>(std::in_place_index<1>,
-                                            "no free name for the backup beside " + Text(path));
+  return std::nullopt;
 }
+
+// Takes the lock beside the history file for the command's whole run; an exit status when the
+// command must stop.
+std::optional<int> LockHistory(const Io& io, InstanceLock& lock, const QString& path) {
+  switch (lock.Acquire()) {
+    case InstanceLock::Outcome::kHeld:
+      return std::nullopt;
+    case InstanceLock::Outcome::kTaken: {
+      const QString& holder = lock.Holder();
+      if (holder.startsWith(QStringLiteral("lottery-history"))) {
+        return io.Fail(Text(path) + " is being written by " + Text(holder) + " (process " +
+                       std::to_string(lock.HolderPid()) + "): try again when it has finished");
+      }
+      if (holder.isEmpty() || holder == QString::fromUtf8(kAnalyzerHolder)) {
+        return io.Fail(kAnalyzerRunning);
+      }
+      return io.Fail(Text(path) + " is locked by " + Text(holder) + " (process " +
+                     std::to_string(lock.HolderPid()) + ")");
+    }
+    case InstanceLock::Outcome::kNoPlace:
+      io.Note("warning: no lock can be kept at " + Text(HistoryLockPath(path)) + " (" +
+              lock.Failure() + "), so a running analyzer cannot be told apart");
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// A backup's place in the order they were made: its time, then its number within the second.
+struct BackupName {
+  QString name;
+  QString stamp;
+  int number;
+};
+
+// The backups of `path` beside it, oldest first: regular files named
+// <file>.bak-YYYYMMDD-HHMMSS with -NNNN when that second had more.
+std::vector<BackupName> ListBackups(const QString& path) {
+  const QFileInfo info(path);
+  const QRegularExpression pattern(QStringLiteral("^") +
+                                   QRegularExpression::escape(info.fileName()) +
+                                   QStringLiteral("\\.bak-(\\d{8}-\\d{6})(?:-(\\d{1,6}))?$"));
+  std::vector<BackupName> found;
+  const QDir dir = info.absoluteDir();
+  for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    const QRegularExpressionMatch match = pattern.match(name);
+    if (!match.hasMatch()) continue;
+    struct stat st;
+    if (::lstat(QFile::encodeName(dir.filePath(name)).constData(), &st) != 0 ||
+        !S_ISREG(st.st_mode)) {
+      continue;
+    }
+    found.push_back(
+        {name, match.captured(1), match.captured(2).isEmpty() ? 1 : match.captured(2).toInt()});
+  }
+  std::sort(found.begin(), found.end(), [](const BackupName& a, const BackupName& b) {
+    return a.stamp != b.stamp ? a.stamp < b.stamp : a.number < b.number;
+  });
+  return found;
+}
+
+// Removes the oldest backups of `path` until at most `keep` are left.
+void PruneBackups(const QString& path, int keep) {
+  const std::vector<BackupName> backups = ListBackups(path);
+  const QDir dir = QFileInfo(path).absoluteDir();
+  for (std::size_t i = 0; i + static_cast<std::size_t>(keep) < backups.size(); ++i) {
+    ::unlink(QFile::encodeName(dir.filePath(backups[i].name)).constData());
+  }
+}
+
+// A free backup name for `path` made now: <path>.bak-YYYYMMDD-HHMMSS, then -0002, -0003 ...
+// past every backup of that second, so that the names sort in the order the backups were made
+// (also once older ones of the same second have been removed).
+QString FreeBackupName(const QString& path) {
+  const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  const QString base = path + QStringLiteral(".bak-") + stamp;
+  int number = 0;
+  for (const BackupName& backup : ListBackups(path)) {
+    if (backup.stamp == stamp) number = std::max(number, backup.number);
+  }
+  QString candidate;
+  struct stat st;
+  do {
+    ++number;
+    candidate =
+        number == 1 ? base : base + QStringLiteral("-%1").arg(number, 4, 10, QLatin1Char('0'));
+  } while (::lstat(QFile::encodeName(candidate).constData(), &st) == 0);
+  return candidate;
+}
+
+// The replaced history file kept as a backup. Staged first under a name no backup has, as a
+// second name of the very file (a hard link: no copy, no space, never partial); only once the
+// new history is in place does it get its backup name, so that a failed or killed write leaves
+// no backup of a file that was never replaced.
+class Backup {
+ public:
+  explicit Backup(QString path)
+      : path_(std::move(path)), staged_(path_ + QStringLiteral(".backup-pending")) {}
+  ~Backup() {
+    if (staging_) Discard();
+  }
+  Backup(const Backup&) = delete;
+  Backup& operator=(const Backup&) = delete;
+
+  // Gives the file at the history's path its staged name; the reason when it cannot.
+  std::optional<std::string> Stage() {
+    RecoverLeftOver();
+    const QByteArray from = QFile::encodeName(path_);
+    const QByteArray to = QFile::encodeName(staged_);
+    // AT_SYMLINK_FOLLOW: of a linked history file, the file itself, not the link.
+    if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) == 0) {
+      staging_ = true;
+      return std::nullopt;
+    }
+    if (errno != EXDEV && errno != EPERM && errno != EMLINK && errno != EOPNOTSUPP) {
+      return "the backup " + Text(staged_) + " cannot be made: " + std::strerror(errno);
+    }
+    // A link across file systems (the history a link to another disk) cannot be: a copy.
+    if (auto error = CopyToStaged()) return error;
+    staging_ = true;
+    return std::nullopt;
+  }
+
+  // After the new history is in place: the backup under its final name, the oldest removed
+  // so that at most kBackupsKept are left.
+  QString Keep() {
+    staging_ = false;
+    PruneBackups(path_, kBackupsKept - 1);
+    QString name = FreeBackupName(path_);
+    if (::renameat2(AT_FDCWD, QFile::encodeName(staged_).constData(), AT_FDCWD,
+                    QFile::encodeName(name).constData(), RENAME_NOREPLACE) != 0) {
+      return staged_;
+    }
+    return name;
+  }
+
+  void Discard() {
+    staging_ = false;
+    ::unlink(QFile::encodeName(staged_).constData());
+  }
+
+ private:
+  // A staged backup left by a killed run (the lock keeps any other run out): the history
+  // itself when the run died before its write, else the file it replaced, kept now.
+  void RecoverLeftOver() {
+    struct stat left;
+    struct stat current;
+    if (::lstat(QFile::encodeName(staged_).constData(), &left) != 0) return;
+    const bool same = ::stat(QFile::encodeName(path_).constData(), &current) == 0 &&
+                      current.st_dev == left.st_dev && current.st_ino == left.st_ino;
+    if (!same && S_ISREG(left.st_mode)) {
+      staging_ = true;
+      Keep();
+    } else {
+      Discard();
+    }
+  }
+
+  std::optional<std::string> CopyToStaged() {
+    auto read = ReadHistoryBytes(path_);
+    if (auto* error = std::get_if<std::string>(&read)) {
+      return "the file to replace cannot be copied for its backup: " + *error;
+    }
+    const QByteArray& bytes = std::get<QByteArray>(read);
+    struct stat st;
+    if (::stat(QFile::encodeName(path_).constData(), &st) != 0) return std::strerror(errno);
+    const int fd = ::open(QFile::encodeName(staged_).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+    if (fd < 0) return "the backup " + Text(staged_) + " cannot be made: " + std::strerror(errno);
+    staging_ = true;  // removed again on any failure below
+    const bool written =
+        ::fchmod(fd, st.st_mode & 07777) == 0 &&
+        ::write(fd, bytes.constData(), static_cast<std::size_t>(bytes.size())) == bytes.size() &&
+        ::fsync(fd) == 0;
+    const std::string reason = written ? std::string() : std::strerror(errno);
+    ::close(fd);
+    if (!written) {
+      Discard();
+      return "the backup " + Text(staged_) + " cannot be written: " + reason;
+    }
+    return std::nullopt;
+  }
+
+  QString path_;
+  QString staged_;
+  bool staging_ = false;
+};
 
 std::string DrawSpan(const DrawStore& store, int from = 0) {
   const int last = store.TotalDraws() - 1;
@@ -463,18 +633,15 @@ int Write(const Io& io, const QStringList& args, bool replace) {
 
   // Held to the end: a running analyzer would write its own history over ours at its next
   // save. A dry run writes nothing and need not keep the analyzer from starting.
-  InstanceLock lock(io.io.lock_path);
+  // The lock lives in the history's folder, made now as the save would make it.
+  if (!dry) QDir().mkpath(QFileInfo(path).absolutePath());
+  InstanceLock lock(HistoryLockPath(path), QString::fromStdString(kProgram + (" " + command)));
   if (!dry) {
-    switch (lock.Acquire()) {
-      case InstanceLock::Outcome::kHeld:
-        break;
-      case InstanceLock::Outcome::kTaken:
-        return io.Fail(kAnalyzerRunning);
-      case InstanceLock::Outcome::kNoPlace:
-        io.Note("warning: no lock can be kept at " + Text(io.io.lock_path) +
-                ", so a running analyzer cannot be told apart");
-        break;
-    }
+    if (auto done = LockHistory(io, lock, path)) return *done;
+  }
+  if (auto refusal = HistoryTargetRefusal(path)) {
+    return io.Fail(Text(path) + ": " + *refusal + "; a history is written only over a regular " +
+                   "file, so nothing is written");
   }
 
   const QFileInfo target(path);
@@ -561,26 +728,39 @@ int Write(const Io& io, const QStringList& args, bool replace) {
                     DrawSpan(result, base) + ", making " + GroupedNumber(result.TotalDraws());
   if (dry) {
     *io.io.out << "would " << command << " " << what << " into " << Text(path);
-    if (exists) *io.io.out << ", keeping the file it replaces as " << Text(path) << ".bak-...";
+    if (exists && current) {
+      *io.io.out << ", keeping the file it replaces as " << Text(path) << ".bak-...";
+    } else if (exists) {
+      *io.io.out << ", keeping the damaged file it replaces as " << Text(path) << ".damaged-...";
+    }
     *io.io.out << "; nothing written (dry run)\n";
     return kExitOk;
   }
 
-  QString backup;
-  if (exists) {
-    auto kept = KeepBackup(path);
-    if (auto* error = std::get_if<std::string>(&kept)) {
+  // A valid history replaced is backed up; a damaged one is kept by the save itself, under
+  // its damaged-copy name, as the analyzer keeps one.
+  std::optional<Backup> backup;
+  HistoryFile saver = HistoryFile::AtPath(path);
+  QString damaged;
+  if (exists && current) {
+    backup.emplace(path);
+    if (auto error = backup->Stage()) {
       return io.Fail("nothing written to " + Text(path) + ": " + *error);
     }
-    backup = std::get<QString>(kept);
+  } else if (exists) {
+    damaged = DamagedCopyPathOf(path);
+    saver.KeepDamagedAs(damaged);
   }
-  if (auto error = HistoryFile::AtPath(path).Save(result)) {
-    io.Fail(*error);
-    if (!backup.isEmpty()) io.Note("a copy of the file as it was is at " + Text(backup));
-    return kExitBadData;
+  if (auto error = saver.Save(result)) {
+    if (backup) backup->Discard();
+    return io.Fail(*error);
   }
+  const QString kept = backup ? backup->Keep() : QString();
   *io.io.out << (replace ? "imported " : "appended ") << what << " into " << Text(path);
-  if (!backup.isEmpty()) *io.io.out << "; the file it replaced is kept as " << Text(backup);
+  if (!kept.isEmpty()) *io.io.out << "; the file it replaced is kept as " << Text(kept);
+  if (!damaged.isEmpty()) {
+    *io.io.out << "; the damaged file it replaced is kept as " << Text(damaged);
+  }
   *io.io.out << "\n";
   return kExitOk;
 }
@@ -726,8 +906,10 @@ bool WantsRender(const std::vector<std::string>& args) {
   return false;
 }
 
-int RunHistoryCommand(const std::vector<std::string>& args, const CommandIo& command_io) {
-  const Io io{command_io};
+namespace {
+
+int Dispatch(const Io& io, const std::vector<std::string>& args) {
+  const CommandIo& command_io = io.io;
   QStringList list;
   for (const std::string& a : args) list << QString::fromStdString(a);
   if (list.isEmpty()) list << QString::fromUtf8(kProgram);
@@ -763,6 +945,21 @@ int RunHistoryCommand(const std::vector<std::string>& args, const CommandIo& com
   if (command == QStringLiteral("stats")) return Stats(io, rest);
   if (command == QStringLiteral("render")) return Render(io, rest);
   return io.Usage("unknown command '" + Text(command) + "'", "");
+}
+
+}  // namespace
+
+int RunHistoryCommand(const std::vector<std::string>& args, const CommandIo& command_io) {
+  const Io io{command_io};
+  const int status = Dispatch(io, args);
+  // Results, tables and help that never arrived are a failure like any other write's.
+  errno = 0;
+  command_io.out->flush();
+  if (command_io.out->fail()) {
+    io.OutputFailed(errno);
+    return status == kExitOk ? kExitBadData : status;
+  }
+  return status;
 }
 
 }  // namespace lk

@@ -25,11 +25,10 @@ struct CommandIo {
   std::ostream* out = nullptr;  // results, and texts whose -o is absent or "-"
   std::ostream* err = nullptr;  // faults and notes
   QString data_dir;             // the user's data folder; empty when none is known
-  QString lock_path;            // the analyzer's single-instance lock file
 };
 
 // Runs `args` (args[0] the program name) and returns the exit status. Writing commands take
-// the lock at io.lock_path for their whole run. Rendering needs a QApplication.
+// the lock beside the history file they write for their whole run. Rendering needs a QApplication.
 int RunHistoryCommand(const std::vector<std::string>& args, const CommandIo& io);
 
 // True when `args` asks for render, the one subcommand that needs a GUI application.

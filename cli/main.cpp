@@ -9,7 +9,6 @@
 
 #include "cli/history_command.h"
 #include "qt/history_file.h"
-#include "qt/instance_lock.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
@@ -36,7 +35,6 @@ int main(int argc, char** argv) {
   io.out = &std::cout;
   io.err = &std::cerr;
   io.data_dir = lk::UserDataDir();
-  io.lock_path = lk::InstanceLockPath();
   const int status = lk::RunHistoryCommand(args, io);
   std::cout.flush();
   return status;

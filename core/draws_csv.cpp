@@ -133,7 +133,9 @@ class Reader {
       return;
     }
     const bool dated = LooksLikeDate(list.fields[0]);
-    if (draw_lines_ == 1) {
+    // The first draw line that is read sets whether lines lead with a date; an overlong line
+    // before it is not read, so it sets nothing.
+    if (first_draw_line_ == 0) {
       result_.dated = dated;
       first_draw_line_ = line_number;
     } else if (dated != result_.dated) {

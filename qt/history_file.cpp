@@ -90,17 +90,18 @@ std::optional<std::string> ReplaceDamaged(const QString& path, const QString& as
   if (staged.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !staged.flush()) {
     return WriteFailure(staged);
   }
-  // The mode a new file gets from QSaveFile, not the temporary file's private one.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  if (::fchmod(staged.handle(), 0666 & ~mask) != 0 || ::fsync(staged.handle()) != 0) {
-    return ErrnoText();
-  }
-
   const QByteArray from = QFile::encodeName(path);
   const QByteArray kept = QFile::encodeName(aside);
   struct stat st;
   if (::lstat(from.constData(), &st) != 0) return ErrnoText();
+  // The replaced file's mode (a private file stays private); else the one a new file gets
+  // from QSaveFile, not the temporary file's private one.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  const mode_t mode = S_ISREG(st.st_mode) ? (st.st_mode & 07777) : (0666 & ~mask);
+  if (::fchmod(staged.handle(), mode) != 0 || ::fsync(staged.handle()) != 0) {
+    return ErrnoText();
+  }
   const bool linked = !S_ISDIR(st.st_mode) && ::link(from.constData(), kept.constData()) == 0;
   if (!linked &&
       ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, kept.constData(), RENAME_NOREPLACE) != 0) {
@@ -136,23 +137,48 @@ QString HistoryFilePath(const QString& dir) {
   return QDir(dir).filePath(QStringLiteral("draws.dat"));
 }
 
-std::variant<DrawStore, std::string> ReadHistoryFile(const QString& path) {
-  const QFileInfo info(path);
-  if (!info.isFile()) return std::string("it is not a regular file");
-  if (info.size() > kMaxHistoryFileSize) {
-    return "it is " + std::to_string(info.size()) + " bytes, more than the " +
+std::variant<QByteArray, std::string> ReadHistoryBytes(const QString& path) {
+  // Opened without blocking and looked at through the descriptor, so that a FIFO or a device
+  // put there (or swapped in meanwhile) is refused at once rather than waited on or read
+  // without end.
+  const int fd =
+      ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT && Occupied(path)) return std::string("it is not a regular file");
+    return "it cannot be read: " + ErrnoText();
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return "it cannot be read: " + ErrnoText();
+  if (!S_ISREG(st.st_mode)) return std::string("it is not a regular file");
+  if (st.st_size > kMaxHistoryFileSize) {
+    return "it is " + std::to_string(st.st_size) + " bytes, more than the " +
            std::to_string(kMaxHistoryFileSize) + " bytes of the largest possible draw history";
   }
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return "it cannot be read: " + Text(file.errorString());
-  // Read at most one byte past the limit, in case the file grew since it was looked at.
-  const QByteArray bytes = file.read(kMaxHistoryFileSize + 1);
-  if (file.error() != QFileDevice::NoError) {
-    return "it cannot be read: " + Text(file.errorString());
+  // At most one byte past the limit, in case the file grew since it was looked at.
+  QByteArray bytes(static_cast<qsizetype>(kMaxHistoryFileSize + 1), Qt::Uninitialized);
+  qsizetype got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + got, static_cast<std::size_t>(bytes.size() - got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return "it cannot be read: " + ErrnoText();
+    if (n == 0) break;
+    got += n;
   }
-  if (bytes.size() > kMaxHistoryFileSize) {
+  if (got > kMaxHistoryFileSize) {
     return std::string("it is larger than the largest possible draw history");
   }
+  bytes.truncate(got);
+  return bytes;
+}
+
+std::variant<DrawStore, std::string> ReadHistoryFile(const QString& path) {
+  auto read = ReadHistoryBytes(path);
+  if (std::string* error = std::get_if<std::string>(&read)) return std::move(*error);
+  const QByteArray& bytes = std::get<QByteArray>(read);
   const std::span<const std::uint8_t> block(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                             static_cast<std::size_t>(bytes.size()));
   auto loaded = DrawStore::Load(block);

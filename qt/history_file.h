@@ -3,6 +3,7 @@
 #ifndef LK_QT_HISTORY_FILE_H_
 #define LK_QT_HISTORY_FILE_H_
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 #include <string>
@@ -32,6 +33,10 @@ QString HistoryFilePath(const QString& dir);
 QString DamagedCopyPath(const QString& dir);
 // The same for the history file at `path`: <path>.damaged-<...>.
 QString DamagedCopyPathOf(const QString& path);
+
+// The bytes of the history file at `path`, read in bounded time and memory: a regular file of
+// at most kMaxHistoryFileSize bytes, opened without blocking; else what is wrong, as a clause.
+std::variant<QByteArray, std::string> ReadHistoryBytes(const QString& path);
 
 // The history file at `path` read and validated: its store, or what is wrong with it, as a
 // clause ("it is not a regular file", or the loader's message naming the check and record).

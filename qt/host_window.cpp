@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
@@ -22,7 +23,6 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRegion>
-#include <QSaveFile>
 #include <QStackedLayout>
 #include <QStandardPaths>
 #include <QStyleFactory>
@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "core/draw_calendar.h"
@@ -41,6 +42,7 @@
 #include "qt/draws_dialogs.h"
 #include "qt/history_import.h"
 #include "qt/menu_resources.h"
+#include "qt/output_file.h"
 #include "ui/lottery_window.h"
 
 namespace lk {
@@ -90,19 +92,16 @@ QString AskPicturePath(QWidget* parent, const QString& suggested) {
   return dialog.selectedFiles().front();
 }
 
-// Writes `image` as a PNG at `path` through a temporary file, so that a failed write leaves
-// nothing behind and an existing file whole; the reason when it fails.
+// Writes `image` as a PNG at `path`: a file there is replaced whole or not at all, a device or
+// a pipe is written into; the reason when it fails.
 std::optional<QString> WritePng(const QImage& image, const QString& path) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-  if (!image.save(&file, "PNG")) {
-    const QString reason = file.error() != QFileDevice::NoError
-                               ? file.errorString()
-                               : QStringLiteral("it could not be encoded");
-    file.cancelWriting();
-    return reason;
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) return QStringLiteral("it could not be encoded");
+  if (const std::optional<std::string> reason = WriteOutputFile(path, png)) {
+    return QString::fromStdString(*reason);
   }
-  if (!file.commit()) return file.errorString();
   return std::nullopt;
 }
 

@@ -1,38 +1,56 @@
-// The single-instance lock: held by the analyzer for its whole run, and by any command that
-// writes the user's history, so that no two of them write it at once.
+// The lock that keeps one writer of a history file at a time: held by the analyzer for its
+// whole run, and by any command that writes the history, so that no two of them write it at
+// once.
 #ifndef LK_QT_INSTANCE_LOCK_H_
 #define LK_QT_INSTANCE_LOCK_H_
 
 #include <QString>
-#include <memory>
-
-class QLockFile;
+#include <string>
 
 namespace lk {
 
-// The lock file in the user's runtime directory, named after the application.
-QString InstanceLockPath();
+// The lock guarding the history file at `history_path`: <history file>.lock beside it, in the
+// folder as it really is (links resolved), so that every name of that folder finds one lock.
+// It lives where the user's history lives, a place no other user can write.
+QString HistoryLockPath(const QString& history_path);
+
+// The name the analyzer holds its lock under.
+inline constexpr const char* kAnalyzerHolder = "LotteryAnalyzer";
 
 class InstanceLock {
  public:
   enum class Outcome {
     kHeld,    // this process holds the lock until the object goes
-    kTaken,   // a live instance holds it
+    kTaken,   // a live process holds it: Holder() says which
     kNoPlace  // no lock can be kept there; the caller runs unguarded
   };
 
-  explicit InstanceLock(QString path = InstanceLockPath());
+  // `holder` names this process in the lock while it holds it, e.g. "lottery-history import".
+  InstanceLock(QString path, QString holder);
   ~InstanceLock();
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
 
-  // Takes the lock without waiting. A stale lock is removed first: one whose process is gone or
-  // is another program, or one with no readable owner that is older than a few seconds.
+  // Takes the lock without waiting. An advisory file lock is let go with its process, however
+  // it ends, so whatever a dead holder left in the file never blocks anyone.
   Outcome Acquire();
 
+  // After kTaken: the holder's name and process id as the lock file gives them, e.g.
+  // "lottery-history import", 4711; an empty name when it had not written them yet.
+  const QString& Holder() const { return holder_seen_; }
+  qint64 HolderPid() const { return holder_pid_seen_; }
+  // After kNoPlace: why.
+  const std::string& Failure() const { return failure_; }
+
  private:
+  void ReadHolder();
+
   QString path_;
-  std::unique_ptr<QLockFile> lock_;
+  QString holder_;
+  int fd_ = -1;
+  QString holder_seen_;
+  qint64 holder_pid_seen_ = 0;
+  std::string failure_;
 };
 
 }  // namespace lk

@@ -4,6 +4,12 @@
 #include "cli/history_command.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -11,14 +17,23 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <functional>
+#include <iostream>
 #include <optional>
+#include <random>
 #include <regex>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <thread>
+#include <variant>
 #include <vector>
 
 #include "core/draws_csv.h"
 #include "own_dates.h"
+#include "qt/history_file.h"
 #include "qt/instance_lock.h"
 #include "store_blocks.h"
 
@@ -52,7 +67,6 @@ class HistoryCommand : public ::testing::Test {
     io_.out = &out_;
     io_.err = &err_;
     io_.data_dir = Path("data");
-    io_.lock_path = Path("LotteryAnalyzer.lock");
   }
 
   QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -147,6 +161,10 @@ TEST_F(HistoryCommand, WithNoFileItWorksOnTheAnalyzersOwnAndAppendsToTheBuiltinH
   EXPECT_EQ(Out(), WriteDrawsCsv(DrawStore::Builtin()));
   Write("next.csv", "1997-02-28,1,2,3,4,5\n");
   ASSERT_EQ(Run({"append", P("next.csv")}), kExitOk) << Err();
+  // Guarded, though the data folder was not there yet: the lock is made in it.
+  EXPECT_EQ(Err(), "lottery-history: no history file at " + P(own) +
+                       ": appending to the built-in history\n");
+  EXPECT_TRUE(QFileInfo::exists(Path("data/draws.dat.lock")));
   const auto written = ReadBlock(own);
   ASSERT_TRUE(written.has_value());
   EXPECT_EQ(written->size(), static_cast<std::size_t>(kArchiveOffset + kRecordSize * 603));
@@ -230,7 +248,7 @@ TEST_F(HistoryCommand, RefusesWhileTheAnalyzerHoldsItsLock) {
   WriteBlock("history.dat", BuiltinBytes());
   Write("draws.csv", QByteArray::fromStdString(Dated(0, 300)));
   {
-    InstanceLock analyzer(io_.lock_path);
+    InstanceLock analyzer(HistoryLockPath(Path("history.dat")), kAnalyzerHolder);
     ASSERT_EQ(analyzer.Acquire(), InstanceLock::Outcome::kHeld);
     for (const char* command : {"import", "append"}) {
       EXPECT_EQ(Run({command, P("draws.csv"), "--file", P("history.dat")}), kExitBadData);
@@ -243,7 +261,7 @@ TEST_F(HistoryCommand, RefusesWhileTheAnalyzerHoldsItsLock) {
   }
   // Once the analyzer is gone the same import goes through, and leaves the lock free again.
   EXPECT_EQ(Run({"import", P("draws.csv"), "--file", P("history.dat")}), kExitOk) << Err();
-  InstanceLock analyzer(io_.lock_path);
+  InstanceLock analyzer(HistoryLockPath(Path("history.dat")), kAnalyzerHolder);
   EXPECT_EQ(analyzer.Acquire(), InstanceLock::Outcome::kHeld);
 }
 
@@ -282,6 +300,295 @@ TEST_F(HistoryCommand, KeepsTheReplacedFileAndNeverWritesOverAnEarlierBackup) {
   const auto imported = ReadBlock("history.dat");
   ASSERT_TRUE(imported.has_value());
   EXPECT_EQ(imported->size(), static_cast<std::size_t>(kArchiveOffset + kRecordSize * 300));
+}
+
+// --- hostile files, folders and other processes -------------------------------------------------
+
+struct stat StatOf(const QString& path, bool follow = false) {
+  struct stat st {};
+  const QByteArray name = QFile::encodeName(path);
+  if ((follow ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) != 0) {
+    st.st_mode = 0;
+  }
+  return st;
+}
+
+// The output named with -o that is not a regular file is written into, never replaced.
+TEST_F(HistoryCommand, ExportIntoADeviceOrAFifoWritesIntoItAndLeavesItThere) {
+  WriteBlock("history.dat", BuiltinBytes());
+  ASSERT_EQ(Run({"export", "--file", P("history.dat")}), kExitOk);
+  const std::string csv = Out();
+  if (::geteuid() == 0) {
+    // A node of the system's null device, in a folder of the test's own.
+    ASSERT_EQ(::mknod(P("mynull").c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+    EXPECT_EQ(Run({"export", "--file", P("history.dat"), "-o", P("mynull")}), kExitOk) << Err();
+    const struct stat node = StatOf(Path("mynull"));
+    EXPECT_TRUE(S_ISCHR(node.st_mode));
+    EXPECT_EQ(node.st_rdev, ::makedev(1, 3));
+  }
+  // A full device: the write fails with the system's reason, and the device stays. Root gets
+  // a node of its own, so that a faulty build replaces no device of the system's; another
+  // user reaches /dev/full through a link, which it could not replace.
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::mknod(P("full").c_str(), S_IFCHR | 0666, ::makedev(1, 7)), 0);
+  } else {
+    ASSERT_TRUE(QFile::link("/dev/full", Path("full")));
+  }
+  EXPECT_EQ(Run({"export", "--file", P("history.dat"), "-o", P("full")}), kExitBadData);
+  EXPECT_EQ(Err(), "lottery-history: " + P("full") + ": No space left on device\n");
+  EXPECT_TRUE(S_ISCHR(StatOf(Path("full"), true).st_mode));
+  // A FIFO gets the whole CSV, as from `cat > FIFO`.
+  ASSERT_EQ(::mkfifo(P("pipe").c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] {
+    QFile fifo(Path("pipe"));
+    if (fifo.open(QIODevice::ReadOnly)) received = fifo.readAll().toStdString();
+  });
+  EXPECT_EQ(Run({"export", "--file", P("history.dat"), "-o", P("pipe")}), kExitOk) << Err();
+  reader.join();
+  EXPECT_EQ(received, csv);
+  EXPECT_TRUE(S_ISFIFO(StatOf(Path("pipe")).st_mode));
+}
+
+// What stands where the history file is: how it is made, whether the import goes on, and what
+// the refusal says. None is read beyond the largest valid size, and none is waited on.
+struct HostileCase {
+  const char* name;
+  std::function<bool(const QString&)> make;  // false: it cannot be made here
+  bool imported;                             // else refused with `message`
+  std::string message;
+};
+
+class HostileHistory : public HistoryCommand, public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileHistory, IsRefusedOrKeptAsDamagedInBoundedTimeAndMemory) {
+  const HostileCase& c = GetParam();
+  const QString path = Path("draws.dat");
+  if (!c.make(path)) GTEST_SKIP() << "cannot be made here";
+  const struct stat before = StatOf(path);
+  Write("draws.csv", QByteArray::fromStdString(Dated(0, 300)));
+  const int status = Run({"import", P("draws.csv"), "--file", P("draws.dat")});
+  if (!c.imported) {
+    EXPECT_EQ(status, kExitBadData);
+    EXPECT_EQ(Err(), "lottery-history: " + P("draws.dat") + ": " + c.message + "\n");
+    const struct stat after = StatOf(path);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_TRUE(Backups("draws.dat").isEmpty());
+    return;
+  }
+  ASSERT_EQ(status, kExitOk) << Err();
+  EXPECT_EQ(ReadBlock("draws.dat")->size(),
+            static_cast<std::size_t>(kArchiveOffset + kRecordSize * 300));
+  // The damaged file is kept as the analyzer keeps one: under a second name, not a copy.
+  const QStringList damaged = QDir(dir_.path()).entryList({"draws.dat.damaged-*"}, QDir::Files);
+  ASSERT_EQ(damaged.size(), 1);
+  EXPECT_EQ(StatOf(Path(damaged[0])).st_ino, before.st_ino);
+  EXPECT_TRUE(Contains(Out(), "the damaged file it replaced is kept as " + P(damaged[0]))) << Out();
+  EXPECT_TRUE(Backups("draws.dat").isEmpty());
+}
+
+bool Sparse(const QString& path, off_t size) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && ::ftruncate(file.handle(), size) == 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, HostileHistory,
+    ::testing::Values(
+        HostileCase{"LinkToDevZero", [](const QString& p) { return QFile::link("/dev/zero", p); },
+                    false,
+                    "it is not a regular file; a history is written only over a regular file, "
+                    "so nothing is written"},
+        HostileCase{
+            "Fifo",
+            [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
+            false,
+            "it is not a regular file; a history is written only over a regular file, "
+            "so nothing is written"},
+        HostileCase{"DeviceNode",
+                    [](const QString& p) {
+                      return ::geteuid() == 0 && ::mknod(QFile::encodeName(p).constData(),
+                                                         S_IFCHR | 0666, ::makedev(1, 5)) == 0;
+                    },
+                    false,
+                    "it is not a regular file; a history is written only over a regular file, "
+                    "so nothing is written"},
+        HostileCase{"SparseThirtyGigabytes",
+                    [](const QString& p) { return Sparse(p, off_t{30} << 30); }, true, ""},
+        HostileCase{"OneBytePastTheLargest",
+                    [](const QString& p) { return Sparse(p, kMaxHistoryFileSize + 1); }, true, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Runs `import` of a CSV of `draws` draws into `name`.
+std::string ImportCsv(int draws) { return Dated(0, draws); }
+
+TEST_F(HistoryCommand, BackupsAreLinksOfTheReplacedFileWithItsModeTheNewestTenInOrder) {
+  WriteBlock("history.dat", BuiltinBytes());
+  ASSERT_EQ(::chmod(P("history.dat").c_str(), 0600), 0);
+  for (int i = 0; i < 13; ++i) {
+    const ino_t replaced = StatOf(Path("history.dat")).st_ino;
+    Write("draws.csv", QByteArray::fromStdString(ImportCsv(208 + i)));
+    ASSERT_EQ(Run({"import", P("draws.csv"), "--file", P("history.dat")}), kExitOk) << Err();
+    EXPECT_EQ(StatOf(Path("history.dat")).st_mode & 07777, 0600u);
+    // The newest backup by name is the very file just replaced, not a copy of it.
+    const QStringList backups = Backups("history.dat");
+    ASSERT_FALSE(backups.isEmpty());
+    EXPECT_EQ(StatOf(Path(backups.back())).st_ino, replaced) << backups.back().toStdString();
+    EXPECT_TRUE(Contains(Out(), "kept as " + P(backups.back()))) << Out();
+  }
+  const QStringList backups = Backups("history.dat");  // sorted by name
+  ASSERT_EQ(backups.size(), 10) << backups.join(' ').toStdString();
+  // Name order is the order they were made: the files replaced by imports 4 to 13, the
+  // histories of 210 to 219 draws.
+  for (int k = 0; k < 10; ++k) {
+    const auto block = ReadBlock(backups[k]);
+    ASSERT_TRUE(block.has_value());
+    EXPECT_EQ(block->size(), static_cast<std::size_t>(kArchiveOffset + kRecordSize * (210 + k)))
+        << backups[k].toStdString();
+    EXPECT_EQ(StatOf(Path(backups[k])).st_mode & 07777, 0600u);
+  }
+}
+
+TEST_F(HistoryCommand, ADamagedPrivateFileReplacedLeavesAPrivateHistory) {
+  WriteBlock("history.dat", Bytes(100, 7));
+  ASSERT_EQ(::chmod(P("history.dat").c_str(), 0600), 0);
+  Write("draws.csv", QByteArray::fromStdString(Dated(0, 300)));
+  ASSERT_EQ(Run({"import", P("draws.csv"), "--file", P("history.dat")}), kExitOk) << Err();
+  EXPECT_EQ(StatOf(Path("history.dat")).st_mode & 07777, 0600u);
+}
+
+// Imports killed at random moments, 200 times: the history is always whole, and so is every
+// backup under a backup's name, and never are there more than ten.
+TEST_F(HistoryCommand, ImportsKilledAtRandomLeaveWholeFilesAndAtMostTenBackups) {
+  WriteBlock("history.dat", BuiltinBytes());
+  Write("a.csv", QByteArray::fromStdString(Dated(0, 300)));
+  Write("b.csv", QByteArray::fromStdString(Dated(0, 250)));
+  // How long one import takes here, so that the kills fall before, inside and after it.
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(Run({"import", P("a.csv"), "--file", P("history.dat")}), kExitOk) << Err();
+  const auto one = std::chrono::duration_cast<std::chrono::microseconds>(
+                       std::chrono::steady_clock::now() - start)
+                       .count();
+  std::mt19937 random(15);
+  std::uniform_int_distribution<long> delay(0, std::max<long>(one, 200));
+  int finished = 0;
+  for (int round = 0; round < 200; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::_exit(Run({"import", P(round % 2 ? "a.csv" : "b.csv"), "--file", P("history.dat")}));
+    }
+    ::usleep(static_cast<useconds_t>(delay(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (WIFEXITED(status)) ++finished;
+    ASSERT_TRUE(std::holds_alternative<DrawStore>(ReadHistoryFile(Path("history.dat"))))
+        << "round " << round;
+    const QStringList backups = Backups("history.dat");
+    ASSERT_LE(backups.size(), 10) << "round " << round;
+    for (const QString& name : backups) {
+      ASSERT_TRUE(std::holds_alternative<DrawStore>(ReadHistoryFile(Path(name))))
+          << "round " << round << ": " << name.toStdString();
+    }
+  }
+  std::cout << "200 imports killed at random: " << finished << " had finished, " << 200 - finished
+            << " were killed\n";
+  // The last survivor's lock is free again: a kill lets the lock go with the process.
+  InstanceLock after(HistoryLockPath(Path("history.dat")), kAnalyzerHolder);
+  EXPECT_EQ(after.Acquire(), InstanceLock::Outcome::kHeld);
+}
+
+// A write past the file size limit, for as long as it lives.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    struct rlimit lowered = saved_;
+    lowered.rlim_cur = bytes;
+    ok_ = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+  }
+  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
+  bool ok() const { return ok_; }
+
+ private:
+  struct rlimit saved_ {};
+  bool ok_ = false;
+};
+
+TEST_F(HistoryCommand, AFailedWriteLeavesNoBackupAndNamesTheSystemsReason) {
+  ReportWritesPastTheSizeLimit();
+  WriteBlock("history.dat", BuiltinBytes());
+  Write("draws.csv", QByteArray::fromStdString(Dated(0, 300)));
+  int status = 0;
+  {
+    // As `ulimit -f 3`: the 4,056-byte history stays, the 2,546 bytes of the new one cannot be.
+    FileSizeLimit limit(3 * 512);
+    if (!limit.ok()) GTEST_SKIP() << "cannot lower the file size limit";
+    status = Run({"import", P("draws.csv"), "--file", P("history.dat")});
+  }
+  EXPECT_EQ(status, kExitBadData);
+  EXPECT_TRUE(Contains(Err(), "File too large")) << Err();
+  EXPECT_FALSE(Contains(Err(), "Unknown error")) << Err();
+  EXPECT_TRUE(ReadBlock("history.dat") == BuiltinBytes());
+  EXPECT_TRUE(Backups("history.dat").isEmpty()) << Backups("history.dat").join(' ').toStdString();
+}
+
+TEST_F(HistoryCommand, AnotherImportHoldingTheLockIsNamedNotTheAnalyzer) {
+  WriteBlock("history.dat", BuiltinBytes());
+  Write("draws.csv", QByteArray::fromStdString(Dated(0, 300)));
+  InstanceLock other(HistoryLockPath(Path("history.dat")), "lottery-history import");
+  ASSERT_EQ(other.Acquire(), InstanceLock::Outcome::kHeld);
+  EXPECT_EQ(Run({"append", P("draws.csv"), "--file", P("history.dat")}), kExitBadData);
+  EXPECT_EQ(Err(), "lottery-history: " + P("history.dat") +
+                       " is being written by lottery-history import (process " +
+                       std::to_string(::getpid()) + "): try again when it has finished\n");
+}
+
+// A stream buffered as standard output is, whose every write to the disk fails as on a full
+// one.
+class FullDisk : public std::streambuf {
+ public:
+  FullDisk() { setp(buffer_, buffer_ + sizeof buffer_); }
+
+ protected:
+  int_type overflow(int_type) override {
+    errno = ENOSPC;
+    return traits_type::eof();
+  }
+  int sync() override {
+    if (pptr() == pbase()) return 0;
+    errno = ENOSPC;
+    return -1;
+  }
+
+ private:
+  char buffer_[8192];
+};
+
+TEST_F(HistoryCommand, StandardOutputThatCannotBeWrittenIsAFailureOfEveryCommand) {
+  WriteBlock("history.dat", BuiltinBytes());
+  std::optional<FullDisk> full;
+  std::ostream out(nullptr);
+  io_.out = &out;
+  const std::vector<std::vector<std::string>> commands = {
+      {"stats", "--csv", "--file", P("history.dat")},
+      {"stats", "--file", P("history.dat")},
+      {"check", "--file", P("history.dat")},
+      {"export", "--file", P("history.dat")},
+      {"--help"},
+      {"import", "--help"},
+      {"--version"}};
+  for (const auto& args : commands) {
+    full.emplace();
+    out.rdbuf(&*full);
+    EXPECT_EQ(Run(args), kExitBadData) << args[0];
+    EXPECT_EQ(Err(),
+              "lottery-history: could not write to standard output: No space left on "
+              "device\n")
+        << args[0];
+  }
 }
 
 // --- check and stats ---------------------------------------------------------------------------

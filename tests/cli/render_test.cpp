@@ -75,7 +75,7 @@ TEST_P(Render, ThePngIsTheWindowAsTheHostShowsIt) {
   }
   std::istringstream in;
   std::ostringstream out, err;
-  CommandIo io{&in, &out, &err, dir.filePath("data"), dir.filePath("lock")};
+  CommandIo io{&in, &out, &err, dir.filePath("data")};
   ASSERT_EQ(RunHistoryCommand(args, io), kExitOk) << err.str();
   QImage rendered(png);
   ASSERT_FALSE(rendered.isNull());

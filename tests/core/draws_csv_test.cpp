@@ -173,6 +173,14 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"OverlongLine",
                   "6,10,23,24,30" + std::string(1100, ' ') + "\n",
                   {"1: line is 1113 characters long, more than 1024"}},
+        // The lines after an overlong first draw line are read as usual, dated or not.
+        FaultCase{"OverlongFirstLineThenDatedLines",
+                  "date,n1,n2,n3,n4,n5\n1991-05-24,6,10,23,24,30" + std::string(1100, ' ') +
+                      "\n1991-05-28,3,7,8,22,23\n1991-05-31,1,2,3,4,5\n",
+                  {"2: line is 1124 characters long, more than 1024"}},
+        FaultCase{"OverlongFirstLineThenUndatedLines",
+                  std::string(1100, '1') + "\n3,7,8,22,23\n1,2,3,4,5\n",
+                  {"1: line is 1100 characters long, more than 1024"}},
         FaultCase{"SeveralOnOneLine",
                   "40,12,12,x\n",
                   {"1: 4 numbers, expected 5", "1: 40 is outside 1..39", "1: 12 appears twice",

@@ -12,8 +12,8 @@ start_session
 # The lock of an instance that crashed: its process is gone, so it must not block.
 sleep 0 & dead_pid=$!
 wait "$dead_pid"
-printf '%s\nlottery-analyzer\n%s\n' "$dead_pid" "$(hostname)" \
-  >"$XDG_RUNTIME_DIR/LotteryAnalyzer.lock"
+mkdir -p "$XDG_DATA_HOME/Larkstead/LotteryAnalyzer"
+printf 'LotteryAnalyzer %s\n' "$dead_pid" >"$XDG_DATA_HOME/Larkstead/LotteryAnalyzer/draws.dat.lock"
 
 start_program
 (( WIDTH == 638 )) || fail "window width $WIDTH, expected 638"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end on the built program ($1) under a private X server: lock files left in every shape
-# never block a start, twenty simultaneous starts give one window, and a save past the file size
-# limit is reported in a message while the typed draw and the old file stay.
+# and one planted by another user in the shared temporary folder never block a start, twenty
+# simultaneous starts give one window, and a save past the file size limit is reported in a
+# message while the typed draw and the old file stay.
 set -uo pipefail
 
 bin=${1:?usage: start_and_save_faults_test.sh PATH_TO_PROGRAM}
@@ -9,22 +10,47 @@ bin=${1:?usage: start_and_save_faults_test.sh PATH_TO_PROGRAM}
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 require_tools Xvfb xdotool import convert
 start_session
-lock=$XDG_RUNTIME_DIR/LotteryAnalyzer.lock
+lock=$XDG_DATA_HOME/Larkstead/LotteryAnalyzer/draws.dat.lock
+mkdir -p "$(dirname "$lock")"
 
-# --- stale locks of each kind -------------------------------------------------------------------
+# --- stale locks of each kind: none blocks, not even for a moment ---------------------------------
 sleep 0 & dead_pid=$!
 wait "$dead_pid"
 declare -A stale=(
-  [dead_process]="$dead_pid"$'\nlottery-analyzer\n'"$(hostname)"
+  [dead_process]="LotteryAnalyzer $dead_pid"
+  [live_process]="LotteryAnalyzer 1"
   [empty]=""
   [garbage]=$'\x01\x02 not a lock'
 )
 for kind in "${!stale[@]}"; do
   printf '%s' "${stale[$kind]}" >"$lock"
-  touch -d '1 minute ago' "$lock"  # older than an instance that is only starting
   start_program
   end_program
 done
+
+# --- a lock another user planted in the shared temporary folder --------------------------------
+# Where the runtime folder is not the user's own, an older build kept its lock in the shared
+# temporary folder, and any user could hold it there. Only root can give a folder away.
+if (( EUID == 0 )); then
+  shared=$work/shared-tmp
+  # The runtime folder named is another's, and so is the one Qt would make in its place.
+  mkdir -p "$shared/not-mine" "$shared/runtime-$(id -un)" && chmod 1777 "$shared"
+  chmod 700 "$shared/not-mine" "$shared/runtime-$(id -un)"
+  chown 65534:65534 "$shared/not-mine" "$shared/runtime-$(id -un)"
+  # It names a live process of the planter's own, under that process's name.
+  sleep 300 &
+  planter=$!
+  printf '%s\nsleep\n%s\n' "$planter" "$(hostname)" >"$shared/LotteryAnalyzer.lock"
+  chown 65534:65534 "$shared/LotteryAnalyzer.lock"
+  saved_runtime=$XDG_RUNTIME_DIR
+  export XDG_RUNTIME_DIR=$shared/not-mine TMPDIR=$shared
+  start_program
+  end_program
+  kill "$planter"
+  wait "$planter" 2>/dev/null
+  export XDG_RUNTIME_DIR=$saved_runtime
+  unset TMPDIR
+fi
 
 # --- twenty simultaneous starts ------------------------------------------------------------------
 rm -f "$lock"

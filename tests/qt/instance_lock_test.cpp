@@ -1,10 +1,13 @@
-// Tests of the single-instance lock on real lock files: a live instance keeps it, and a lock
-// left behind in any shape (a dead process, another program, an empty or garbled file) never
-// blocks a start once it is old enough to be no instance's that is still starting.
+// Tests of the history lock on real lock files: a live holder keeps it and is named, whatever a
+// holder that is gone left behind never blocks anyone (not for a moment), and a lock file of
+// another user that this user can only read still locks.
 #include "qt/instance_lock.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,119 +15,159 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>
-#include <QLockFile>
-#include <QSysInfo>
 #include <QTemporaryDir>
 #include <string>
 
 namespace lk {
 namespace {
 
-// A process that is gone: its id is free (until the system reuses it).
-pid_t DeadPid() {
-  const pid_t pid = ::fork();
-  if (pid == 0) ::_exit(0);
-  ::waitpid(pid, nullptr, 0);
-  return pid;
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& content) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_EQ(file.write(content), content.size());
 }
 
 struct LeftLock {
   const char* name;
-  // The lock file's content; %1 is replaced by a process id of the case's own.
-  const char* content;
-  enum class Pid { kNone, kDead, kOtherProgram } pid;
-  int age_seconds;  // how long ago the file last changed
-  bool stale;       // whether a start may take the lock
+  const char* content;  // what a holder that is gone left in the file
+  int age_seconds;      // how long ago the file last changed
 };
 
 class InstanceLockLeft : public ::testing::TestWithParam<LeftLock> {};
 
-TEST_P(InstanceLockLeft, BlocksAStartOnlyWhileItMayBeALiveInstances) {
+TEST_P(InstanceLockLeft, NeverBlocksOnceItsHolderIsGone) {
   const LeftLock& c = GetParam();
   QTemporaryDir tmp;
   ASSERT_TRUE(tmp.isValid());
-  const QString path = tmp.filePath("LotteryAnalyzer.lock");
-  pid_t other = 0;
-  QByteArray content(c.content);
-  if (c.pid == LeftLock::Pid::kDead) {
-    content.replace("%1", QByteArray::number(DeadPid()));
-  } else if (c.pid == LeftLock::Pid::kOtherProgram) {
-    other = ::fork();
-    if (other == 0) {
-      ::execlp("sleep", "sleep", "30", static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::usleep(200'000);  // until it is `sleep`, not a copy of this test
-    content.replace("%1", QByteArray::number(other));
-  }
-  content.replace("%h", QSysInfo::machineHostName().toUtf8());
+  const QString path = tmp.filePath("draws.dat.lock");
+  WriteFile(path, c.content);
   {
     QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(content), content.size());
-    ASSERT_TRUE(file.flush());  // before the time is set, or the write sets it again
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-c.age_seconds),
                                  QFileDevice::FileModificationTime));
   }
-
-  InstanceLock lock(path);
-  const InstanceLock::Outcome outcome = lock.Acquire();
-  if (other > 0) {
-    ::kill(other, SIGKILL);
-    ::waitpid(other, nullptr, 0);
-  }
-  if (c.stale) {
-    EXPECT_EQ(outcome, InstanceLock::Outcome::kHeld);
-    // Now it names this process.
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readLine().trimmed() == QByteArray::number(::getpid()));
-  } else {
-    EXPECT_EQ(outcome, InstanceLock::Outcome::kTaken);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), content);  // left as it was
-  }
+  InstanceLock lock(path, "lottery-history import");
+  ASSERT_EQ(lock.Acquire(), InstanceLock::Outcome::kHeld);
+  // Now it names this process, and nothing of the old text is left.
+  EXPECT_EQ(ReadAll(path), "lottery-history import " + QByteArray::number(::getpid()) + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, InstanceLockLeft,
     ::testing::Values(
-        LeftLock{"dead_process", "%1\nlottery-analyzer\n%h\n", LeftLock::Pid::kDead, 0, true},
-        LeftLock{"dead_process_other_host", "%1\nlottery-analyzer\nelsewhere\n",
-                 LeftLock::Pid::kDead, 0, true},
-        LeftLock{"another_program", "%1\nlottery-analyzer\n%h\n", LeftLock::Pid::kOtherProgram, 0,
-                 true},
-        LeftLock{"empty_old", "", LeftLock::Pid::kNone, 60, true},
-        LeftLock{"empty_days_old", "", LeftLock::Pid::kNone, 3 * 86400, true},
-        LeftLock{"garbage_old", "not a lock\x01\x02", LeftLock::Pid::kNone, 60, true},
-        LeftLock{"negative_pid_old", "-5\nlottery-analyzer\n%h\n", LeftLock::Pid::kNone, 60, true},
-        LeftLock{"from_the_future", "", LeftLock::Pid::kNone, -3600, true},
-        // An instance that is starting this very moment has created its lock but not yet
-        // written it.
-        LeftLock{"empty_fresh", "", LeftLock::Pid::kNone, 0, false},
-        LeftLock{"garbage_fresh", "x", LeftLock::Pid::kNone, 1, false}),
+        // A holder killed between creating the file and writing its name.
+        LeftLock{"empty_fresh", "", 0}, LeftLock{"empty_old", "", 3 * 86400},
+        LeftLock{"garbage_fresh", "x\x01\x02", 0},
+        // A holder that is gone but whose process id now belongs to a live process.
+        LeftLock{"naming_a_live_process", "LotteryAnalyzer 1\n", 0},
+        LeftLock{"longer_than_ours", "lottery-history append 123456789 and much more text\n", 0},
+        LeftLock{"an_older_programs", "1\nLotteryAnalyzer\nhost\n", 60},
+        LeftLock{"from_the_future", "", -3600}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(InstanceLock, ALiveInstanceKeepsItAndLetsGoWhenItEnds) {
-  QTemporaryDir tmp;
-  const QString path = tmp.filePath("LotteryAnalyzer.lock");
-  {
-    InstanceLock first(path);
-    ASSERT_EQ(first.Acquire(), InstanceLock::Outcome::kHeld);
-    InstanceLock second(path);
-    EXPECT_EQ(second.Acquire(), InstanceLock::Outcome::kTaken);
+// A child process that holds the lock at `path` under `holder` until it is killed; it writes
+// one byte to the pipe once it holds it (nothing when `write_name` is false: it dies there).
+pid_t HoldInChild(const QString& path, const char* holder, bool write_name) {
+  int ready[2];
+  if (::pipe(ready) != 0) return -1;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(ready[0]);
+    if (write_name) {
+      InstanceLock lock(path, holder);
+      if (lock.Acquire() != InstanceLock::Outcome::kHeld) ::_exit(1);
+      (void)!::write(ready[1], "x", 1);
+      ::pause();
+    }
+    // Locked, then killed before any name is written.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT, 0600);
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) ::_exit(1);
+    ::raise(SIGKILL);
   }
-  InstanceLock later(path);
-  EXPECT_EQ(later.Acquire(), InstanceLock::Outcome::kHeld);
+  ::close(ready[1]);
+  char byte = 0;
+  if (write_name) {
+    if (::read(ready[0], &byte, 1) != 1) {
+      ::close(ready[0]);
+      return -1;
+    }
+  } else {
+    ::waitpid(pid, nullptr, 0);
+  }
+  ::close(ready[0]);
+  return pid;
+}
+
+TEST(InstanceLock, ALiveHolderKeepsItIsNamedAndLetsGoTheMomentItDies) {
+  QTemporaryDir tmp;
+  const QString path = tmp.filePath("draws.dat.lock");
+  const pid_t holder = HoldInChild(path, "lottery-history import", true);
+  ASSERT_GT(holder, 0);
+  InstanceLock analyzer(path, kAnalyzerHolder);
+  EXPECT_EQ(analyzer.Acquire(), InstanceLock::Outcome::kTaken);
+  EXPECT_EQ(analyzer.Holder(), "lottery-history import");
+  EXPECT_EQ(analyzer.HolderPid(), holder);
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  EXPECT_EQ(analyzer.Acquire(), InstanceLock::Outcome::kHeld);
+  // And in the same process a second taker is refused too, naming the first.
+  InstanceLock second(path, "lottery-history append");
+  EXPECT_EQ(second.Acquire(), InstanceLock::Outcome::kTaken);
+  EXPECT_EQ(second.Holder(), kAnalyzerHolder);
+  EXPECT_EQ(second.HolderPid(), ::getpid());
+}
+
+TEST(InstanceLock, AHolderKilledBeforeWritingItsNameBlocksNoOne) {
+  QTemporaryDir tmp;
+  const QString path = tmp.filePath("draws.dat.lock");
+  ASSERT_GT(HoldInChild(path, "", false), 0);
+  ASSERT_TRUE(QFile::exists(path));
+  InstanceLock lock(path, kAnalyzerHolder);
+  EXPECT_EQ(lock.Acquire(), InstanceLock::Outcome::kHeld);
+}
+
+TEST(InstanceLock, ALockFileOfAnotherUserThatCanOnlyBeReadStillLocks) {
+  if (::geteuid() != 0) GTEST_SKIP() << "taking another user's part needs root";
+  QTemporaryDir tmp;
+  ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0755), 0);
+  const QString path = tmp.filePath("draws.dat.lock");
+  WriteFile(path, "LotteryAnalyzer 1\n");  // root's, 0644: the other user may only read it
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    InstanceLock lock(path, kAnalyzerHolder);
+    if (lock.Acquire() != InstanceLock::Outcome::kHeld) ::_exit(1);
+    // Held: no one else gets it meanwhile.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    ::_exit(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(InstanceLock, TheLockIsBesideTheHistoryFileInTheFolderAsItReallyIs) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(QFile::link(tmp.path(), tmp.path() + "-link"));
+  EXPECT_EQ(HistoryLockPath(tmp.path() + "-link/draws.dat"), tmp.filePath("draws.dat.lock"));
+  QFile::remove(tmp.path() + "-link");
 }
 
 TEST(InstanceLock, NoPlaceForALockIsSaidSo) {
   QTemporaryDir tmp;
   QFile blocker(tmp.filePath("a file"));
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-  InstanceLock lock(tmp.filePath("a file/LotteryAnalyzer.lock"));
+  InstanceLock lock(tmp.filePath("a file/draws.dat.lock"), kAnalyzerHolder);
   EXPECT_EQ(lock.Acquire(), InstanceLock::Outcome::kNoPlace);
+  EXPECT_EQ(lock.Failure(), "Not a directory");
 }
 
 }  // namespace

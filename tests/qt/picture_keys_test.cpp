@@ -1,6 +1,10 @@
 // The window's picture out: Ctrl+C puts the shown client area on the clipboard and Ctrl+S
 // saves it as PNG, on every kind of window, and a path that cannot be written is refused with
 // a message and leaves nothing behind.
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -10,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ui/command_ids.h"
@@ -101,6 +106,53 @@ TEST_F(PictureKeysTest, CtrlSOverAnExistingFileReplacesIt) {
   QImage saved;
   ASSERT_TRUE(saved.load(Host().save_answer, "PNG"));
   EXPECT_TRUE(saved.convertToFormat(QImage::Format_RGB32) == Shown());
+}
+
+// A device or a FIFO chosen as the picture's place is written into, as `cat > PATH` would, and
+// stays what it was.
+TEST_F(PictureKeysTest, CtrlSOntoADeviceOrAFifoWritesIntoItAndLeavesItThere) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  struct stat st;
+  if (::geteuid() == 0) {
+    const QByteArray node = QFile::encodeName(tmp.filePath(QStringLiteral("mynull")));
+    ASSERT_EQ(::mknod(node.constData(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+    Host().save_answer = tmp.filePath(QStringLiteral("mynull"));
+    CtrlKey(Qt::Key_S);
+    EXPECT_TRUE(Messages().empty());
+    ASSERT_EQ(::lstat(node.constData(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+  }
+  const QByteArray fifo = QFile::encodeName(tmp.filePath(QStringLiteral("pipe")));
+  ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+  QByteArray received;
+  std::thread reader([&] {
+    QFile pipe(QFile::decodeName(fifo));
+    if (pipe.open(QIODevice::ReadOnly)) received = pipe.readAll();
+  });
+  Host().save_answer = QFile::decodeName(fifo);
+  CtrlKey(Qt::Key_S);
+  reader.join();
+  EXPECT_TRUE(Messages().empty());
+  QImage saved;
+  ASSERT_TRUE(saved.loadFromData(received, "PNG"));
+  EXPECT_TRUE(saved.convertToFormat(QImage::Format_RGB32) == Shown());
+  ASSERT_EQ(::lstat(fifo.constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  // A full device says why, and stays: root's a node of its own, so that a faulty build
+  // replaces no device of the system's; another user's /dev/full, which it could not replace.
+  QString full = QStringLiteral("/dev/full");
+  if (::geteuid() == 0) {
+    full = tmp.filePath(QStringLiteral("full"));
+    ASSERT_EQ(::mknod(QFile::encodeName(full).constData(), S_IFCHR | 0666, ::makedev(1, 7)), 0);
+  }
+  Host().save_answer = full;
+  CtrlKey(Qt::Key_S);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].text, "The picture could not be saved as " + full.toStdString() +
+                                    ": No space left on device.");
+  ASSERT_EQ(::lstat(QFile::encodeName(full).constData(), &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
 TEST_F(PictureKeysTest, CtrlSCancelledDoesNothing) {
