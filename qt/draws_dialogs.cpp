@@ -1,13 +1,6 @@
 #include "qt/draws_dialogs.h"
 
-#include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -16,13 +9,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 #include "core/draw_calendar.h"
 #include "core/draws_csv.h"
@@ -114,55 +104,6 @@ QPlainTextEdit* ListBox(const QStringList& lines, int rows, QWidget* parent) {
   const int margins = 2 * (box->frameWidth() + static_cast<int>(box->document()->documentMargin()));
   box->setFixedHeight(line * rows + line / 2 + margins);
   return box;
-}
-
-std::string ErrnoText() { return std::strerror(errno); }
-
-// Writes all of `bytes` to the open descriptor; false with errno set when it cannot.
-bool WriteAll(int fd, const QByteArray& bytes) {
-  const char* at = bytes.constData();
-  qsizetype left = bytes.size();
-  while (left > 0) {
-    const ssize_t written = ::write(fd, at, static_cast<std::size_t>(left));
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    at += written;
-    left -= written;
-  }
-  return true;
-}
-
-// Writes into a pipe or a character device that is there, as `cat >` would.
-std::optional<std::string> WriteInto(const QString& path, const QByteArray& bytes, bool pipe) {
-  // Not blocking on the open: a pipe nobody reads would hang the window for good.
-  const int fd =
-      ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    if (pipe && errno == ENXIO) return std::string("no program is reading from the pipe");
-    return ErrnoText();
-  }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  // A reader that goes away mid-write is an error to report, not a signal that ends the
-  // program: SIGPIPE is held back during the write and a pending one taken away after it.
-  sigset_t pipe_signal;
-  sigset_t old_mask;
-  sigemptyset(&pipe_signal);
-  sigaddset(&pipe_signal, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &pipe_signal, &old_mask);
-  const bool written = WriteAll(fd, bytes);
-  const int write_error = written ? 0 : errno;
-  const std::string reason = written ? std::string() : std::strerror(write_error);
-  if (write_error == EPIPE) {
-    const timespec no_wait{};
-    sigtimedwait(&pipe_signal, nullptr, &no_wait);
-  }
-  pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
-  if (::close(fd) != 0 && written) return ErrnoText();
-  if (!written) return reason;
-  return std::nullopt;
 }
 
 }  // namespace
@@ -297,25 +238,5 @@ FairnessDialog::FairnessDialog(QWidget* parent, const DrawStore& store) : QDialo
 }
 
 QString FairnessDialog::Text() const { return report_->toPlainText(); }
-
-std::optional<std::string> WriteExportFile(const QString& path, const QByteArray& bytes) {
-  struct stat st;
-  // stat, not lstat: a symbolic link is written through, as QSaveFile does.
-  if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    if (S_ISFIFO(st.st_mode)) return WriteInto(path, bytes, /*pipe=*/true);
-    if (S_ISCHR(st.st_mode)) return WriteInto(path, bytes, /*pipe=*/false);
-    if (S_ISDIR(st.st_mode)) return std::string("it is a folder");
-    return std::string("it is not a file, a pipe or a terminal, and is left as it is");
-  }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return file.errorString().toStdString();
-  if (file.write(bytes) != bytes.size()) {
-    const std::string reason = file.errorString().toStdString();
-    file.cancelWriting();
-    return reason;
-  }
-  if (!file.commit()) return file.errorString().toStdString();
-  return std::nullopt;
-}
 
 }  // namespace lk

@@ -1,13 +1,11 @@
 // The dialogs of the main window's "Draws" pop-up: the preview of what a draw file would do to
-// the history, the fairness test, and the export's write.
+// the history, and the fairness test.
 #ifndef LK_QT_DRAWS_DIALOGS_H_
 #define LK_QT_DRAWS_DIALOGS_H_
 
-#include <QByteArray>
 #include <QDialog>
 #include <QString>
 #include <QStringList>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,12 +63,6 @@ class FairnessDialog : public QDialog {
 
 // The name the fairness report gives the history the analyzer holds.
 inline constexpr char kHistoryInUseName[] = "The draw history";
-
-// Writes `bytes` to `path` for an export. A regular file (or none yet) is replaced whole or not
-// at all; a pipe or a terminal that is there is written into, as a shell's redirection would;
-// anything else there (a folder, a disk, a socket) is refused and left as it is. The reason
-// when nothing or not everything was written.
-std::optional<std::string> WriteExportFile(const QString& path, const QByteArray& bytes);
 
 }  // namespace lk
 

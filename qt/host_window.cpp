@@ -437,7 +437,8 @@ void HostWindow::ExportDraws(LotteryWindow& owner) {
   const QString path = AskExportFileName(owner);
   if (path.isEmpty() || PageOf(owner) == nullptr) return;
   const QByteArray csv = QByteArray::fromStdString(WriteDrawsCsv(owner.Context().State().store));
-  if (const std::optional<std::string> reason = WriteExportFile(path, csv)) {
+  // A pipe nobody reads is a message, not a window that hangs.
+  if (const std::optional<std::string> reason = WriteOutputFile(path, csv, PipeReader::kRequired)) {
     ShowMessage(owner, "Export Draws",
                 "The draws could not be exported to " + Text(QDir::toNativeSeparators(path)) +
                     ": " + *reason + ".");

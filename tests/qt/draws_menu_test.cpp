@@ -3,6 +3,7 @@
 // failed write, a damaged history file kept as promised, a dropped file, the export into a
 // pipe, and the fairness test's dialog.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,9 +15,12 @@
 #include <QTest>
 #include <QUrl>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <variant>
 
 #include "cli/history_command.h"
@@ -386,7 +390,7 @@ TEST_F(DrawsMenu, ExportIntoAPipeWritesIntoItAndNeverReplacesIt) {
   ASSERT_TRUE(MenuCommand(kCmdExportDraws));
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0].text, "The draws could not be exported to " + fifo.toStdString() +
-                                    ": no program is reading from the pipe.");
+                                    ": no program is reading from it.");
   EXPECT_TRUE(is_fifo());
 
   // A reader gets the whole CSV (it fits the pipe's buffer), and the pipe stays a pipe.
@@ -402,6 +406,27 @@ TEST_F(DrawsMenu, ExportIntoAPipeWritesIntoItAndNeverReplacesIt) {
   ::close(reader);
   EXPECT_EQ(got, WriteDrawsCsv(State().store));
   EXPECT_TRUE(is_fifo());
+
+  // A reader that goes away halfway through a CSV larger than the pipe holds: a message, and
+  // the program goes on (no SIGPIPE).
+  Rebuild(testing_dates::DailyStore(6000), saver_.get());
+  ASSERT_GT(WriteDrawsCsv(State().store).size(), 128u * 1024);
+  Host().export_answer = fifo;
+  const int early = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(early, 0);
+  std::thread quitter([early] {
+    pollfd ready{early, POLLIN, 0};
+    ::poll(&ready, 1, 10000);
+    char chunk[1024];
+    [[maybe_unused]] const ssize_t n = ::read(early, chunk, sizeof chunk);
+    ::close(early);
+  });
+  ASSERT_TRUE(MenuCommand(kCmdExportDraws));
+  quitter.join();
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].text, "The draws could not be exported to " + fifo.toStdString() + ": " +
+                                    std::strerror(EPIPE) + ".");
+  EXPECT_TRUE(is_fifo());
 }
 
 TEST_F(DrawsMenu, ExportOntoAFolderIsRefusedAndLeavesIt) {
@@ -409,9 +434,11 @@ TEST_F(DrawsMenu, ExportOntoAFolderIsRefusedAndLeavesIt) {
   Host().export_answer = Path("folder");
   ASSERT_TRUE(MenuCommand(kCmdExportDraws));
   ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_EQ(Messages()[0].text, "The draws could not be exported to " +
-                                    Path("folder").toStdString() + ": it is a folder.");
+  EXPECT_TRUE(Contains(Messages()[0].text,
+                       "The draws could not be exported to " + Path("folder").toStdString() + ": "))
+      << Messages()[0].text;
   EXPECT_TRUE(QFileInfo(Path("folder")).isDir());
+  EXPECT_TRUE(QDir(Path("folder")).isEmpty());
 }
 
 // --- the fairness test ------------------------------------------------------------------------
@@ -433,7 +460,7 @@ TEST_F(DrawsMenu, TheFairnessDialogShowsWhatStatsPrints) {
     std::ostringstream out;
     std::ostringstream err;
     std::istringstream in;
-    CommandIo io{&in, &out, &err, QString(), Path("lock")};
+    CommandIo io{&in, &out, &err, QString()};
     ASSERT_EQ(
         RunHistoryCommand({"lottery-history", "stats", "--file", HistoryPath().toStdString()}, io),
         kExitOk)
