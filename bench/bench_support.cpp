@@ -70,6 +70,7 @@ const DrawStore& OwnDatesFullStore() {
   static const DrawStore store = [] {
     DrawStore s = FullStore();
     std::vector<CivilDate> dates;
+    dates.reserve(static_cast<std::size_t>(s.TotalDraws()));
     const int last = DayNumber({2020, 6, 16});
     const int days = (s.TotalDraws() + 1) / 2;
     for (int i = 0; i < s.TotalDraws(); ++i) {

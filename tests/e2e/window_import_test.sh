@@ -133,6 +133,11 @@ shot select
   fail "the chart selection does not open on Tuesday June 16, 2020 with its numbers"
 (( $(area_difference "$work/select.png" "$work/previous.png" "$canvas") > 0 )) ||
   fail "June 15 looks the same as June 16: the comparison sees nothing"
+# The main window's keys are its own: over another window Ctrl+O opens nothing.
+xdotool key ctrl+o
+sleep 1
+xdotool search --onlyvisible --name "^Import Draws\$" >/dev/null 2>&1 &&
+  fail "Ctrl+O opened the import over the chart selection"
 click_client 473 400  # "Exit"
 wait_for_title "$main_title"
 
