@@ -11,6 +11,7 @@
 #include "qt/history_file.h"
 #include "qt/host_window.h"
 #include "qt/instance_lock.h"
+#include "ui/command_table.h"
 #include "ui/lottery_window.h"
 #include "ui/program_state.h"
 #include "views/window_factory.h"
@@ -57,7 +58,8 @@ int LotteryApp::Run() {
 
   HostWindow host;
   {
-    WindowContext context(state, host, MakeProgramWindow, &BundledFont(), &saver);
+    WindowContext context(state, host, MakeProgramWindow, FindSharedCommand, &BundledFont(),
+                          &saver);
     LotteryWindow& main =
         context.CreateMainWindow(LoadBitmapResource(QStringLiteral(":/resources/logo.bmp")));
     if (history.warning) {

@@ -4,7 +4,7 @@
 
 #include "bench/bench_support.h"
 #include "core/draw_store.h"
-#include "ui/canvas.h"
+#include "raster/canvas.h"
 #include "views/conjunction_window.h"
 #include "views/frequency_window.h"
 #include "views/overdue_window.h"

@@ -73,6 +73,7 @@ const DrawStore& OwnDatesFullStore() {
     dates.reserve(static_cast<std::size_t>(s.TotalDraws()));
     const int last = DayNumber({2020, 6, 16});
     const int days = (s.TotalDraws() + 1) / 2;
+    dates.reserve(static_cast<std::size_t>(s.TotalDraws()));
     for (int i = 0; i < s.TotalDraws(); ++i) {
       dates.push_back(DateOfDayNumber(last - days + 1 + (i + s.TotalDraws() % 2) / 2));
     }

@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/draw_store.h"
-#include "ui/font.h"
+#include "raster/font.h"
 
 namespace lk {
 

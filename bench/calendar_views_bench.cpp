@@ -9,7 +9,7 @@
 #include "core/date_cursor.h"
 #include "core/draw_calendar.h"
 #include "core/draw_store.h"
-#include "ui/canvas.h"
+#include "raster/canvas.h"
 #include "views/date_select_window.h"
 #include "views/frequency_chart_window.h"
 #include "views/trend_graph_window.h"

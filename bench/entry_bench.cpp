@@ -10,7 +10,7 @@
 #include "core/date_cursor.h"
 #include "core/draw_store.h"
 #include "qt/history_file.h"
-#include "ui/canvas.h"
+#include "raster/canvas.h"
 #include "ui/entered_draw.h"
 #include "ui/program_state.h"
 #include "views/entry_window.h"

@@ -36,7 +36,7 @@ struct CapacityFiles {
       std::copy(pool.begin(), pool.begin() + 5, d.numbers.begin());
       std::sort(d.numbers.begin(), d.numbers.end());
     }
-    const DrawStore store = std::get<DrawStore>(StoreFromDraws(draws, {200, 0, 0}));
+    const DrawStore store = std::get<DrawStore>(DrawStore::FromDraws(draws, {200, 0, 0}));
     binary = dir.filePath("draws.dat");
     csv = dir.filePath("draws.csv");
     const std::vector<std::uint8_t> bytes = store.Serialize();
@@ -65,7 +65,7 @@ bool ImportCsv(const QString& path) {
       ReadDrawsCsv(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                    CsvReadOptions{});
   if (read.fault_count != 0) return false;
-  return std::holds_alternative<DrawStore>(StoreFromDraws(read.draws, {200, 0, 0}));
+  return std::holds_alternative<DrawStore>(DrawStore::FromDraws(read.draws, {200, 0, 0}));
 }
 
 bool LoadBinary(const QString& path) {

@@ -8,7 +8,7 @@
 #include "bench/bench_support.h"
 #include "core/draw_store.h"
 #include "core/random_numbers.h"
-#include "ui/canvas.h"
+#include "raster/canvas.h"
 #include "views/patterns_window.h"
 #include "views/random_window.h"
 #include "views/skip_table_window.h"

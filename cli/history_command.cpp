@@ -29,7 +29,10 @@
 #include "core/draw_store.h"
 #include "core/draws_csv.h"
 #include "core/fairness.h"
+#include "core/history_import.h"
+#include "core/number_text.h"
 #include "qt/history_file.h"
+#include "qt/history_import.h"
 #include "qt/instance_lock.h"
 #include "qt/offscreen_render.h"
 #include "qt/output_file.h"
@@ -207,7 +210,20 @@ std::optional<int> ParseOptions(const Io& io, QCommandLineParser& parser, const 
                                 const std::string& command, const std::string& help) {
   parser.addOptions(options);
   parser.addOption(HelpOption());
-  if (!parser.parse(args)) return io.Usage(Text(parser.errorText()), command);
+  if (!parser.parse(args)) {
+    // In the command's own words, not Qt's ("Unknown option 'x'.").
+    if (!parser.unknownOptionNames().isEmpty()) {
+      const QString name = parser.unknownOptionNames().front();
+      return io.Usage(
+          "unknown option '" + std::string(name.size() == 1 ? "-" : "--") + Text(name) + "'",
+          command);
+    }
+    std::string error = Text(parser.errorText());
+    if (error.starts_with("Missing value after '")) {
+      error = "missing value after " + error.substr(20, error.size() - 21);
+    }
+    return io.Usage(error, command);
+  }
   if (parser.isSet(QStringLiteral("help"))) {
     *io.io.out << help;
     return kExitOk;
@@ -285,68 +301,26 @@ int Emit(const Io& io, const QCommandLineParser& parser, const QCommandLineOptio
   return kExitOk;
 }
 
-// The CSV's bytes, at most kMaxCsvBytes; an error text when it cannot be had.
-std::variant<std::string, std::string> ReadCsv(const Io& io, const QString& name) {
-  std::string data;
-  auto too_large = [&name] {
-    return Text(name) + ": larger than " + std::to_string(kMaxCsvBytes >> 20) +
-           " MiB, far more than a history of " + GroupedNumber(kMaxTotalDraws) + " draws needs";
-  };
-  if (name == QStringLiteral("-")) {
-    char buffer[1 << 16];
-    while (*io.io.in) {
-      io.io.in->read(buffer, sizeof buffer);
-      data.append(buffer, static_cast<std::size_t>(io.io.in->gcount()));
-      if (data.size() > kMaxCsvBytes)
-        return std::variant<std::string, std::string>(
-            std::in_place_index<1>, Text(QString::fromUtf8(kStdinName)) + ": larger than " +
-                                        std::to_string(kMaxCsvBytes >> 20) + " MiB");
+// The draw file's text: standard input for "-", else the file as the analyzer reads one (a
+// pipe given on purpose too), bounded either way.
+DrawFileText ReadDrawText(const Io& io, const QString& name) {
+  if (name != QStringLiteral("-")) return ReadDrawFileAt(name, /*streams_too=*/true);
+  DrawFileText read;
+  char buffer[1 << 16];
+  while (*io.io.in) {
+    io.io.in->read(buffer, sizeof buffer);
+    read.text.append(buffer, static_cast<std::size_t>(io.io.in->gcount()));
+    if (read.text.size() > static_cast<std::size_t>(kMaxDrawFileBytes)) {
+      read.error = std::string(kStdinName) + ": larger than " +
+                   std::to_string(kMaxDrawFileBytes >> 20) + " MiB";
+      return read;
     }
-    if (io.io.in->bad()) {
-      return std::variant<std::string, std::string>(std::in_place_index<1>,
-                                                    std::string(kStdinName) + ": read error");
-    }
-    return std::variant<std::string, std::string>(std::in_place_index<0>, std::move(data));
   }
-  if (QFileInfo(name).isDir()) {
-    return std::variant<std::string, std::string>(std::in_place_index<1>,
-                                                  Text(name) + ": is a folder");
-  }
-  QFile file(name);
-  if (!file.open(QIODevice::ReadOnly)) {
-    return std::variant<std::string, std::string>(std::in_place_index<1>,
-                                                  Text(name) + ": " + Text(file.errorString()));
-  }
-  // Read one byte past the limit, so that a larger file (or a pipe) is refused, not cut.
-  const QByteArray bytes = file.read(static_cast<qint64>(kMaxCsvBytes) + 1);
-  if (file.error() != QFileDevice::NoError) {
-    return std::variant<std::string, std::string>(std::in_place_index<1>,
-                                                  Text(name) + ": " + Text(file.errorString()));
-  }
-  if (static_cast<std::size_t>(bytes.size()) > kMaxCsvBytes) {
-    return std::variant<std::string, std::string>(std::in_place_index<1>, too_large());
-  }
-  return std::variant<std::string, std::string>(std::in_place_index<0>,
-                                                std::string(bytes.constData(), bytes.size()));
+  if (io.io.in->bad()) read.error = std::string(kStdinName) + ": read error";
+  return read;
 }
 
-// --- the history file written: its checks, its lock and its backups --------------------------
-
-// How many backups of a history file are kept beside it.
-constexpr int kBackupsKept = 10;
-
-// Why `path` cannot be written as a history file, in the loader's words; none when it is a
-// regular file (also through a link) or there is nothing there. A device, a FIFO or a folder
-// is the user's or the system's, never ours to replace or write into.
-std::optional<std::string> HistoryTargetRefusal(const QString& path) {
-  const QByteArray name = QFile::encodeName(path);
-  struct stat st;
-  if (::lstat(name.constData(), &st) != 0) return std::nullopt;  // nothing there
-  if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    return std::string("it is not a regular file");
-  }
-  return std::nullopt;
-}
+// --- the history file written: its lock -----------------------------------------------------
 
 // Takes the lock beside the history file for the command's whole run; an exit status when the
 // command must stop.
@@ -374,196 +348,10 @@ std::optional<int> LockHistory(const Io& io, InstanceLock& lock, const QString& 
   return std::nullopt;
 }
 
-// A backup's place in the order they were made: its time, then its number within the second.
-struct BackupName {
-  QString name;
-  QString stamp;
-  int number;
-};
-
-// The backups of `path` beside it, oldest first: regular files named
-// <file>.bak-YYYYMMDD-HHMMSS with -NNNN when that second had more.
-std::vector<BackupName> ListBackups(const QString& path) {
-  const QFileInfo info(path);
-  const QRegularExpression pattern(QStringLiteral("^") +
-                                   QRegularExpression::escape(info.fileName()) +
-                                   QStringLiteral("\\.bak-(\\d{8}-\\d{6})(?:-(\\d{1,6}))?$"));
-  std::vector<BackupName> found;
-  const QDir dir = info.absoluteDir();
-  for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-    const QRegularExpressionMatch match = pattern.match(name);
-    if (!match.hasMatch()) continue;
-    struct stat st;
-    if (::lstat(QFile::encodeName(dir.filePath(name)).constData(), &st) != 0 ||
-        !S_ISREG(st.st_mode)) {
-      continue;
-    }
-    found.push_back(
-        {name, match.captured(1), match.captured(2).isEmpty() ? 1 : match.captured(2).toInt()});
-  }
-  std::sort(found.begin(), found.end(), [](const BackupName& a, const BackupName& b) {
-    return a.stamp != b.stamp ? a.stamp < b.stamp : a.number < b.number;
-  });
-  return found;
-}
-
-// Removes the oldest backups of `path` until at most `keep` are left.
-void PruneBackups(const QString& path, int keep) {
-  const std::vector<BackupName> backups = ListBackups(path);
-  const QDir dir = QFileInfo(path).absoluteDir();
-  for (std::size_t i = 0; i + static_cast<std::size_t>(keep) < backups.size(); ++i) {
-    ::unlink(QFile::encodeName(dir.filePath(backups[i].name)).constData());
-  }
-}
-
-// A free backup name for `path` made now: <path>.bak-YYYYMMDD-HHMMSS, then -0002, -0003 ...
-// past every backup of that second, so that the names sort in the order the backups were made
-// (also once older ones of the same second have been removed).
-QString FreeBackupName(const QString& path) {
-  const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-  const QString base = path + QStringLiteral(".bak-") + stamp;
-  int number = 0;
-  for (const BackupName& backup : ListBackups(path)) {
-    if (backup.stamp == stamp) number = std::max(number, backup.number);
-  }
-  QString candidate;
-  struct stat st;
-  do {
-    ++number;
-    candidate =
-        number == 1 ? base : base + QStringLiteral("-%1").arg(number, 4, 10, QLatin1Char('0'));
-  } while (::lstat(QFile::encodeName(candidate).constData(), &st) == 0);
-  return candidate;
-}
-
-// The replaced history file kept as a backup. Staged first under a name no backup has, as a
-// second name of the very file (a hard link: no copy, no space, never partial); only once the
-// new history is in place does it get its backup name, so that a failed or killed write leaves
-// no backup of a file that was never replaced.
-class Backup {
- public:
-  explicit Backup(QString path)
-      : path_(std::move(path)), staged_(path_ + QStringLiteral(".backup-pending")) {}
-  ~Backup() {
-    if (staging_) Discard();
-  }
-  Backup(const Backup&) = delete;
-  Backup& operator=(const Backup&) = delete;
-
-  // Gives the file at the history's path its staged name; the reason when it cannot.
-  std::optional<std::string> Stage() {
-    RecoverLeftOver();
-    const QByteArray from = QFile::encodeName(path_);
-    const QByteArray to = QFile::encodeName(staged_);
-    // AT_SYMLINK_FOLLOW: of a linked history file, the file itself, not the link.
-    if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) == 0) {
-      staging_ = true;
-      return std::nullopt;
-    }
-    if (errno != EXDEV && errno != EPERM && errno != EMLINK && errno != EOPNOTSUPP) {
-      return "the backup " + Text(staged_) + " cannot be made: " + std::strerror(errno);
-    }
-    // A link across file systems (the history a link to another disk) cannot be: a copy.
-    if (auto error = CopyToStaged()) return error;
-    staging_ = true;
-    return std::nullopt;
-  }
-
-  // After the new history is in place: the backup under its final name, the oldest removed
-  // so that at most kBackupsKept are left.
-  QString Keep() {
-    staging_ = false;
-    PruneBackups(path_, kBackupsKept - 1);
-    QString name = FreeBackupName(path_);
-    if (::renameat2(AT_FDCWD, QFile::encodeName(staged_).constData(), AT_FDCWD,
-                    QFile::encodeName(name).constData(), RENAME_NOREPLACE) != 0) {
-      return staged_;
-    }
-    return name;
-  }
-
-  void Discard() {
-    staging_ = false;
-    ::unlink(QFile::encodeName(staged_).constData());
-  }
-
- private:
-  // A staged backup left by a killed run (the lock keeps any other run out): the history
-  // itself when the run died before its write, else the file it replaced, kept now.
-  void RecoverLeftOver() {
-    struct stat left;
-    struct stat current;
-    if (::lstat(QFile::encodeName(staged_).constData(), &left) != 0) return;
-    const bool same = ::stat(QFile::encodeName(path_).constData(), &current) == 0 &&
-                      current.st_dev == left.st_dev && current.st_ino == left.st_ino;
-    if (!same && S_ISREG(left.st_mode)) {
-      staging_ = true;
-      Keep();
-    } else {
-      Discard();
-    }
-  }
-
-  std::optional<std::string> CopyToStaged() {
-    auto read = ReadHistoryBytes(path_);
-    if (auto* error = std::get_if<std::string>(&read)) {
-      return "the file to replace cannot be copied for its backup: " + *error;
-    }
-    const QByteArray& bytes = std::get<QByteArray>(read);
-    struct stat st;
-    if (::stat(QFile::encodeName(path_).constData(), &st) != 0) return std::strerror(errno);
-    const int fd = ::open(QFile::encodeName(staged_).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
-    if (fd < 0) return "the backup " + Text(staged_) + " cannot be made: " + std::strerror(errno);
-    staging_ = true;  // removed again on any failure below
-    const bool written =
-        ::fchmod(fd, st.st_mode & 07777) == 0 &&
-        ::write(fd, bytes.constData(), static_cast<std::size_t>(bytes.size())) == bytes.size() &&
-        ::fsync(fd) == 0;
-    const std::string reason = written ? std::string() : std::strerror(errno);
-    ::close(fd);
-    if (!written) {
-      Discard();
-      return "the backup " + Text(staged_) + " cannot be written: " + reason;
-    }
-    return std::nullopt;
-  }
-
-  QString path_;
-  QString staged_;
-  bool staging_ = false;
-};
-
 std::string DrawSpan(const DrawStore& store, int from = 0) {
   const int last = store.TotalDraws() - 1;
   const DrawCalendar calendar(store);
   return calendar.WeekdayIsoDate(from) + " to " + calendar.WeekdayIsoDate(last);
-}
-
-CivilDate CalendarDay(int index) {
-  const DrawDay d = DrawDate(index);
-  return {d.year, d.month, d.day};
-}
-
-// True when `dates` are the Tuesday/Friday calendar's from draw `first` on: such a history
-// is kept as one that follows the calendar.
-bool FollowsCalendar(const std::vector<CivilDate>& dates, int first) {
-  for (std::size_t i = 0; i < dates.size(); ++i) {
-    if (dates[i] != CalendarDay(first + static_cast<int>(i))) return false;
-  }
-  return true;
-}
-
-// `store`, a calendar history, made to keep its calendar dates as its own.
-std::optional<StoreError> KeepCalendarDates(DrawStore& store) {
-  std::vector<CivilDate> dates;
-  dates.reserve(static_cast<std::size_t>(store.TotalDraws()));
-  for (int i = 0; i < store.TotalDraws(); ++i) dates.push_back(CalendarDay(i));
-  if (auto error = store.SetOwnDates(std::move(dates))) {
-    return StoreError{"the stored draws cannot keep their calendar dates as their own: " +
-                      error->message};
-  }
-  return std::nullopt;
 }
 
 // --- the commands ------------------------------------------------------------------------------
@@ -579,33 +367,132 @@ int Export(const Io& io, const QStringList& args) {
   return Emit(io, parser, output, QByteArray::fromStdString(WriteDrawsCsv(*source->store)));
 }
 
-void ReportFaults(const Io& io, const std::string& name, const CsvReadResult& read) {
-  for (const CsvFault& fault : read.faults) {
+// Every fault of the plan as FILE:LINE: what, the count of those not listed, the warnings, and
+// the hint for dates off the calendar.
+void ReportPlan(const Io& io, const std::string& name, const ImportPlan& plan) {
+  for (const DrawFileFault& fault : plan.faults) {
     *io.io.err << name << ":" << fault.line << ": " << fault.what << "\n";
   }
-  const int more = read.fault_count - static_cast<int>(read.faults.size());
+  const int more = plan.fault_count - static_cast<int>(plan.faults.size());
   if (more > 0) {
     *io.io.err << name << ": " << GroupedNumber(more) << " more fault" << (more == 1 ? "" : "s")
                << " not listed\n";
   }
-  if (read.date_faults) {
+  if (plan.date_faults) {
     *io.io.err << name
                << ": the dates do not follow the Tuesday/Friday draw calendar; for a game that "
                   "draws on other days, --own-dates keeps the file's dates; --no-date-check "
                   "ignores them and takes the draws in order\n";
   }
+  if (plan.fault_count > 0) return;
+  for (const std::string& warning : plan.warnings) {
+    *io.io.err << name << ": warning: " << warning << "\n";
+  }
+  const int more_warnings = plan.warning_count - static_cast<int>(plan.warnings.size());
+  if (more_warnings > 0) {
+    *io.io.err << name << ": " << GroupedNumber(more_warnings) << " more warning"
+               << (more_warnings == 1 ? "" : "s") << " not listed\n";
+  }
 }
 
-// import (replace = true) and append.
+// What a step of a command gives: its value, or the exit status the command ends with now.
+template <typename T>
+struct Step {
+  std::optional<T> value;
+  int exit = kExitOk;
+
+  static Step Stop(int status) { return Step{std::nullopt, status}; }
+  explicit operator bool() const { return value.has_value(); }
+};
+
+// The history file a command works on: --file, else the analyzer's; the exit status when no
+// folder for the user's data is known.
+Step<QString> HistoryPath(const Io& io, const QCommandLineParser& parser,
+                          const QCommandLineOption& file) {
+  if (parser.isSet(file)) return {parser.value(file)};
+  if (!io.io.data_dir.isEmpty()) return {HistoryFilePath(io.io.data_dir)};
+  return Step<QString>::Stop(
+      io.Fail("no folder for the user's data is known here: name the file with --file"));
+}
+
+// The history as it is before an import or an append: the valid one there; for an append with
+// no file, the built-in one; for an import over a damaged or missing file, none.
+Step<std::optional<DrawStore>> CurrentHistory(const Io& io, const QString& path, bool replace) {
+  const QFileInfo target(path);
+  if (target.exists() || target.isSymLink()) {
+    auto read = ReadHistoryFile(path);
+    if (auto* store = std::get_if<DrawStore>(&read)) return {std::move(*store)};
+    if (!replace) {
+      return Step<std::optional<DrawStore>>::Stop(
+          io.Fail(Text(path) + ": " + std::get<std::string>(read) +
+                  "; only a valid history can be appended to (import replaces it)"));
+    }
+    return {std::optional<DrawStore>()};
+  }
+  if (replace) return {std::optional<DrawStore>()};
+  io.Note("no history file at " + Text(path) + ": appending to the built-in history");
+  return {DrawStore::Builtin()};
+}
+
+// How the options ask for the file to be read.
+Step<ImportRequest> RequestOf(const Io& io, const QCommandLineParser& parser, bool replace,
+                              const std::string& command) {
+  ImportRequest request;
+  request.replace = replace;
+  const bool own = parser.isSet(QStringLiteral("own-dates"));
+  const bool ignore = parser.isSet(QStringLiteral("no-date-check"));
+  if (own && ignore) {
+    return Step<ImportRequest>::Stop(io.Usage(
+        "--own-dates keeps the dates and --no-date-check ignores them: choose one", command));
+  }
+  request.dates = own      ? DateHandling::kOwn
+                  : ignore ? DateHandling::kIgnore
+                           : DateHandling::kCalendar;
+  request.file.date_column = Text(parser.value(QStringLiteral("date")));
+  if (parser.isSet(QStringLiteral("numbers"))) {
+    for (const QString& column :
+         parser.value(QStringLiteral("numbers")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+      request.file.number_columns.push_back(Text(column.trimmed()));
+    }
+  }
+  if (parser.isSet(QStringLiteral("date-order"))) {
+    const QString order = parser.value(QStringLiteral("date-order"));
+    if (order == QStringLiteral("dmy")) {
+      request.file.date_order = DateOrder::kDayFirst;
+    } else if (order == QStringLiteral("mdy")) {
+      request.file.date_order = DateOrder::kMonthFirst;
+    } else {
+      return Step<ImportRequest>::Stop(
+          io.Usage("--date-order " + Text(order) + ": expected dmy or mdy", command));
+    }
+  }
+  return {std::move(request)};
+}
+
+// What the import or append did, or would do, in one line.
+std::string Summary(const ImportPlan& plan, bool replace) {
+  const DrawStore& result = *plan.result;
+  if (replace) return GroupedNumber(result.TotalDraws()) + " draws, " + DrawSpan(result);
+  return GroupedNumber(plan.added) + " draws, " + DrawSpan(result, plan.first_new) + ", making " +
+         GroupedNumber(result.TotalDraws());
+}
+
+// import (replace = true) and append, in steps: the target, the history there, the file read
+// and planned, then the commit.
 int Write(const Io& io, const QStringList& args, bool replace) {
   const std::string command = replace ? "import" : "append";
   QCommandLineParser parser;
   const QCommandLineOption file = FileOption();
-  const QCommandLineOption dry_run({"n", "dry-run"}, "dry run");
-  const QCommandLineOption no_date_check("no-date-check", "no date check");
-  const QCommandLineOption own_dates_option("own-dates", "own dates");
-  if (auto done = ParseOptions(io, parser, args, {file, dry_run, no_date_check, own_dates_option},
-                               command, Format(replace ? kImportHelp : kAppendHelp, kCsvHelp))) {
+  const QList<QCommandLineOption> options = {
+      file,
+      QCommandLineOption({"n", "dry-run"}, "dry run"),
+      QCommandLineOption("no-date-check", "no date check"),
+      QCommandLineOption("own-dates", "own dates"),
+      QCommandLineOption("date", "date column", "COLUMN"),
+      QCommandLineOption("numbers", "number columns", "COLUMNS"),
+      QCommandLineOption("date-order", "date order", "ORDER")};
+  if (auto done = ParseOptions(io, parser, args, options, command,
+                               Format(replace ? kImportHelp : kAppendHelp, kCsvHelp))) {
     return *done;
   }
   const QStringList positional = parser.positionalArguments();
@@ -616,25 +503,16 @@ int Write(const Io& io, const QStringList& args, bool replace) {
   }
   const QString& csv = positional.front();
   const std::string csv_name = csv == QStringLiteral("-") ? kStdinName : Text(csv);
-  const bool dry = parser.isSet(dry_run);
-  if (parser.isSet(own_dates_option) && parser.isSet(no_date_check)) {
-    return io.Usage("--own-dates keeps the dates and --no-date-check ignores them: choose one",
-                    command);
-  }
+  const bool dry = parser.isSet(QStringLiteral("dry-run"));
+  const Step<ImportRequest> request = RequestOf(io, parser, replace, command);
+  if (!request) return request.exit;
 
-  QString path;
-  if (parser.isSet(file)) {
-    path = parser.value(file);
-  } else if (!io.io.data_dir.isEmpty()) {
-    path = HistoryFilePath(io.io.data_dir);
-  } else {
-    return io.Fail("no folder for the user's data is known here: name the file with --file");
-  }
-
-  // Held to the end: a running analyzer would write its own history over ours at its next
-  // save. A dry run writes nothing and need not keep the analyzer from starting.
-  // The lock lives in the history's folder, made now as the save would make it.
-  if (!dry) QDir().mkpath(QFileInfo(path).absolutePath());
+  // The target, locked to the end: a running analyzer would write its own history over ours
+  // at its next save. A dry run writes nothing and need not keep the analyzer from starting.
+  const Step<QString> target = HistoryPath(io, parser, file);
+  if (!target) return target.exit;
+  const QString& path = *target.value;
+  if (!dry) QDir().mkpath(QFileInfo(path).absolutePath());  // the lock lives beside the file
   InstanceLock lock(HistoryLockPath(path), QString::fromStdString(kProgram + (" " + command)));
   if (!dry) {
     if (auto done = LockHistory(io, lock, path)) return *done;
@@ -644,122 +522,49 @@ int Write(const Io& io, const QStringList& args, bool replace) {
                    "file, so nothing is written");
   }
 
-  const QFileInfo target(path);
-  const bool exists = target.exists() || target.isSymLink();
-  std::optional<DrawStore> current;
-  if (exists) {
-    auto read = ReadHistoryFile(path);
-    if (auto* store = std::get_if<DrawStore>(&read)) {
-      current = std::move(*store);
-    } else if (!replace) {
-      return io.Fail(Text(path) + ": " + std::get<std::string>(read) +
-                     "; only a valid history can be appended to (import replaces it)");
-    }
+  const Step<std::optional<DrawStore>> current = CurrentHistory(io, path, replace);
+  if (!current) return current.exit;
+  const bool damaged_there =
+      replace && !*current.value && (QFileInfo(path).exists() || QFileInfo(path).isSymLink());
+
+  const DrawFileText text = ReadDrawText(io, csv);
+  if (text.error) return io.Fail(*text.error);
+  const ImportPlan plan =
+      PlanImport(current.value->value_or(DrawStore::Builtin()), text.text, *request.value);
+  ReportPlan(io, csv_name, plan);
+  if (!plan.refusal.empty()) return io.Fail(csv_name + ": " + plan.refusal);
+  if (!plan.result) return kExitBadData;
+  if (plan.read.shape.newest_first) {
+    *io.io.out << csv_name << ": the newest draw comes first: read in reverse\n";
   }
-  if (!replace && !current) {
-    io.Note("no history file at " + Text(path) + ": appending to the built-in history");
-    current = DrawStore::Builtin();
+  const std::string held = plan.already_held > 0 ? "; " + GroupedNumber(plan.already_held) +
+                                                       " draws it holds already passed over"
+                                                 : std::string();
+  if (!replace && plan.added == 0) {
+    *io.io.out << csv_name << ": no draws to append" << held << "; " << Text(path)
+               << " is left as it is\n";
+    return kExitOk;
   }
 
-  auto csv_read = ReadCsv(io, csv);
-  if (auto* error = std::get_if<1>(&csv_read)) return io.Fail(*error);
-  const std::string& text = std::get<0>(csv_read);
-
-  const int base = replace ? 0 : current->TotalDraws();
-  const bool stored_own = !replace && current->HasOwnDates();
-  if (stored_own && parser.isSet(no_date_check)) {
-    return io.Fail(Text(path) +
-                   " keeps each draw's own date, so the draws appended need theirs: "
-                   "--no-date-check cannot be used");
-  }
-  CsvReadOptions options;
-  options.first_index = base;
-  options.own_dates = parser.isSet(own_dates_option) || stored_own;
-  options.check_dates = !parser.isSet(no_date_check) && !options.own_dates;
-  if (options.own_dates && !replace) {
-    options.not_before = stored_own ? current->OwnDates().back() : CalendarDay(base - 1);
-  }
-  options.max_draws = kMaxTotalDraws - base;
-  const CsvReadResult read = ReadDrawsCsv(text, options);
-  ReportFaults(io, csv_name, read);
-  if (read.too_many) {
-    io.Fail(csv_name + ": more than " + GroupedNumber(options.max_draws) + " draws" +
-            (replace ? ", the store's capacity"
-                     : ", which after the " + GroupedNumber(base) +
-                           " stored would pass the store's capacity of " +
-                           GroupedNumber(kMaxTotalDraws)));
-  }
-  if (read.fault_count > 0 || read.too_many) return kExitBadData;
-
-  DrawStore result = DrawStore::Builtin();
-  if (replace) {
-    auto built = StoreFromDraws(read.draws, DrawStore::Builtin().HeaderBytes());
-    if (auto* error = std::get_if<StoreError>(&built))
-      return io.Fail(csv_name + ": " + error->message);
-    result = std::get<DrawStore>(std::move(built));
-    if (options.own_dates && !FollowsCalendar(read.dates, 0)) {
-      if (auto error = result.SetOwnDates(read.dates)) {
-        return io.Fail(csv_name + ": " + error->message);
-      }
-    }
-  } else {
-    if (read.draws.empty()) {
-      *io.io.out << csv_name << ": no draws to append; " << Text(path) << " is left as it is\n";
-      return kExitOk;
-    }
-    result = *current;
-    // Dates that go on as the calendar's leave a calendar history as it was.
-    const bool dated = options.own_dates && (stored_own || !FollowsCalendar(read.dates, base));
-    if (dated && !stored_own) {
-      if (auto error = KeepCalendarDates(result)) return io.Fail(error->message);
-    }
-    for (std::size_t i = 0; i < read.draws.size(); ++i) {
-      const std::optional<CivilDate> date =
-          dated ? std::optional<CivilDate>(read.dates[i]) : std::nullopt;
-      if (auto error = result.AppendDraw(read.draws[i], date)) {
-        return io.Fail(csv_name + ": " + error->message);
-      }
-    }
-  }
-
-  const std::string what =
-      replace ? GroupedNumber(result.TotalDraws()) + " draws, " + DrawSpan(result)
-              : GroupedNumber(static_cast<long long>(read.draws.size())) + " draws, " +
-                    DrawSpan(result, base) + ", making " + GroupedNumber(result.TotalDraws());
+  const std::string what = Summary(plan, replace);
   if (dry) {
-    *io.io.out << "would " << command << " " << what << " into " << Text(path);
-    if (exists && current) {
+    *io.io.out << "would " << command << " " << what << " into " << Text(path) << held;
+    if (*current.value && QFileInfo::exists(path)) {
       *io.io.out << ", keeping the file it replaces as " << Text(path) << ".bak-...";
-    } else if (exists) {
+    } else if (damaged_there) {
       *io.io.out << ", keeping the damaged file it replaces as " << Text(path) << ".damaged-...";
     }
     *io.io.out << "; nothing written (dry run)\n";
     return kExitOk;
   }
-
-  // A valid history replaced is backed up; a damaged one is kept by the save itself, under
-  // its damaged-copy name, as the analyzer keeps one.
-  std::optional<Backup> backup;
-  HistoryFile saver = HistoryFile::AtPath(path);
-  QString damaged;
-  if (exists && current) {
-    backup.emplace(path);
-    if (auto error = backup->Stage()) {
-      return io.Fail("nothing written to " + Text(path) + ": " + *error);
-    }
-  } else if (exists) {
-    damaged = DamagedCopyPathOf(path);
-    saver.KeepDamagedAs(damaged);
+  const CommitOutcome commit = CommitHistory(path, *plan.result);
+  if (commit.error) return io.Fail(*commit.error);
+  *io.io.out << (replace ? "imported " : "appended ") << what << " into " << Text(path) << held;
+  if (!commit.backup.isEmpty()) {
+    *io.io.out << "; the file it replaced is kept as " << Text(commit.backup);
   }
-  if (auto error = saver.Save(result)) {
-    if (backup) backup->Discard();
-    return io.Fail(*error);
-  }
-  const QString kept = backup ? backup->Keep() : QString();
-  *io.io.out << (replace ? "imported " : "appended ") << what << " into " << Text(path);
-  if (!kept.isEmpty()) *io.io.out << "; the file it replaced is kept as " << Text(kept);
-  if (!damaged.isEmpty()) {
-    *io.io.out << "; the damaged file it replaced is kept as " << Text(damaged);
+  if (!commit.damaged.isEmpty()) {
+    *io.io.out << "; the damaged file it replaced is kept as " << Text(commit.damaged);
   }
   *io.io.out << "\n";
   return kExitOk;
@@ -866,9 +671,10 @@ int Render(const Io& io, const QStringList& args) {
   if (parser.isSet(date)) request.date = Text(parser.value(date));
   if (parser.isSet(ticket)) {
     const QStringList parts = parser.value(ticket).split(QLatin1Char(','));
-    std::array<int, 5> set{};
-    bool ok = parts.size() == 5;
-    for (int i = 0; ok && i < 5; ++i) ok = whole(parts[i], set[static_cast<std::size_t>(i)]);
+    Ticket set{};
+    bool ok = parts.size() == kNumbersPerDraw;
+    for (int i = 0; ok && i < kNumbersPerDraw; ++i)
+      ok = whole(parts[i], set[static_cast<std::size_t>(i)]);
     if (!ok) {
       return io.Usage(
           "--ticket " + Text(parser.value(ticket)) + ": expected five numbers A,B,C,D,E", "render");
@@ -882,13 +688,14 @@ int Render(const Io& io, const QStringList& args) {
   const auto source = OpenSource(io, parser, file);
   if (!source) return kExitBadData;
   if (auto error = CheckRenderRequest(*source->store, request)) {
+    if (error->bad_data) return io.Fail(error->message);
     return io.Usage(error->message, "render");
   }
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
     return io.Fail("render needs a GUI application");
   }
   auto rendered = RenderWindow(*source->store, request);
-  if (auto* error = std::get_if<RenderError>(&rendered)) return io.Usage(error->message, "render");
+  if (auto* error = std::get_if<RenderError>(&rendered)) return io.Fail(error->message);
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);

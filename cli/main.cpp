@@ -2,6 +2,8 @@
 // unless a platform is asked for) and the command on the real streams and paths.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QString>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -10,7 +12,20 @@
 #include "cli/history_command.h"
 #include "qt/history_file.h"
 
+namespace {
+
+// Qt's own notes on how it found its folders (a missing XDG_RUNTIME_DIR under cron or ssh) are
+// no concern of the command's user; everything else Qt says still goes to standard error.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext& /*context*/, const QString& text) {
+  if (type == QtWarningMsg && text.startsWith(QStringLiteral("QStandardPaths: "))) return;
+  std::cerr << text.toLocal8Bit().constData() << "\n";
+  if (type == QtFatalMsg) std::abort();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  qInstallMessageHandler(QuietQtMessages);
   std::vector<std::string> args(argv, argv + argc);
   // Qt reads only the program name: every argument is the command's.
   int qt_argc = 1;

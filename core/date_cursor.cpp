@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/game.h"
+
 namespace lk {
 
 DateCursor OpenChartCursor(int total_draws) {
@@ -21,91 +23,83 @@ DateCursor OpenGraphCursor(int total_draws) {
 DateCursor OpenEntryCursor(int total_draws) {
   DateCursor c;
   c.TotalDraws = total_draws;
-  c.RingCursor = 208;
+  c.RingCursor = kRingSlots;
   c.SelectedDraw = total_draws - 1;
   return c;
 }
 
 namespace {
 
-int StepOf(int command) {
-  switch (command % 100) {
-    case 1:
-      return 100;
-    case 2:
-      return 200;
-    case 3:
-      return 500;
-    case 4:
-      return 1000;
-  }
-  return 0;
-}
+// The entry cursor's rows: the ring's 1..kRingSlots, then the next draw.
+constexpr int kNextDrawRow = kRingSlots + 1;
 
-void MoveArchive(DateCursor& c, int command) {
+void MoveArchive(DateCursor& c, CursorStep step) {
   int& s = c.SelectedDraw;
   const int last = c.DrawLimit - 1;
-  switch (command) {
-    case kDrawBack:
+  auto back = [&s](int n) { s = s >= n ? s - n : 0; };
+  auto ahead = [&s, &c, last](int n) { s = s < c.DrawLimit - n ? s + n : last; };
+  switch (step.move) {
+    case CursorMove::kOneBack:
       if (s > 0) --s;
       return;
-    case kDrawAhead:
+    case CursorMove::kOneAhead:
       if (s < last) ++s;
       return;
-    case kEightBack:
-      s = s > 7 ? s - 8 : 0;
+    case CursorMove::kEightBack:
+      back(8);
       return;
-    case kEightAhead:
-      s = s < c.DrawLimit - 8 ? s + 8 : last;
+    case CursorMove::kEightAhead:
+      ahead(8);
       return;
-    case kFirstEntered:
+    case CursorMove::kFirst:
       s = 0;
       return;
-    case kLastEntered:
+    case CursorMove::kLast:
       s = last;
       return;
-  }
-  if (command >= 301 && command <= 304) {
-    const int n = StepOf(command);
-    s = s >= n ? s - n : 0;
-  } else if (command >= 401 && command <= 404) {
-    const int n = StepOf(command);
-    s = s < c.DrawLimit - n ? s + n : last;
+    case CursorMove::kBack:
+      back(step.draws);
+      return;
+    case CursorMove::kAhead:
+      ahead(step.draws);
+      return;
   }
 }
 
-void MoveEntry(DateCursor& c, int command) {
+void MoveEntry(DateCursor& c, CursorStep step) {
   int& r = c.RingCursor;
-  switch (command) {
-    case kDrawBack:
+  switch (step.move) {
+    case CursorMove::kOneBack:
       if (r > 1) --r;
       break;
-    case kDrawAhead:
-      if (r < 209) ++r;
+    case CursorMove::kOneAhead:
+      if (r < kNextDrawRow) ++r;
       break;
-    case kEightBack:
+    case CursorMove::kEightBack:
       r = r > 8 ? r - 8 : 1;
       break;
-    case kEightAhead:
-      r = r < 202 ? r + 8 : 209;
+    case CursorMove::kEightAhead:
+      r = r < kNextDrawRow - 7 ? r + 8 : kNextDrawRow;
       break;
-    case kLastEntered:
-      r = 208;
+    case CursorMove::kLast:
+      r = kRingSlots;
       break;
-    default:
+    case CursorMove::kFirst:
+    case CursorMove::kBack:
+    case CursorMove::kAhead:
       return;
   }
   // Every rule keeps SelectedDraw tied to RingCursor through the window's copy of the count.
-  c.SelectedDraw = c.TotalDraws - 209 + r;
+  c.SelectedDraw = c.TotalDraws - kNextDrawRow + r;
 }
 
 }  // namespace
 
-void MoveDateCursor(DateCursor& cursor, CursorKind kind, int command) {
+void MoveDateCursor(DateCursor& cursor, CursorKind kind, CursorStep step) {
   if (kind == CursorKind::kArchive) {
-    MoveArchive(cursor, command);
+    MoveArchive(cursor, step);
   } else {
-    MoveEntry(cursor, command);
+    MoveEntry(cursor, step);
   }
 }
 

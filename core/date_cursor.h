@@ -20,21 +20,32 @@ struct DateCursor {
   int TotalDraws = 0;    // the entry window's copy; SelectedDraw = TotalDraws - 209 + RingCursor
 };
 
-// Cursor commands: buttons 1021..1026, menu commands 301..304 (back) and 401..404 (forward).
-inline constexpr int kDrawBack = 1021;
-inline constexpr int kDrawAhead = 1022;
-inline constexpr int kEightBack = 1023;
-inline constexpr int kEightAhead = 1024;
-inline constexpr int kFirstEntered = 1025;
-inline constexpr int kLastEntered = 1026;
+// How a cursor can move.
+enum class CursorMove {
+  kOneBack,
+  kOneAhead,
+  kEightBack,
+  kEightAhead,
+  kFirst,  // to the first draw
+  kLast,   // to the newest entered draw
+  kBack,   // `draws` back
+  kAhead,  // `draws` ahead
+};
+
+// One move; `draws` is how far kBack and kAhead go.
+struct CursorStep {
+  CursorMove move;
+  int draws = 0;
+};
 
 // The position a window opens on: the newest draw (chart, entry) or the first draw (graph).
 DateCursor OpenChartCursor(int total_draws);
 DateCursor OpenGraphCursor(int total_draws);
 DateCursor OpenEntryCursor(int total_draws);
 
-// Applies one cursor command; commands that the kind does not have leave the cursor alone.
-void MoveDateCursor(DateCursor& cursor, CursorKind kind, int command);
+// Applies one move; a move that the kind does not have leaves the cursor alone (the entry
+// kind moves by one or eight and to the newest draw only).
+void MoveDateCursor(DateCursor& cursor, CursorKind kind, CursorStep step);
 
 // Moves the cursor to the first draw of `date` that it can reach (the entry kind only the
 // rows it holds, and the next draw on its own date); false, and the cursor left alone, when

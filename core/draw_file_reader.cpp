@@ -886,27 +886,29 @@ std::optional<CivilDate> Reader::ReadDate(const Line& line, std::string_view fie
 bool Reader::ReadNumbers(const Line& line, const std::vector<std::string_view>& fields,
                          const std::string& prefix, DrawRecord& draw) {
   bool whole = true;
-  if (fields.size() != 5) {
+  if (fields.size() != kNumbersPerDraw) {
     Fault(line.number, prefix + std::to_string(fields.size()) +
-                           (fields.size() == 1 ? " number" : " numbers") + ", expected 5");
+                           (fields.size() == 1 ? " number" : " numbers") + ", expected " +
+                           std::to_string(kNumbersPerDraw));
     whole = false;
   }
-  bool seen[40] = {};
+  PerNumber<bool> seen{};
   std::size_t filled = 0;
   for (std::string_view field : fields) {
     long long value = 0;
     if (!ParseNumber(field, value)) {
-      Fault(line.number, prefix + Quoted(field) + " is not a number 1..39 (digits only)");
+      Fault(line.number,
+            prefix + Quoted(field) + " is not a number " + NumberRangeText() + " (digits only)");
       whole = false;
-    } else if (value < 1 || value > 39) {
+    } else if (value < 1 || value > kNumberCount) {
       Fault(line.number, prefix + (field.size() > 7 ? Quoted(field) : std::to_string(value)) +
-                             " is outside 1..39");
+                             " is outside " + NumberRangeText());
       whole = false;
-    } else if (seen[value]) {
+    } else if (seen[static_cast<std::size_t>(value)]) {
       Fault(line.number, prefix + std::to_string(value) + " appears twice");
       whole = false;
     } else {
-      seen[value] = true;
+      seen[static_cast<std::size_t>(value)] = true;
       if (filled < draw.numbers.size()) draw.numbers[filled++] = static_cast<std::uint8_t>(value);
     }
   }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "core/number_text.h"
+
 namespace lk {
 
 // Generated from resources/draws.dat at build time.
@@ -42,7 +44,8 @@ std::string NumbersText(const DrawRecord& r) {
 
 StoreError Refuse(std::string message) { return StoreError{std::move(message)}; }
 
-constexpr const char* kNotADraw = " is not five distinct ascending numbers 1..39: ";
+// " is not five distinct ascending numbers 1..39: "
+const std::string kNotADraw = " is not five distinct ascending numbers " + NumberRangeText() + ": ";
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
   static const std::array<std::uint32_t, 256> kTable = [] {
@@ -145,7 +148,7 @@ std::variant<std::vector<CivilDate>, StoreError> LoadOwnDates(std::span<const st
 bool IsValidDraw(const DrawRecord& record) {
   int previous = 0;
   for (std::uint8_t v : record.numbers) {
-    if (v <= previous || v > 39) return false;
+    if (v <= previous || v > kNumberCount) return false;
     previous = v;
   }
   return true;
@@ -162,13 +165,14 @@ std::variant<DrawStore, StoreError> DrawStore::Load(std::span<const std::uint8_t
   store.ring_passes_ = block[1];
   store.header_bytes_ = {block[2], block[3], block[4]};
   if (store.ring_position_ < 1 || store.ring_position_ > kRingSlots) {
-    return Refuse("RingPosition " + std::to_string(store.ring_position_) + " is outside 1..208");
+    return Refuse("RingPosition " + std::to_string(store.ring_position_) + " is outside 1.." +
+                  std::to_string(kRingSlots));
   }
   const int total = store.TotalDraws();
   // With fewer draws than slots the ring would hold slots no draw ever filled.
   if (total < kRingSlots) {
-    return Refuse("draw history holds " + std::to_string(total) +
-                  " draws, fewer than the 208 the ring needs (RingPasses 0)");
+    return Refuse("draw history holds " + std::to_string(total) + " draws, fewer than the " +
+                  std::to_string(kRingSlots) + " the ring needs (RingPasses 0)");
   }
   const std::size_t needed = BlockSize(total);
   if (size < needed) {
@@ -231,6 +235,44 @@ DrawStore DrawStore::Builtin() {
   return std::get<DrawStore>(std::move(loaded));
 }
 
+std::variant<DrawStore, StoreError> DrawStore::FromDraws(
+    std::span<const DrawRecord> draws, const std::array<std::uint8_t, 3>& header) {
+  const long long total = static_cast<long long>(draws.size());
+  if (total < kRingSlots) {
+    return Refuse(GroupedNumber(total) + " draws, fewer than the " + std::to_string(kRingSlots) +
+                  " a history needs");
+  }
+  if (total > kMaxTotalDraws) {
+    return Refuse(GroupedNumber(total) + " draws, more than the store's capacity of " +
+                  GroupedNumber(kMaxTotalDraws));
+  }
+  DrawStore store;
+  const int count = static_cast<int>(total);
+  // Appending draw i moves RingPosition to slot i mod 208 + 1, wrapping with RingPasses + 1.
+  store.ring_position_ = (count - 1) % kRingSlots + 1;
+  store.ring_passes_ = (count - 1) / kRingSlots;
+  store.header_bytes_ = header;
+  for (int i = count - kRingSlots; i < count; ++i) {
+    store.ring_[static_cast<std::size_t>(i % kRingSlots + 1)] = draws[static_cast<std::size_t>(i)];
+  }
+  // Checked in the order a load of the same block checks, so both name the same fault.
+  for (int slot = 1; slot <= kRingSlots; ++slot) {
+    if (!IsValidDraw(store.DrawRing(slot))) {
+      return Refuse("ring slot " + std::to_string(slot) + kNotADraw +
+                    NumbersText(store.DrawRing(slot)));
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    if (!IsValidDraw(draws[static_cast<std::size_t>(i)])) {
+      return Refuse("archive record " + std::to_string(i) + kNotADraw +
+                    NumbersText(draws[static_cast<std::size_t>(i)]));
+    }
+  }
+  store.archive_.assign(draws.begin(), draws.end());
+  for (int i = 0; i < count; ++i) store.IndexDraw(i);
+  return store;
+}
+
 std::vector<std::uint8_t> DrawStore::Serialize() const {
   std::vector<std::uint8_t> out(BlockSize(TotalDraws()), 0);
   out[0] = static_cast<std::uint8_t>(ring_position_);
@@ -274,7 +316,7 @@ RecentDrawTable DrawStore::BuildRecentDraws() const {
 std::optional<StoreError> DrawStore::AppendDraw(const DrawRecord& draw,
                                                 std::optional<CivilDate> date) {
   if (!IsValidDraw(draw)) {
-    return Refuse("new draw" + std::string(kNotADraw) + NumbersText(draw));
+    return Refuse("new draw" + kNotADraw + NumbersText(draw));
   }
   if (HasOwnDates() != date.has_value()) {
     return Refuse(HasOwnDates() ? "the new draw has no date, but the history keeps its own"
@@ -306,12 +348,13 @@ std::optional<StoreError> DrawStore::AppendDraw(const DrawRecord& draw,
 std::optional<StoreError> DrawStore::CorrectDraw(int index, const DrawRecord& draw) {
   const int slot = RingSlotOfArchive(index);
   if (slot == 0) {
-    return Refuse("draw " + std::to_string(index) + " is not one of the last 208 draws (" +
+    return Refuse("draw " + std::to_string(index) + " is not one of the last " +
+                  std::to_string(kRingSlots) + " draws (" +
                   std::to_string(TotalDraws() - kRingSlots) + ".." +
                   std::to_string(TotalDraws() - 1) + ")");
   }
   if (!IsValidDraw(draw)) {
-    return Refuse("corrected draw" + std::string(kNotADraw) + NumbersText(draw));
+    return Refuse("corrected draw" + kNotADraw + NumbersText(draw));
   }
   UnindexDraw(index);
   archive_[static_cast<std::size_t>(index)] = draw;
@@ -328,7 +371,7 @@ int DrawStore::RingSlotOfArchive(int index) const {
 }
 
 std::span<const int> DrawStore::Occurrences(int n) const {
-  if (n < 1 || n > 39) return {};
+  if (!IsGameNumber(n)) return {};
   return occurrences_[static_cast<std::size_t>(n)];
 }
 

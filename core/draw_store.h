@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "core/civil_date.h"
+#include "core/game.h"
 
 namespace lk {
 
 // One draw: five distinct numbers 1..39 ascending, or five zeros for a draw not yet entered.
 struct DrawRecord {
-  std::array<std::uint8_t, 5> numbers{};
+  std::array<std::uint8_t, kNumbersPerDraw> numbers{};
 
   // True when `n` is one of the five numbers.
   bool Contains(int n) const {
@@ -34,12 +35,9 @@ struct DrawRecord {
 // True when the record holds five distinct numbers 1..39 in ascending order.
 bool IsValidDraw(const DrawRecord& record);
 
-inline constexpr int kRingSlots = 208;
 inline constexpr int kRingHeaderSize = 5;
 inline constexpr int kArchiveOffset = 1046;
 inline constexpr int kRecordSize = 5;
-// The most draws the one-byte `RingPasses` can describe: 255 * 208 + 208.
-inline constexpr int kMaxTotalDraws = 255 * kRingSlots + kRingSlots;
 
 // A history with its own dates carries them after the archive: the tag, the count of dates,
 // one day number a draw (days since kFirstCivilDate, 4 bytes little-endian), and a CRC-32 of
@@ -54,13 +52,8 @@ inline constexpr long long kMaxStoreBytes =
     static_cast<long long>(kOwnDateSize) * kMaxTotalDraws + kOwnDatesChecksumSize;
 
 // Rows 1..209 of the working table (row 0 unused); row 209 is `NewDrawRow`, all zeros.
-inline constexpr int kNewDrawRow = 209;
+inline constexpr int kNewDrawRow = kRingSlots + 1;
 using RecentDrawTable = std::array<DrawRecord, kNewDrawRow + 1>;
-
-// The five draw windows over `RecentDraws`; element 0 is 0 and unused, as stored.
-inline constexpr std::array<int, 7> WindowStarts = {0, 1, 105, 157, 183, 196, 209};
-inline constexpr std::array<int, 6> WindowSizes = {0, 208, 104, 52, 26, 13};
-inline constexpr std::array<int, 6> HalfWindows = {0, 104, 52, 26, 13, 7};
 
 // Why a block was refused: which check failed and, where it applies, which record.
 struct StoreError {
@@ -74,6 +67,11 @@ class DrawStore {
   static std::variant<DrawStore, StoreError> Load(std::span<const std::uint8_t> block);
   // The block compiled into the program.
   static DrawStore Builtin();
+  // A store of `draws` (oldest first) with its ring laid out as appending them one by one
+  // would, the given carried header bytes and a zero pad byte. Refused with the reason when
+  // there are fewer than 208 or more than kMaxTotalDraws draws, or a draw is not valid.
+  static std::variant<DrawStore, StoreError> FromDraws(std::span<const DrawRecord> draws,
+                                                       const std::array<std::uint8_t, 3>& header);
 
   // The same layout back: 1046 + 5 x TotalDraws bytes, then the dates when it has its own.
   std::vector<std::uint8_t> Serialize() const;
@@ -136,7 +134,7 @@ class DrawStore {
   std::vector<CivilDate> own_dates_;  // empty: the calendar's dates
   // Per number 1..39, where it was drawn: kept with every append and correction, so a count
   // over the whole archive costs a search instead of a pass.
-  std::array<std::vector<int>, 40> occurrences_;
+  PerNumber<std::vector<int>> occurrences_;
 };
 
 // The built-in block's bytes (resources/draws.dat, compiled in).

@@ -147,23 +147,24 @@ class Reader {
     const std::string_view date = dated ? list.fields[0] : std::string_view();
     const std::size_t numbers = list.count - (dated ? 1 : 0);
     bool whole = true;
-    if (numbers != 5) {
-      Fault(line_number,
-            std::to_string(numbers) + (numbers == 1 ? " number" : " numbers") + ", expected 5");
+    if (numbers != kNumbersPerDraw) {
+      Fault(line_number, std::to_string(numbers) + (numbers == 1 ? " number" : " numbers") +
+                             ", expected " + std::to_string(kNumbersPerDraw));
       whole = false;
     }
-    bool seen[40] = {};
+    PerNumber<bool> seen{};
     DrawRecord record;
     std::size_t filled = 0;
     for (std::size_t f = dated ? 1 : 0; f < list.Kept(); ++f) {
       const std::string_view field = list.fields[f];
       int value = 0;
       if (!ParseNumber(field, value)) {
-        Fault(line_number, Quoted(field) + " is not a number 1..39 (digits only)");
-        whole = false;
-      } else if (value < 1 || value > 39) {
         Fault(line_number,
-              (field.size() > 7 ? Quoted(field) : std::to_string(value)) + " is outside 1..39");
+              Quoted(field) + " is not a number " + NumberRangeText() + " (digits only)");
+        whole = false;
+      } else if (!IsGameNumber(value)) {
+        Fault(line_number, (field.size() > 7 ? Quoted(field) : std::to_string(value)) +
+                               " is outside " + NumberRangeText());
         whole = false;
       } else if (seen[value]) {
         Fault(line_number, std::to_string(value) + " appears twice");
@@ -290,47 +291,6 @@ CsvReadResult ReadDrawsCsv(std::string_view text, const CsvReadOptions& options)
     reader.DrawLine(line_number, line, fields);
   }
   return result;
-}
-
-std::variant<DrawStore, StoreError> StoreFromDraws(std::span<const DrawRecord> draws,
-                                                   const std::array<std::uint8_t, 3>& header) {
-  const long long total = static_cast<long long>(draws.size());
-  if (total < kRingSlots) {
-    return StoreError{GroupedNumber(total) + " draws, fewer than the " +
-                      std::to_string(kRingSlots) + " a history needs"};
-  }
-  if (total > kMaxTotalDraws) {
-    return StoreError{GroupedNumber(total) + " draws, more than the store's capacity of " +
-                      GroupedNumber(kMaxTotalDraws)};
-  }
-  // Appending draw i moves RingPosition to slot i mod 208 + 1, wrapping with RingPasses + 1.
-  const int position = static_cast<int>((total - 1) % kRingSlots) + 1;
-  const int passes = static_cast<int>((total - 1) / kRingSlots);
-  std::vector<std::uint8_t> block(static_cast<std::size_t>(kArchiveOffset + kRecordSize * total),
-                                  0);
-  block[0] = static_cast<std::uint8_t>(position);
-  block[1] = static_cast<std::uint8_t>(passes);
-  std::copy(header.begin(), header.end(), block.begin() + 2);
-  for (long long i = 0; i < total; ++i) {
-    const DrawRecord& r = draws[static_cast<std::size_t>(i)];
-    std::copy(r.numbers.begin(), r.numbers.end(), block.begin() + kArchiveOffset + kRecordSize * i);
-    if (i >= total - kRingSlots) {
-      const long long slot = i % kRingSlots + 1;
-      std::copy(r.numbers.begin(), r.numbers.end(), block.begin() + kRecordSize * slot);
-    }
-  }
-  // The loader checks every draw and the ring against the archive once more.
-  return DrawStore::Load(block);
-}
-
-std::string GroupedNumber(long long n) {
-  std::string digits = std::to_string(n < 0 ? -n : n);
-  std::string out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return n < 0 ? "-" + out : out;
 }
 
 }  // namespace lk

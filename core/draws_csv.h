@@ -1,6 +1,5 @@
-// Draw histories as CSV text: the writer of the export format, the forgiving reader of the files
-// players bring, and a history built from a list of draws as appending them one by one would lay it
-// out.
+// Draw histories as CSV text: the writer of the export format and the forgiving reader of the
+// files players bring.
 #ifndef LK_CORE_DRAWS_CSV_H_
 #define LK_CORE_DRAWS_CSV_H_
 
@@ -56,15 +55,6 @@ struct CsvReadResult {
 // commas, semicolons, tabs or spaces, blank lines and '#' lines skipped, every line dated or
 // none, five distinct numbers 1..39 in any order per line. Every fault is counted.
 CsvReadResult ReadDrawsCsv(std::string_view text, const CsvReadOptions& options);
-
-// A store of `draws` (oldest first) with its ring laid out as appending them one by one
-// would, the given carried header bytes and a zero pad byte. Refused with the reason when
-// there are fewer than 208 or more than kMaxTotalDraws draws, or a draw is not valid.
-std::variant<DrawStore, StoreError> StoreFromDraws(std::span<const DrawRecord> draws,
-                                                   const std::array<std::uint8_t, 3>& header);
-
-// `n` with a comma between thousands: 53248 -> "53,248".
-std::string GroupedNumber(long long n);
 
 }  // namespace lk
 

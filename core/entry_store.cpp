@@ -20,8 +20,8 @@ std::variant<DrawStore, StoreError> WithEnteredDraw(const DrawStore& store,
                       std::to_string(store.TotalDraws()) + " are stored"};
   }
   if (cursor.RingCursor < 1 || cursor.RingCursor > kNewDrawRow) {
-    return StoreError{"row " + std::to_string(cursor.RingCursor) +
-                      " is neither one of the last 208 draws nor the next draw"};
+    return StoreError{"row " + std::to_string(cursor.RingCursor) + " is neither one of the last " +
+                      std::to_string(kRingSlots) + " draws nor the next draw"};
   }
   DrawStore updated = store;
   // The next draw of a history with its own dates goes on the day the window showed for it.

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "core/draw_calendar.h"
-#include "core/draws_csv.h"
+#include "core/number_text.h"
 
 namespace lk {
 
@@ -13,7 +13,8 @@ namespace {
 // Five of 39 drawn without replacement: the counts are negatively correlated, and the plain
 // statistic times (39 - 1) / (39 - 5) follows chi-square with 38 degrees of freedom
 // (Genest, Lockhart and Stephens, "chi-square and the lottery", The Statistician 51, 2002).
-constexpr double kWithoutReplacement = 38.0 / 34.0;
+constexpr double kWithoutReplacement =
+    static_cast<double>(kNumberCount - 1) / (kNumberCount - kNumbersPerDraw);
 
 std::string Fixed(double v, int decimals, bool sign = false) {
   char text[64];
@@ -48,7 +49,7 @@ std::string FairnessReport(const DrawStore& store, int last, const std::string& 
                     calendar.WeekdayIsoDate(first) + " to " +
                     calendar.WeekdayIsoDate(store.TotalDraws() - 1) + "\n\n" +
                     "number  count  expected  difference\n";
-  for (int k = 1; k <= 39; ++k) {
+  for (int k = 1; k <= kNumberCount; ++k) {
     const int count = r.counts[static_cast<std::size_t>(k)];
     char line[96];
     std::snprintf(line, sizeof line, "%6d %6d %9s %11s\n", k, count, Fixed(r.expected, 2).c_str(),
@@ -72,7 +73,7 @@ std::string FairnessReport(const DrawStore& store, int last, const std::string& 
 std::string FairnessCsv(const DrawStore& store, int last) {
   const FairnessResult r = ComputeFairness(LastDraws(store, last));
   std::string out = "number,count,expected,difference\n";
-  for (int k = 1; k <= 39; ++k) {
+  for (int k = 1; k <= kNumberCount; ++k) {
     const int count = r.counts[static_cast<std::size_t>(k)];
     out += std::to_string(k) + "," + std::to_string(count) + "," + Fixed(r.expected, 4) + "," +
            Fixed(count - r.expected, 4, true) + "\n";
@@ -91,13 +92,13 @@ FairnessResult ComputeFairness(std::span<const DrawRecord> draws) {
   r.draws = static_cast<int>(draws.size());
   for (const DrawRecord& draw : draws) {
     for (std::uint8_t n : draw.numbers) {
-      if (n >= 1 && n <= 39) ++r.counts[n];
+      if (IsGameNumber(n)) ++r.counts[n];
     }
   }
   r.reliable = r.draws >= kFairnessReliableDraws;
   if (r.draws == 0) return r;
-  r.expected = 5.0 * r.draws / 39.0;
-  for (int n = 1; n <= 39; ++n) {
+  r.expected = static_cast<double>(kNumbersPerDraw) * r.draws / kNumberCount;
+  for (int n = 1; n <= kNumberCount; ++n) {
     const double d = r.counts[static_cast<std::size_t>(n)] - r.expected;
     r.plain_statistic += d * d / r.expected;
   }

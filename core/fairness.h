@@ -14,17 +14,17 @@ namespace lk {
 // Degrees of freedom of the corrected statistic: 39 numbers less one.
 inline constexpr int kFairnessDegrees = 38;
 // Below this many draws the expected counts fall under 5 and the test says little.
-inline constexpr int kFairnessReliableDraws = 39;
+inline constexpr int kFairnessReliableDraws = kNumberCount;
 
 struct FairnessResult {
-  int draws = 0;                 // N, the draws counted
-  std::array<int, 40> counts{};  // counts[n] for n = 1..39; [0] unused
-  double expected = 0;           // 5N / 39
-  double plain_statistic = 0;    // Pearson's sum of (count - expected)^2 / expected
-  double statistic = 0;          // plain x 38 / 34, chi-square with 38 degrees of freedom
-  double p_value = 1;            // chance of a statistic at least as large under a fair draw
-  bool reliable = false;         // N >= 39
-  bool consistent = true;        // p_value >= 0.05
+  int draws = 0;               // N, the draws counted
+  PerNumber<int> counts{};     // counts[n] for n = 1..39; [0] unused
+  double expected = 0;         // 5N / 39
+  double plain_statistic = 0;  // Pearson's sum of (count - expected)^2 / expected
+  double statistic = 0;        // plain x 38 / 34, chi-square with 38 degrees of freedom
+  double p_value = 1;          // chance of a statistic at least as large under a fair draw
+  bool reliable = false;       // N >= 39
+  bool consistent = true;      // p_value >= 0.05
 };
 
 // The test over `draws` (valid records); with no draws the statistic is 0 and p 1.

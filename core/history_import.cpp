@@ -5,6 +5,7 @@
 
 #include "core/draw_calendar.h"
 #include "core/draws_csv.h"
+#include "core/number_text.h"
 
 namespace lk {
 
@@ -188,7 +189,7 @@ ImportPlan PlanImport(const DrawStore& current, std::string_view text,
     std::vector<DrawRecord> draws;
     draws.reserve(fresh.size());
     for (const FileDraw* d : fresh) draws.push_back(d->draw);
-    auto built = StoreFromDraws(draws, DrawStore::Builtin().HeaderBytes());
+    auto built = DrawStore::FromDraws(draws, DrawStore::Builtin().HeaderBytes());
     if (auto* error = std::get_if<StoreError>(&built)) {
       plan.refusal = error->message;
       return plan;

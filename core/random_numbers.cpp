@@ -7,15 +7,15 @@
 
 namespace lk {
 
-void SortRandomNumbers(std::array<int, 5>& numbers) {
-  for (std::size_t i = 0; i < 4; ++i)
-    for (std::size_t j = i + 1; j < 5; ++j)
+void SortRandomNumbers(Ticket& numbers) {
+  for (std::size_t i = 0; i + 1 < numbers.size(); ++i)
+    for (std::size_t j = i + 1; j < numbers.size(); ++j)
       if (numbers[i] > numbers[j]) std::swap(numbers[i], numbers[j]);
 }
 
-void DrawRandomSet(std::array<int, 5>& numbers, std::uint64_t seed) {
+void DrawRandomSet(Ticket& numbers, std::uint64_t seed) {
   std::mt19937_64 generator(seed);
-  std::uniform_int_distribution<int> pick(0, 38);
+  std::uniform_int_distribution<int> pick(0, kNumberCount - 1);
   for (std::size_t i = 0; i < numbers.size(); ++i) {
     bool repeated = true;
     while (repeated) {

@@ -5,13 +5,18 @@
 #include <array>
 #include <cstdint>
 
+#include "core/game.h"
+
 namespace lk {
+
+// A ticket: one number per position 0..4.
+using Ticket = std::array<int, kNumbersPerDraw>;
 
 // Fills positions 0..4 in turn with a uniform 1..39, drawing again on a repeat (never
 // shifting), from a generator seeded with `seed`. The set stays in the order drawn.
-void DrawRandomSet(std::array<int, 5>& numbers, std::uint64_t seed);
+void DrawRandomSet(Ticket& numbers, std::uint64_t seed);
 // Sorts the set ascending in place by exchanges; a window shows a ticket this way.
-void SortRandomNumbers(std::array<int, 5>& numbers);
+void SortRandomNumbers(Ticket& numbers);
 // A seed from the current time of day.
 std::uint64_t TimeOfDaySeed();
 

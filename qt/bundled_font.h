@@ -5,8 +5,8 @@
 
 #include <QImage>
 
-#include "ui/canvas.h"
-#include "ui/font.h"
+#include "raster/canvas.h"
+#include "raster/font.h"
 
 namespace lk {
 

@@ -17,6 +17,7 @@
 #include "core/draw_calendar.h"
 #include "core/draws_csv.h"
 #include "core/fairness.h"
+#include "core/number_text.h"
 
 namespace lk {
 

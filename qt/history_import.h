@@ -24,15 +24,26 @@ struct DrawFileText {
 };
 DrawFileText ReadDrawFileAt(const QString& path, bool streams_too = false);
 
+// Why `path` cannot be written as a history file, in the loader's words; none when it is a
+// regular file (also through a link) or there is nothing there. A device, a FIFO or a folder
+// is the user's or the system's, never ours to replace or write into.
+std::optional<std::string> HistoryTargetRefusal(const QString& path);
+
 // What replacing the history file did.
 struct CommitOutcome {
   std::optional<std::string> error;  // nothing was changed when set
-  QString backup;                    // where the replaced file is kept; empty when none was
+  QString backup;   // where the valid history it replaced is kept; empty when none was
+  QString damaged;  // where the damaged file it replaced is kept; empty when none was
 };
 
-// Replaces the history file at `path` with `result`: the file it replaces kept as a backup
-// beside it, then the atomic save. On an error the folder is as it was.
-CommitOutcome CommitHistory(const QString& path, const DrawStore& result);
+// Replaces the history file at `path` with `result` by the atomic save. A valid history there
+// is kept as a backup beside it: a hard link of the replaced file (a copy only across file
+// systems), staged under a name no backup has and named <file>.bak-YYYYMMDD-HHMMSS[-NNNN] only
+// once the new file is in place, the newest ten kept. A damaged file there is kept under
+// `damaged_as` (when given, the name promised to the user) or a free damaged-copy name. On an
+// error the folder is as it was. The caller holds the history's lock.
+CommitOutcome CommitHistory(const QString& path, const DrawStore& result,
+                            const QString& damaged_as = QString());
 
 }  // namespace lk
 

@@ -37,6 +37,7 @@
 #include "core/draw_calendar.h"
 #include "core/draws_csv.h"
 #include "core/history_import.h"
+#include "core/number_text.h"
 #include "qt/bundled_font.h"
 #include "qt/dialogs.h"
 #include "qt/draws_dialogs.h"

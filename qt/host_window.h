@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/canvas.h"
+#include "raster/canvas.h"
 #include "ui/window_system.h"
 
 class QAction;

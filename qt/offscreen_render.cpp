@@ -13,6 +13,9 @@
 #include "qt/bundled_font.h"
 #include "qt/host_window.h"
 #include "ui/command_ids.h"
+#include "ui/command_table.h"
+#include "ui/cursor_commands.h"
+#include "ui/draws_window.h"
 #include "ui/lottery_window.h"
 #include "ui/program_state.h"
 #include "ui/window_table.h"
@@ -32,8 +35,18 @@ class QuietHost : public HostWindow {
   void QuitProgram() override { hide(); }
 };
 
+// "208, 104, 52, 26, 13": the sizes --draws takes.
+std::string RingSizesText() {
+  std::string text;
+  for (const DrawsWindow& w : RingDrawsWindows()) {
+    if (!text.empty()) text += ", ";
+    text += std::to_string(w.size);
+  }
+  return text;
+}
+
 // A window by its command-line name, and which of its parts the options set; how it is
-// reached from the main window is the window table's.
+// reached from the main window is the window table's too.
 struct WindowRoute {
   const char* name;
   AppState state;
@@ -41,30 +54,11 @@ struct WindowRoute {
   bool entry_cursor;
 };
 
-constexpr std::array<WindowRoute, 14> kRoutes = {{
-    {"main", AppState::kMain, false, false},
-    {"frequency", AppState::kFrequency, false, false},
-    {"regression", AppState::kRegression, false, false},
-    {"conjunction", AppState::kConjunction, false, false},
-    {"overdue", AppState::kOverdue, false, false},
-    {"patterns", AppState::kPatterns, false, false},
-    {"skip-table", AppState::kSkipTable, false, false},
-    {"random", AppState::kRandom, false, false},
-    {"chart-select", AppState::kChartSelect, true, false},
-    {"frequency-chart", AppState::kFrequencyChart, true, false},
-    {"entry-select", AppState::kEntrySelect, true, true},
-    {"entry", AppState::kEntry, true, true},
-    {"graph-select", AppState::kGraphSelect, true, false},
-    {"trend-graph", AppState::kTrendGraph, true, false},
-}};
-
-constexpr std::array<int, 5> kDrawWindows = {208, 104, 52, 26, 13};
-
-const WindowRoute* RouteOf(std::string_view name) {
-  for (const WindowRoute& route : kRoutes) {
-    if (name == route.name) return &route;
-  }
-  return nullptr;
+std::optional<WindowRoute> RouteOf(std::string_view name) {
+  const WindowRow* row = WindowNamed(name);
+  if (row == nullptr) return std::nullopt;
+  return WindowRoute{row->render_name, row->state, row->cursor != DateCursorUse::kNone,
+                     row->cursor == DateCursorUse::kEntry};
 }
 
 // The draws a date cursor of the window can stand on: first and last index.
@@ -142,37 +136,50 @@ void ProcessPaints() {
 }
 
 // The cursor commands that move a selection window from its opening draw to `target`.
-std::vector<int> CursorCommands(const ProgramState& state, const WindowRoute& route, int target) {
-  std::vector<int> commands;
-  auto repeat = [&commands](int command, int times) {
-    for (int i = 0; i < times; ++i) commands.push_back(command);
+std::vector<const CursorCommand*> CursorPath(const ProgramState& state, const WindowRoute& route,
+                                             int target) {
+  auto command_of = [](CursorMove move) {
+    for (const CursorCommand& c : CursorCommands()) {
+      if (c.step.move == move) return &c;
+    }
+    return static_cast<const CursorCommand*>(nullptr);
+  };
+  std::vector<const CursorCommand*> path;
+  auto repeat = [&path](const CursorCommand* command, int times) {
+    for (int i = 0; i < times; ++i) path.push_back(command);
   };
   if (route.entry_cursor) {
     // Opens on RingCursor 208; one ahead is the next draw, the rest lie behind.
     const int row = target - (state.store.TotalDraws() - kNewDrawRow);
     if (row == kNewDrawRow) {
-      commands.push_back(kDrawAhead);
+      path.push_back(command_of(CursorMove::kOneAhead));
     } else {
       const int back = kRingSlots - row;
-      repeat(kEightBack, back / 8);
-      repeat(kDrawBack, back % 8);
+      const CursorCommand* eight = command_of(CursorMove::kEightBack);
+      repeat(eight, back / StepLength(eight->step));
+      repeat(command_of(CursorMove::kOneBack), back % StepLength(eight->step));
     }
-    return commands;
+    return path;
   }
   // From the first draw forward by the largest steps that do not pass the target.
-  commands.push_back(kFirstEntered);
+  path.push_back(command_of(CursorMove::kFirst));
+  std::vector<const CursorCommand*> ahead;
+  for (const CursorCommand& c : CursorCommands()) {
+    const CursorMove m = c.step.move;
+    if (m == CursorMove::kOneAhead || m == CursorMove::kEightAhead || m == CursorMove::kAhead) {
+      ahead.push_back(&c);
+    }
+  }
+  std::sort(ahead.begin(), ahead.end(), [](const CursorCommand* a, const CursorCommand* b) {
+    return StepLength(a->step) > StepLength(b->step);
+  });
   int rest = target;
-  for (const auto& [command, step] :
-       std::array<std::pair<int, int>, 6>{{{kCmdGoForwardFirst + 3, 1000},
-                                           {kCmdGoForwardFirst + 2, 500},
-                                           {kCmdGoForwardFirst + 1, 200},
-                                           {kCmdGoForwardFirst, 100},
-                                           {kEightAhead, 8},
-                                           {kDrawAhead, 1}}}) {
+  for (const CursorCommand* command : ahead) {
+    const int step = StepLength(command->step);
     repeat(command, rest / step);
     rest %= step;
   }
-  return commands;
+  return path;
 }
 
 }  // namespace
@@ -180,8 +187,7 @@ std::vector<int> CursorCommands(const ProgramState& state, const WindowRoute& ro
 const std::vector<std::string>& RenderWindowNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> v;
-    v.reserve(kRoutes.size());
-    for (const WindowRoute& route : kRoutes) v.emplace_back(route.name);
+    for (const WindowRow& row : WindowTable()) v.emplace_back(row.render_name);
     return v;
   }();
   return names;
@@ -189,22 +195,27 @@ const std::vector<std::string>& RenderWindowNames() {
 
 std::optional<RenderError> CheckRenderRequest(const DrawStore& store,
                                               const RenderRequest& request) {
-  const WindowRoute* route = RouteOf(request.window);
-  if (route == nullptr) return RenderError{"unknown window '" + request.window + "'"};
-  if (request.tested_number < 1 || request.tested_number > 39) {
-    return RenderError{"--number " + std::to_string(request.tested_number) + " is outside 1..39"};
+  const std::optional<WindowRoute> route = RouteOf(request.window);
+  if (!route) return RenderError{"unknown window '" + request.window + "'"};
+  if (!IsGameNumber(request.tested_number)) {
+    return RenderError{"--number " + std::to_string(request.tested_number) + " is outside " +
+                       NumberRangeText()};
   }
-  if (request.draws &&
-      std::find(kDrawWindows.begin(), kDrawWindows.end(), *request.draws) == kDrawWindows.end()) {
+  if (request.draws && RingDrawsWindowOfSize(*request.draws) == nullptr) {
     return RenderError{"--draws " + std::to_string(*request.draws) +
-                       " is not one of the draws windows 208, 104, 52, 26, 13"};
+                       " is not one of the draws windows " + RingSizesText()};
   }
   if (request.date) {
     if (!route->dated) {
       return RenderError{"--date applies to the date windows only, not to " + request.window};
     }
     auto resolved = ResolveDate(store, *route, *request.date);
-    if (auto* error = std::get_if<RenderError>(&resolved)) return *error;
+    if (auto* error = std::get_if<RenderError>(&resolved)) {
+      RenderError refused = *error;
+      // A malformed date is usage; one the history has no draw for is data.
+      refused.bad_data = refused.message.find("expected YYYY-MM-DD") == std::string::npos;
+      return refused;
+    }
   }
   if (request.ticket) {
     if (request.window != "random") {
@@ -212,12 +223,13 @@ std::optional<RenderError> CheckRenderRequest(const DrawStore& store,
     }
     std::set<int> distinct;
     for (int n : *request.ticket) {
-      if (n < 1 || n > 39) {
-        return RenderError{"--ticket: " + std::to_string(n) + " is outside 1..39"};
+      if (!IsGameNumber(n)) {
+        return RenderError{"--ticket: " + std::to_string(n) + " is outside " + NumberRangeText()};
       }
       distinct.insert(n);
     }
-    if (distinct.size() != 5) return RenderError{"--ticket: the five numbers must be distinct"};
+    if (distinct.size() != kNumbersPerDraw)
+      return RenderError{"--ticket: the five numbers must be distinct"};
   }
   return std::nullopt;
 }
@@ -225,13 +237,14 @@ std::optional<RenderError> CheckRenderRequest(const DrawStore& store,
 std::variant<QImage, RenderError> RenderWindow(const DrawStore& store,
                                                const RenderRequest& request) {
   if (auto error = CheckRenderRequest(store, request)) return *error;
-  const WindowRoute& route = *RouteOf(request.window);
+  const WindowRoute route = *RouteOf(request.window);
 
   ProgramState state(store);
   QuietHost host;
   QImage image;
   {
-    WindowContext context(state, host, MakeProgramWindow, &BundledFont(), nullptr);
+    WindowContext context(state, host, MakeProgramWindow, FindSharedCommand, &BundledFont(),
+                          nullptr);
     context.CreateMainWindow(LoadBitmapResource(QStringLiteral(":/resources/logo.bmp")));
     ProcessPaints();
     // The start-up set stands unless a ticket is asked for.
@@ -248,20 +261,16 @@ std::variant<QImage, RenderError> RenderWindow(const DrawStore& store,
     if (route.state != AppState::kMain) send(CommandKind::kChild, first_level.opener);
     if (request.date) {
       const int target = std::get<int>(ResolveDate(store, route, *request.date));
-      for (int command : CursorCommands(state, route, target)) {
-        send(command >= kDrawBack ? CommandKind::kChild : CommandKind::kCommand, command);
+      for (const CursorCommand* command : CursorPath(state, route, target)) {
+        send(command->kind, command->id);
       }
     }
     if (second_level) send(CommandKind::kChild, row.opener);
     // Program-wide parameters, set through the open window's commands as a user would.
     if (request.tested_number != state.TestedNumber) {
-      send(CommandKind::kCommand, kCmdNumberFirst - 1 + request.tested_number);
+      send(CommandKind::kCommand, NumberCommand(request.tested_number));
     }
-    if (request.draws) {
-      const auto at = std::find(kDrawWindows.begin(), kDrawWindows.end(), *request.draws);
-      send(CommandKind::kCommand,
-           kCmdDrawsToTestFirst + static_cast<int>(at - kDrawWindows.begin()));
-    }
+    if (request.draws) send(CommandKind::kCommand, RingDrawsWindowOfSize(*request.draws)->menu_id);
     // Which button holds the keyboard focus depends on how the user got there, not on the
     // window's state: the picture shows none focused.
     if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/draw_store.h"
+#include "core/random_numbers.h"
 
 namespace lk {
 
@@ -20,16 +21,19 @@ const std::vector<std::string>& RenderWindowNames();
 
 // Which window in which state.
 struct RenderRequest {
-  std::string window;                        // one of RenderWindowNames()
-  int tested_number = 1;                     // TestedNumber, 1..39
-  std::optional<int> draws;                  // 208, 104, 52, 26 or 13: the draws window
-  std::optional<std::string> date;           // YYYY-MM-DD, the date windows' selected draw
-  std::optional<std::array<int, 5>> ticket;  // RandomNumbers, five distinct 1..39
+  std::string window;               // one of RenderWindowNames()
+  int tested_number = 1;            // TestedNumber, 1..39
+  std::optional<int> draws;         // 208, 104, 52, 26 or 13: the draws window
+  std::optional<std::string> date;  // YYYY-MM-DD, the date windows' selected draw
+  std::optional<Ticket> ticket;     // RandomNumbers, five distinct 1..39
 };
 
 // Why a request cannot be rendered; every such fault is the caller's usage.
 struct RenderError {
   std::string message;
+  // The request is well formed but does not fit the history (a date that is no draw, or out of
+  // the window's reach) or the paint failed: bad data rather than bad usage.
+  bool bad_data = false;
 };
 
 // The request checked against `store` without painting: a RenderError for an unknown window,

@@ -9,8 +9,8 @@
 
 #include "core/draw_store.h"
 #include "qt/bundled_font.h"
-#include "ui/canvas.h"
-#include "ui/geometry.h"
+#include "raster/canvas.h"
+#include "raster/geometry.h"
 
 namespace lk {
 

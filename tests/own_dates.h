@@ -39,7 +39,7 @@ inline DrawStore OwnDatedStore(const std::vector<CivilDate>& dates) {
   std::vector<DrawRecord> draws;
   for (std::size_t i = 0; i < dates.size(); ++i)
     draws.push_back(testing_blocks::SyntheticDraw(static_cast<int>(i)));
-  auto built = StoreFromDraws(draws, DrawStore::Builtin().HeaderBytes());
+  auto built = DrawStore::FromDraws(draws, DrawStore::Builtin().HeaderBytes());
   DrawStore store = std::get<DrawStore>(std::move(built));
   const auto error = store.SetOwnDates(dates);
   EXPECT_FALSE(error) << error->message;

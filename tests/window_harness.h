@@ -20,7 +20,8 @@
 #include "core/draw_store.h"
 #include "qt/bundled_font.h"
 #include "qt/host_window.h"
-#include "ui/canvas.h"
+#include "raster/canvas.h"
+#include "ui/command_table.h"
 #include "ui/history_saver.h"
 #include "ui/lottery_window.h"
 #include "ui/program_state.h"
@@ -315,8 +316,8 @@ class WindowHarness : public ::testing::Test {
     }
     state_ = std::make_unique<ProgramState>(std::move(store));
     host_ = std::make_unique<RecordingHost>();
-    context_ =
-        std::make_unique<WindowContext>(*state_, *host_, std::move(factory), &BundledFont(), saver);
+    context_ = std::make_unique<WindowContext>(*state_, *host_, std::move(factory),
+                                               FindSharedCommand, &BundledFont(), saver);
     context_->CreateMainWindow(LoadBitmapResource(QStringLiteral(":/resources/logo.bmp")));
     ProcessPaints();
   }

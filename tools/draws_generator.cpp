@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/draw_store.h"
+#include "ui/draws_window.h"
 
 namespace lk {
 namespace {
@@ -52,7 +53,7 @@ int IndexOfRow(int row) { return row + kFirstRecent - 1; }
 // 'OVERDUE' block 0..4 of a RecentDraws row.
 int BlockOfRow(int row) {
   int block = 0;
-  while (block < 4 && row >= WindowStarts[block + 2]) ++block;
+  while (block < 4 && row >= FindDrawsWindow(block + 2)->start_row) ++block;
   return block;
 }
 
@@ -318,7 +319,7 @@ bool FillDraws(History& h, const std::vector<bool>& one, const std::vector<bool>
     (six[si] ? locked : banned)[si] |= 1ull << 6;
   }
   // Six numbers stay out of the newest 13 draws.
-  for (int i = IndexOfRow(WindowStarts[5]); i <= kLast; ++i)
+  for (int i = IndexOfRow(FindDrawsWindow(5)->start_row); i <= kLast; ++i)
     for (int n : {2, 4, 13, 23, 24, 26}) banned[static_cast<std::size_t>(i)] |= 1ull << n;
   // Counts that a single move could only reach across a wall of the 'OVERDUE' weights (520 a
   // draw in the newest block, 224 in the one before), so they are placed outright: 38 needs 5
@@ -551,7 +552,7 @@ void CheckLayout(const std::vector<std::uint8_t>& bytes, const Block& b, Checker
 // Counts of every number over draws window `window` (1..5) of RecentDraws.
 Counts WindowCounts(const Block& b, int window) {
   Counts count{};
-  for (int k = WindowStarts[static_cast<std::size_t>(window)]; k <= kRingSlots; ++k)
+  for (int k = FindDrawsWindow(window)->start_row; k <= kRingSlots; ++k)
     for (int n : b.recent[static_cast<std::size_t>(k)]) ++count[static_cast<std::size_t>(n)];
   return count;
 }
@@ -607,8 +608,8 @@ void CheckRegression(const Block& b, Checker& c) {
     flags[static_cast<std::size_t>(i)] = Has(b.recent[static_cast<std::size_t>(i)], 1);
   for (int w = 1; w <= 5; ++w) {
     const Row& want = rows[static_cast<std::size_t>(w - 1)];
-    int s = WindowStarts[static_cast<std::size_t>(w)];
-    int n = WindowSizes[static_cast<std::size_t>(w)];
+    int s = FindDrawsWindow(w)->start_row;
+    int n = FindDrawsWindow(w)->size;
     int ksum = 0, drawn = 0;
     for (int k = 1; k <= n; ++k) ksum += k;
     for (int i = s; i <= kRingSlots; ++i) drawn += flags[static_cast<std::size_t>(i)];
@@ -644,7 +645,7 @@ void CheckRegression(const Block& b, Checker& c) {
 // Partner counts of number 1 over draws window `window`, its own count cleared.
 Counts PartnersOfOne(const Block& b, int window) {
   Counts count{};
-  for (int k = WindowStarts[static_cast<std::size_t>(window)]; k <= kRingSlots; ++k)
+  for (int k = FindDrawsWindow(window)->start_row; k <= kRingSlots; ++k)
     if (Has(b.recent[static_cast<std::size_t>(k)], 1))
       for (int n : b.recent[static_cast<std::size_t>(k)]) ++count[static_cast<std::size_t>(n)];
   count[1] = 0;
@@ -676,10 +677,9 @@ void CheckOverdue(const Block& b, Checker& c) {
   const double kK = 1.0 / 195;
   for (int w = 1; w <= 5; ++w) {
     Counts count{};
-    for (int k = WindowStarts[static_cast<std::size_t>(w)];
-         k < WindowStarts[static_cast<std::size_t>(w + 1)]; ++k)
+    for (int k = FindDrawsWindow(w)->start_row; k < FindDrawsWindow(w + 1)->start_row; ++k)
       for (int n : b.recent[static_cast<std::size_t>(k)]) ++count[static_cast<std::size_t>(n)];
-    double d = HalfWindows[static_cast<std::size_t>(w)];
+    double d = FindDrawsWindow(w)->half;
     for (int n = 1; n <= 39; ++n)
       rating[static_cast<std::size_t>(n)] =
           rating[static_cast<std::size_t>(n)] - w * ((count[static_cast<std::size_t>(n)] / d) - kK);

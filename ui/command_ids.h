@@ -2,6 +2,8 @@
 #ifndef LK_UI_COMMAND_IDS_H_
 #define LK_UI_COMMAND_IDS_H_
 
+#include "core/game.h"
+
 namespace lk {
 
 // Internal redraw commands, sent to the main window and run on the open window.
@@ -10,7 +12,7 @@ inline constexpr int cm_PatternsUpdate = 11116;
 inline constexpr int cm_SkipTableUpdate = 11117;
 inline constexpr int cm_EntryUpdate = 11118;
 
-// "208 Draws" .. "13 Draws": DrawsToTest := id - 716.
+// "208 Draws" .. "13 Draws": the draws windows' buttons (ui/draws_window.h).
 inline constexpr int kIdDrawsWindowFirst = 717;
 inline constexpr int kIdDrawsWindowLast = 721;
 inline constexpr int kIdFirstLevelExit = 1013;
@@ -19,7 +21,13 @@ inline constexpr int kIdNumberUp = 1016;
 inline constexpr int kIdSecondLevelExit = 1017;
 inline constexpr int kIdGenerateRandom = 1019;
 inline constexpr int kIdOpenSecondLevel = 1020;
-inline constexpr int kIdSaveEntry = 1000;  // "Save New Data and Exit" of the entry window
+// The selection windows' cursor buttons (ui/cursor_commands.h).
+inline constexpr int kIdDrawBack = 1021;
+inline constexpr int kIdDrawAhead = 1022;
+inline constexpr int kIdEightBack = 1023;
+inline constexpr int kIdEightAhead = 1024;
+inline constexpr int kIdFirstEntered = 1025;
+inline constexpr int kIdLastEntered = 1026;
 
 // The main window's buttons; 1000..1009 each open a first-level window.
 inline constexpr int kIdFrequencyAnalyses = 1000;
@@ -33,12 +41,16 @@ inline constexpr int kIdArchives = 1007;
 inline constexpr int kIdSkipTable = 1008;
 inline constexpr int kIdRandomGenerator = 1009;
 inline constexpr int kIdExitProgram = 1010;
+// "Save New Data and Exit" of the entry window holds the id of the first main button: the
+// entry window takes the id over for itself, and no main button works outside the main window.
+inline constexpr int kIdSaveEntry = kIdFrequencyAnalyses;
 
 // Menu commands.
 inline constexpr int kCmdAbout = 12;
-inline constexpr int kCmdDrawsToTestFirst = 101;  // "Past 208 Draws": DrawsToTest := id - 100
-inline constexpr int kCmdDrawsToTestLast = 106;   // "Since May 24, 1991"
-inline constexpr int kCmdHelpFirst = 109;         // the main menu's help items
+// "Past 208 Draws" .. "Since May 24, 1991": the draws windows' menu items.
+inline constexpr int kCmdDrawsToTestFirst = 101;
+inline constexpr int kCmdDrawsToTestLast = 106;
+inline constexpr int kCmdHelpFirst = 109;  // the main menu's help items
 inline constexpr int kCmdHelpLast = 118;
 // The main menu's "Draws" pop-up.
 inline constexpr int kCmdImportDraws = 131;
@@ -49,8 +61,12 @@ inline constexpr int kCmdGoBackFirst = 301;  // the selection windows' "Go Back"
 inline constexpr int kCmdGoBackLast = 304;
 inline constexpr int kCmdGoForwardFirst = 401;  // and their "Go Forward" items
 inline constexpr int kCmdGoForwardLast = 404;
-inline constexpr int kCmdNumberFirst = 601;  // "Number to Test": TestedNumber := id - 600
-inline constexpr int kCmdNumberLast = 639;
+// "Number to Test": one item per number, 1 first.
+inline constexpr int kCmdNumberFirst = 601;
+inline constexpr int kCmdNumberLast = kCmdNumberFirst - 1 + kNumberCount;
+// The "Number to Test" item of number n, and the number of an item.
+constexpr int NumberCommand(int n) { return kCmdNumberFirst - 1 + n; }
+constexpr int NumberOfCommand(int id) { return id - (kCmdNumberFirst - 1); }
 // Each selection window's help item (grayed while its second-level window is open), and the
 // help item of the window it opens.
 inline constexpr int kCmdChartSelectHelp = 1131;

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "core/date_cursor.h"
 #include "core/random_numbers.h"
+#include "ui/cursor_commands.h"
 #include "ui/lottery_window.h"
 #include "ui/parameters.h"
 #include "ui/window_table.h"
@@ -104,8 +104,8 @@ void MoveCursor(WindowContext& context, LotteryWindow& /*window*/, int id) {
   if (IsSecondLevel(state.AppState)) return;
   const CursorKind kind =
       state.AppState == AppState::kEntrySelect ? CursorKind::kEntry : CursorKind::kArchive;
-  MoveDateCursor(state.cursor, kind, id);
-  context.SendToMainWindow(cm_CalendarUpdate);
+  MoveCursorByCommand(state.cursor, kind, id);
+  context.SendToTopmost(cm_CalendarUpdate);
 }
 
 void OpenDialog(WindowContext& context, LotteryWindow& window, int id) {
@@ -151,7 +151,7 @@ constexpr std::array<CommandEntry, 23> kTable = {{
     {kChild, kIdSecondLevelExit, kIdSecondLevelExit, SecondLevelExit},
     {kChild, kIdGenerateRandom, kIdGenerateRandom, NewRandomNumbers},
     {kChild, kIdOpenSecondLevel, kIdOpenSecondLevel, OpenSecondLevel},
-    {kChild, kDrawBack, kLastEntered, MoveCursor},
+    {kChild, kIdDrawBack, kIdLastEntered, MoveCursor},
     {kCommand, kCmdAbout, kCmdAbout, OpenDialog},
     {kCommand, kCmdDrawsToTestFirst, kCmdDrawsToTestLast, OnChooseDrawsToTest},
     {kCommand, kCmdHelpFirst, kCmdHelpLast, OpenDialog},

@@ -11,7 +11,8 @@ namespace lk {
 
 DrawRecord EntryDraw(const EntryBoxes& boxes) {
   DrawRecord d;
-  for (std::size_t j = 0; j < 5; ++j) d.numbers[j] = static_cast<std::uint8_t>(boxes[j + 1]);
+  for (std::size_t j = 0; j < d.numbers.size(); ++j)
+    d.numbers[j] = static_cast<std::uint8_t>(boxes[j + 1]);
   return d;
 }
 

@@ -14,7 +14,7 @@
 namespace lk {
 
 // Boxes 1..5 of the entry (element 0 unused), each 0 (empty) or a number 1..39.
-using EntryBoxes = std::array<int, 6>;
+using EntryBoxes = std::array<int, kNumbersPerDraw + 1>;
 
 // The draw the boxes hold, in box order.
 DrawRecord EntryDraw(const EntryBoxes& boxes);

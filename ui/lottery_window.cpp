@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "core/random_numbers.h"
-#include "ui/command_table.h"
 
 namespace lk {
 
@@ -13,21 +12,27 @@ namespace {
 inline constexpr Point kLogoAt{227, 35};
 inline constexpr Rect kViewRect{3, 3, 637, 394};
 
-// The main window's buttons, in the order they are created.
+// The main window's buttons, in the order they are created: the openers of the window table
+// column by column, each top down (so that Tab walks them as they stand), then Exit.
 std::vector<ButtonSpec> MainWindowButtons() {
-  return {
-      {kIdFrequencyAnalyses, "Frequency Analyses", 10, 260, 229, 35},
-      {kIdRegressionAnalyses, "Regression Analyses", 30, 295, 229, 35},
-      {kIdConjunctionAnalyses, "Conjunction Analyses", 50, 330, 229, 35},
-      {kIdOverdueChart, "'OVERDUE' Chart", 70, 365, 229, 35},
-      {kIdFrequencyChart, "Frequency Chart", 90, 400, 229, 35},
-      {kIdPatterns, "Patterns", 399, 260, 229, 35},
-      {kIdSkipTable, "Skipping Habit Table", 379, 295, 229, 35},
-      {kIdArchives, "Archives and Trend Analyses", 359, 330, 229, 35},
-      {kIdEnterData, "Enter New or Change Old Data", 339, 365, 229, 35},
-      {kIdRandomGenerator, "Random Generator", 319, 400, 229, 35},
-      {kIdExitProgram, "Exit Program", 259, 260, 120, 70},
-  };
+  constexpr int kMiddleX = 240;  // the left column's buttons start left of this
+  std::vector<const WindowRow*> openers;
+  for (const WindowRow& row : WindowTable()) {
+    if (row.button.text != nullptr) openers.push_back(&row);
+  }
+  std::sort(openers.begin(), openers.end(), [](const WindowRow* a, const WindowRow* b) {
+    const bool a_left = a->button.x < kMiddleX;
+    const bool b_left = b->button.x < kMiddleX;
+    if (a_left != b_left) return a_left;
+    return a->button.y < b->button.y;
+  });
+  std::vector<ButtonSpec> buttons;
+  for (const WindowRow* row : openers) {
+    const MainButton& b = row->button;
+    buttons.push_back({row->opener, b.text, b.x, b.y, b.width, b.height});
+  }
+  buttons.push_back({kIdExitProgram, "Exit Program", 259, 260, 120, 70});
+  return buttons;
 }
 
 }  // namespace
@@ -81,8 +86,13 @@ void LotteryWindow::Close() { context_.CloseWindow(*this); }
 ProgramState& LotteryWindow::State() { return context_.State(); }
 
 WindowContext::WindowContext(ProgramState& state, WindowSystem& system, WindowFactory factory,
-                             const Font* font, HistorySaver* saver)
-    : state_(state), system_(system), factory_(std::move(factory)), font_(font), saver_(saver) {}
+                             CommandLookup commands, const Font* font, HistorySaver* saver)
+    : state_(state),
+      system_(system),
+      factory_(std::move(factory)),
+      commands_(commands),
+      font_(font),
+      saver_(saver) {}
 
 WindowContext::~WindowContext() {
   // Take every window off the screen first, so the window system keeps no dangling window.
@@ -94,7 +104,7 @@ WindowContext::~WindowContext() {
 
 LotteryWindow& WindowContext::CreateMainWindow(std::unique_ptr<Bitmap> logo) {
   auto main = std::make_unique<LotteryWindow>(*this, nullptr, AppState::kMain);
-  for (ButtonSpec& button : MainWindowButtons()) main->AddButton(std::move(button));
+  main->AddButtons(MainWindowButtons());
   main->SetLogo(std::move(logo));
   DrawRandomSet(state_.RandomNumbers, TimeOfDaySeed());
   state_.TestedNumber = 1;
@@ -142,12 +152,13 @@ void WindowContext::CloseWindow(LotteryWindow& window) {
 void WindowContext::Dispatch(LotteryWindow& window, CommandKind kind, int id) {
   ++dispatch_depth_;
   if (!window.OverrideCommand(kind, id)) {
-    if (const CommandEntry* entry = FindSharedCommand(kind, id)) entry->handler(*this, window, id);
+    const CommandEntry* entry = commands_ != nullptr ? commands_(kind, id) : nullptr;
+    if (entry != nullptr) entry->handler(*this, window, id);
   }
   if (--dispatch_depth_ == 0) retired_.clear();
 }
 
-void WindowContext::SendToMainWindow(int command) {
+void WindowContext::SendToTopmost(int command) {
   if (LotteryWindow* target = Topmost()) Dispatch(*target, CommandKind::kCommand, command);
 }
 

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/canvas.h"
+#include "raster/canvas.h"
+#include "raster/geometry.h"
+#include "ui/command_entry.h"
 #include "ui/command_ids.h"
-#include "ui/geometry.h"
 #include "ui/history_saver.h"
 #include "ui/program_state.h"
 #include "ui/window_system.h"
@@ -84,6 +85,10 @@ class LotteryWindow {
  protected:
   // Adds a push button; buttons are created on the screen in the order they are added.
   void AddButton(ButtonSpec button) { buttons_.push_back(std::move(button)); }
+  // Adds a row of buttons, in their order.
+  void AddButtons(std::vector<ButtonSpec> buttons) {
+    for (ButtonSpec& button : buttons) AddButton(std::move(button));
+  }
 
  private:
   friend class WindowContext;  // builds the main window's buttons
@@ -100,8 +105,9 @@ class LotteryWindow {
 // Owns the program state's windows: the main window and the stack of open program windows.
 class WindowContext {
  public:
-  WindowContext(ProgramState& state, WindowSystem& system, WindowFactory factory, const Font* font,
-                HistorySaver* saver = nullptr);
+  // `commands` finds the shared command table's entry of a command (FindSharedCommand).
+  WindowContext(ProgramState& state, WindowSystem& system, WindowFactory factory,
+                CommandLookup commands, const Font* font, HistorySaver* saver = nullptr);
   ~WindowContext();
 
   ProgramState& State() { return state_; }
@@ -123,9 +129,9 @@ class WindowContext {
 
   // Delivers a button click or a command to `window` through the shared command table.
   void Dispatch(LotteryWindow& window, CommandKind kind, int id);
-  // Sends an internal or menu command to the main window, synchronously; routing runs it on
-  // the topmost window.
-  void SendToMainWindow(int command);
+  // Runs an internal or menu command on the topmost window, synchronously, as a command sent to
+  // the main window is routed there.
+  void SendToTopmost(int command);
   // Makes `store` the history of the whole program: written through the saver first (none:
   // kept in memory only), then the program's store, its working table and the date cursor
   // replaced, and every open window repainted. On an error nothing has changed.
@@ -135,6 +141,7 @@ class WindowContext {
   ProgramState& state_;
   WindowSystem& system_;
   WindowFactory factory_;
+  CommandLookup commands_;
   const Font* font_;
   HistorySaver* saver_;
   std::vector<std::unique_ptr<LotteryWindow>> windows_;  // [0] the main window

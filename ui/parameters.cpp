@@ -1,6 +1,8 @@
 #include "ui/parameters.h"
 
+#include "core/game.h"
 #include "ui/command_ids.h"
+#include "ui/draws_window.h"
 #include "ui/lottery_window.h"
 
 namespace lk {
@@ -10,7 +12,7 @@ namespace {
 // The Skipping Habit Table redraws its table in place; every other window repaints its view.
 void ShowParameterChange(WindowContext& context, LotteryWindow& window) {
   if (context.State().AppState == AppState::kSkipTable) {
-    context.SendToMainWindow(cm_SkipTableUpdate);
+    context.SendToTopmost(cm_SkipTableUpdate);
   } else {
     window.InvalidateView();
   }
@@ -18,17 +20,19 @@ void ShowParameterChange(WindowContext& context, LotteryWindow& window) {
 
 }  // namespace
 
-int TestedNumberDown(int number) { return number <= 1 ? 39 : number - 1; }
+int TestedNumberDown(int number) { return number <= 1 ? kNumberCount : number - 1; }
 
-int TestedNumberUp(int number) { return number >= 39 ? 1 : number + 1; }
+int TestedNumberUp(int number) { return number >= kNumberCount ? 1 : number + 1; }
 
 void OnChooseTestedNumber(WindowContext& context, LotteryWindow& window, int id) {
-  context.State().TestedNumber = id - (kCmdNumberFirst - 1);
+  context.State().TestedNumber = NumberOfCommand(id);
   ShowParameterChange(context, window);
 }
 
 void OnChooseDrawsToTest(WindowContext& context, LotteryWindow& window, int id) {
-  context.State().DrawsToTest = id - (kCmdDrawsToTestFirst - 1);
+  const DrawsWindow* chosen = DrawsWindowOfMenu(id);
+  if (chosen == nullptr) return;
+  context.State().DrawsToTest = chosen->selector;
   ShowParameterChange(context, window);
 }
 
@@ -39,7 +43,9 @@ void OnStepTestedNumber(WindowContext& context, LotteryWindow& window, int id) {
 }
 
 void OnDrawsButton(WindowContext& context, LotteryWindow& window, int id) {
-  context.State().DrawsToTest = id - (kIdDrawsWindowFirst - 1);
+  const DrawsWindow* chosen = DrawsWindowOfButton(id);
+  if (chosen == nullptr) return;
+  context.State().DrawsToTest = chosen->selector;
   window.InvalidateView();
 }
 

@@ -13,13 +13,15 @@ int TestedNumberDown(int number);
 // One up with wrap-around: 39 or more becomes 1.
 int TestedNumberUp(int number);
 
-// Commands 601..639: TestedNumber := id - 600, then the redraw of the open window.
+// Commands 601..639: TestedNumber := the number of the item, then the redraw of the open window.
 void OnChooseTestedNumber(WindowContext& context, LotteryWindow& window, int id);
-// Commands 101..106: DrawsToTest := id - 100, then the redraw of the open window.
+// Commands 101..106: DrawsToTest := the window the item chooses, then the redraw of the open
+// window.
 void OnChooseDrawsToTest(WindowContext& context, LotteryWindow& window, int id);
 // Children 1015 and 1016: TestedNumber one down or up, then the redraw of the open window.
 void OnStepTestedNumber(WindowContext& context, LotteryWindow& window, int id);
-// Children 717..721: DrawsToTest := id - 716, then InvalidateView whatever the state.
+// Children 717..721: DrawsToTest := the window the button chooses, then InvalidateView
+// whatever the state.
 void OnDrawsButton(WindowContext& context, LotteryWindow& window, int id);
 
 }  // namespace lk

@@ -7,6 +7,7 @@
 
 #include "core/date_cursor.h"
 #include "core/draw_store.h"
+#include "core/random_numbers.h"
 #include "ui/window_table.h"
 
 namespace lk {
@@ -19,15 +20,15 @@ struct ProgramState {
 
   lk::AppState AppState = lk::AppState::kMain;  // which program window is open
   int TestedNumber = 1;                         // 1..39
-  int DrawsToTest = 0;                          // 1..6, set by each window that uses it
+  int DrawsToTest = 0;  // a DrawsWindow selector, 1..6, set by each window that uses it
 
   DateCursor cursor;  // SelectedDraw, DrawLimit, RingCursor and the entry window's count
 
-  std::array<int, 5> RandomNumbers{};  // positions 0..4, distinct 1..39
-  int ConjunctionClickX = 1000;        // 1000: no click to apply
-  int PickX = 0;                       // entry window press; 1000: nothing to apply
-  int PickY = -1;                      // Patterns / entry press; Patterns: -1 = none pending
-  std::array<int, 6> EntryNumbers{};   // boxes 1..5 (0 unused), 0 = empty
+  Ticket RandomNumbers{};        // positions 0..4, distinct 1..39
+  int ConjunctionClickX = 1000;  // 1000: no click to apply
+  int PickX = 0;                 // entry window press; 1000: nothing to apply
+  int PickY = -1;                // entry press
+  std::array<int, kNumbersPerDraw + 1> EntryNumbers{};  // boxes 1..5 (0 unused), 0 = empty
   int EntryInvalid = 1;
 };
 

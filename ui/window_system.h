@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ui/geometry.h"
+#include "raster/geometry.h"
 
 namespace lk {
 

@@ -1,9 +1,11 @@
 // The fourteen windows of the program in one table: each AppState with its window class,
-// title, menu resource and the button (in which state) that opens it.
+// title, menu resource, the button (in which state) that opens it, the name a render asks for
+// it by, the date cursor it shows and, for the selection windows, the prompt of the calendar.
 #ifndef LK_UI_WINDOW_TABLE_H_
 #define LK_UI_WINDOW_TABLE_H_
 
 #include <span>
+#include <string_view>
 
 namespace lk {
 
@@ -29,13 +31,37 @@ enum class AppState : int {
 // Whether a second-level window grays its selection window's "Go Back" and "Go Forward".
 enum class CursorMenu { kKept, kGrayed };
 
+// Which date cursor a window shows: its own (a selection window's) or, for a second-level
+// window, its selection window's.
+enum class DateCursorUse { kNone, kArchive, kEntry };
+
+// The main window's button that opens a first-level window.
+struct MainButton {
+  const char* text = nullptr;  // null: the window is not opened from the main window
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// A text of the calendar and where its top-left corner goes.
+struct CalendarPromptText {
+  const char* text = nullptr;  // null: no prompt
+  int x = 0;
+  int y = 0;
+};
+
 struct WindowRow {
   AppState state;
   const char* window_class;  // the class the factory builds for the state
   const char* title;
-  const char* menu;      // menu resource
-  AppState opened_from;  // the state whose window opens it; kMain's own row: kMain
-  int opener;            // the child id that opens it there; 0: start-up
+  const char* menu;         // menu resource
+  const char* render_name;  // the name `lottery-history render` knows the window by
+  AppState opened_from;     // the state whose window opens it; kMain's own row: kMain
+  int opener;               // the child id that opens it there; 0: start-up
+  MainButton button;        // the opener on the main window
+  DateCursorUse cursor = DateCursorUse::kNone;
+  CalendarPromptText prompt;  // a selection window's calendar prompt
   // Second-level windows: the selection window's help item grayed while this one is open,
   // and whether its cursor items are grayed too. First-level windows gray the main menu.
   int grays_help = 0;
@@ -50,6 +76,8 @@ const WindowRow& WindowOf(AppState state);
 const WindowRow* WindowOpenedBy(AppState from, int id);
 // True for the second-level windows (opened over a selection window).
 bool IsSecondLevel(AppState state);
+// The row `render_name` names, or null.
+const WindowRow* WindowNamed(std::string_view render_name);
 
 }  // namespace lk
 

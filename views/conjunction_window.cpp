@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "raster/primitives.h"
+
 namespace lk {
 
 namespace {
@@ -28,24 +30,15 @@ ConjunctionResult ComputeConjunction(const RecentDrawTable& recent, int tested_n
   ConjunctionResult r;
   r.tested_number = tested_number;
   r.draws_to_test = draws_to_test;
-  if (draws_to_test >= 1 && draws_to_test <= 5) {
-    CountRecentNumbers(recent, WindowStarts[draws_to_test], kNewestRecentRow, tested_number,
-                       r.PartnerCounts);
+  if (const DrawsWindow* w = RingWindowOf(draws_to_test)) {
+    CountRecentNumbers(recent, w->start_row, kNewestRecentRow, tested_number, r.PartnerCounts);
   }
-  const bool tested_valid = tested_number >= 1 && tested_number <= 39;
+  const bool tested_valid = IsGameNumber(tested_number);
   if (tested_valid) {
     r.drawn = r.PartnerCounts[tested_number];
     r.PartnerCounts[tested_number] = 0;
   }
-  const ValueRange<int> range = ScanCounts(r.PartnerCounts, tested_number);
-  r.max = range.max;
-  r.min = range.min;
-  // Every other number drawn equally often (and at least once) leaves no range: take it as 1.
-  const ChartScale scale = WholePixelScale(kScalePixels, r.max, r.min);
-  r.scale = scale.scale;
-  r.label_step = scale.label_step;
-  r.ticks = ChartTicks(r.min, r.scale, 1, r.label_step, kTickRule);
-  r.bars = CountBars(r.PartnerCounts, r.min, r.scale, 1);
+  ScaleCountChart(r.PartnerCounts, tested_number, kScalePixels, kTickRule, r);
   return r;
 }
 
@@ -60,11 +53,13 @@ bool InConjunctionArea(int x, int y) { return kSelectionArea.Contains(x, y); }
 void PaintConjunction(Canvas& dc, const ConjunctionResult& r) {
   auto text = [&dc](int x, std::string_view s) { dc.TextOut(x, kHeaderY, s); };
   dc.SetBkColor(colors::kLightGrey);
-  dc.DrawFixedPart(
-      [](Canvas& base, int tested) {
-        DrawChartBase(base, colors::kDarkRed, tested, colors::kYellow);
-      },
-      r.tested_number);
+  dc.DrawFixedPart([](Canvas& base, int) { DrawChartBase(base, colors::kDarkRed); }, 0);
+  // The tested number's label, over the dark red one of the fixed part: nothing drawn before
+  // it reaches the labels, nothing after reaches down to them.
+  if (r.tested_number >= 1 && r.tested_number <= 39) {
+    dc.SetTextColor(colors::kYellow);
+    DrawNumberLabel(dc, r.tested_number);
+  }
   dc.SetTextColor(colors::kDarkRed);
   text(kTitleX, PastDrawsTitle(r.draws_to_test));
 
@@ -82,8 +77,8 @@ void PaintConjunction(Canvas& dc, const ConjunctionResult& r) {
 
 ConjunctionWindow::ConjunctionWindow(WindowContext& context, LotteryWindow* parent)
     : LotteryWindow(context, parent, AppState::kConjunction) {
-  for (ButtonSpec& button : DrawsWindowButtons()) AddButton(std::move(button));
-  State().DrawsToTest = 1;
+  AddButtons(DrawsWindowButtons());
+  State().DrawsToTest = kOpeningDrawsWindow;
   State().ConjunctionClickX = 1000;
 }
 

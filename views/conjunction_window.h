@@ -8,27 +8,22 @@
 #include <vector>
 
 #include "core/draw_store.h"
-#include "ui/canvas.h"
+#include "raster/canvas.h"
 #include "ui/lottery_window.h"
 #include "views/count_chart.h"
 
 namespace lk {
 
-struct ConjunctionResult {
+// The chart of the partners' counts; the tested number's bar is not drawn.
+struct ConjunctionResult : CountChartScale {
   int tested_number = 0;
   int draws_to_test = 0;
-  std::array<int, 40> PartnerCounts{};  // [1..39]; the tested number's own entry is 0
-  int drawn = 0;                        // draws of the window holding the tested number
-  int max = 1;
-  int min = 32000;
-  int scale = 1;
-  int label_step = 1;
-  std::vector<ChartTick> ticks;  // the value axis, in drawing order
-  ChartBars bars{};              // [1..39]; the tested number's bar is not drawn
+  NumberCounts PartnerCounts{};  // [1..39]; the tested number's own entry is 0
+  int drawn = 0;                 // draws of the window holding the tested number
 };
 
-// Counts the partners of `tested_number` over RecentDraws rows WindowStarts[draws_to_test]..208;
-// a selector outside 1..5 counts no draw. Entries outside 1..39 are not counted.
+// Counts the partners of `tested_number` over the RecentDraws rows of ring window
+// `draws_to_test`; any other selector counts no draw. Entries outside 1..39 are not counted.
 ConjunctionResult ComputeConjunction(const RecentDrawTable& recent, int tested_number,
                                      int draws_to_test);
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "raster/primitives.h"
 #include "ui/command_ids.h"
 
 namespace lk {
@@ -12,7 +13,7 @@ namespace {
 
 void CountNumbers(const DrawRecord& draw, NumberCounts& counts) {
   for (std::uint8_t m : draw.numbers) {
-    if (m >= 1 && m <= 39) ++counts[m];
+    if (IsGameNumber(m)) ++counts[m];
   }
 }
 
@@ -32,7 +33,7 @@ void CountRecentNumbers(const RecentDrawTable& recent, int first, int last, int 
 void CountArchiveNumbers(const DrawStore& store, int last, NumberCounts& counts) {
   // The store keeps where each number was drawn: a search per number, not a pass over the
   // archive. A loaded archive holds only 1..39.
-  for (int n = 1; n <= 39; ++n) {
+  for (int n = 1; n <= kNumberCount; ++n) {
     counts[static_cast<std::size_t>(n)] += store.OccurrencesUpTo(n, last);
   }
 }
@@ -53,6 +54,7 @@ ChartScale WholePixelScale(int pixels, int max, int min) {
 std::vector<ChartTick> ChartTicks(int min_level, long long num, long long den, int label_step,
                                   TickRule rule) {
   std::vector<ChartTick> ticks;
+  ticks.reserve(static_cast<std::size_t>(std::max(rule.stop, 0)));  // one tick a pixel at most
   // The loop tests the truncated offset of the previous tick, not a running sum: the offset
   // after k ticks is k x num / den, exact in whole numbers.
   int y = 0;
@@ -92,7 +94,7 @@ ChartBar MakeBar(int n, int height, bool leader) {
 
 ChartBars CountBars(const NumberCounts& counts, int min, long long num, long long den) {
   ChartBars bars{};
-  for (int n = 1; n <= 39; ++n) {
+  for (int n = 1; n <= kNumberCount; ++n) {
     const int count = counts[static_cast<std::size_t>(n)];
     bars[static_cast<std::size_t>(n)] =
         MakeBar(n, static_cast<int>((count - min) * num / den), count != min);
@@ -100,10 +102,24 @@ ChartBars CountBars(const NumberCounts& counts, int min, long long num, long lon
   return bars;
 }
 
+void ScaleCountChart(const NumberCounts& counts, int skip, int pixels, TickRule rule,
+                     CountChartScale& chart) {
+  const ValueRange<int> range = ScanCounts(counts, skip);
+  chart.max = range.max;
+  chart.min = range.min;
+  // Equal counts leave no range (a damaged table, or partners all drawn equally often): the
+  // scale takes it as 1 rather than divide by zero.
+  const ChartScale scale = WholePixelScale(pixels, chart.max, chart.min);
+  chart.scale = scale.scale;
+  chart.label_step = scale.label_step;
+  chart.ticks = ChartTicks(chart.min, chart.scale, 1, chart.label_step, rule);
+  chart.bars = CountBars(counts, chart.min, chart.scale, 1);
+}
+
 void DrawBars(Canvas& dc, const ChartBars& bars, const BarStyle& style, int skip) {
   const Pen bar_pen = SolidPen(3, style.color);
   const Pen leader_pen = DottedPen(1, colors::kMagenta);
-  for (int n = 39; n >= 1; --n) {
+  for (int n = kNumberCount; n >= 1; --n) {
     if (n == skip) continue;
     const ChartBar& bar = bars[static_cast<std::size_t>(n)];
     DrawLine(dc, {bar.x, kChartBaseY}, {bar.x, bar.top}, bar_pen);
@@ -121,41 +137,39 @@ void DrawNumberLabel(Canvas& dc, int n) {
   dc.TextOut(x, 376, std::string_view(text).substr(1), 1);
 }
 
-void DrawChartBase(Canvas& dc, Color labels, int marked, Color marked_color) {
+void DrawChartBase(Canvas& dc, Color labels) {
   DrawBox(dc, kWindowFrame, kChartFramePen);
   DrawLine(dc, kBaseLineFrom, kBaseLineTo, kChartAxisPen);
-  for (int n = 1; n <= 39; ++n) {
-    dc.SetTextColor(n == marked ? marked_color : labels);
-    DrawNumberLabel(dc, n);
-  }
+  dc.SetTextColor(labels);
+  for (int n = 1; n <= kNumberCount; ++n) DrawNumberLabel(dc, n);
   DrawLine(dc, kValueAxisTop, kValueAxisBottom, kChartAxisPen);
 }
 
+const DrawsWindow* RingWindowOf(int draws_to_test) {
+  const DrawsWindow* w = FindDrawsWindow(draws_to_test);
+  return w != nullptr && !w->since_first ? w : nullptr;
+}
+
 std::string PastDrawsTitle(int draws_to_test) {
-  switch (draws_to_test) {
-    case 1:
-      return "Past 208 Draws";
-    case 2:
-      return "Past 104 Draws";
-    case 3:
-      return "Past 52 Draws";
-    case 4:
-      return "Past 26 Draws";
-    case 5:
-      return "Past 13 Draws";
-    default:
-      return "";
-  }
+  const DrawsWindow* w = RingWindowOf(draws_to_test);
+  return w != nullptr ? w->title : "";
 }
 
 std::vector<ButtonSpec> DrawsWindowButtons() {
-  static_assert(kIdDrawsWindowLast - kIdDrawsWindowFirst == 4);
-  return {{kIdDrawsWindowFirst, "208 Draws", 7, 395, 104, 40},
-          {kIdDrawsWindowFirst + 1, "104 Draws", 111, 395, 104, 40},
-          {kIdDrawsWindowFirst + 2, "52 Draws", 215, 395, 104, 40},
-          {kIdDrawsWindowFirst + 3, "26 Draws", 319, 395, 104, 40},
-          {kIdDrawsWindowLast, "13 Draws", 423, 395, 104, 40},
-          {kIdFirstLevelExit, "Exit", 527, 395, 105, 40}};
+  // One row under the chart: the ring windows left to right, then Exit.
+  constexpr int kLeft = 7;
+  constexpr int kTop = 395;
+  constexpr int kWidth = 104;
+  constexpr int kHeight = 40;
+  constexpr int kExitWidth = 105;
+  std::vector<ButtonSpec> buttons;
+  int x = kLeft;
+  for (const DrawsWindow& w : RingDrawsWindows()) {
+    buttons.push_back({w.button_id, std::to_string(w.size) + " Draws", x, kTop, kWidth, kHeight});
+    x += kWidth;
+  }
+  buttons.push_back({kIdFirstLevelExit, "Exit", x, kTop, kExitWidth, kHeight});
+  return buttons;
 }
 
 }  // namespace lk

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "core/draw_store.h"
-#include "ui/canvas.h"
+#include "raster/canvas.h"
+#include "ui/draws_window.h"
 #include "ui/lottery_window.h"
 #include "views/window_frame.h"
 
@@ -25,10 +26,10 @@ inline constexpr int kChartBaseY = 355;   // the row the bars stand on
 inline constexpr int kTickLabelRise = 8;  // a tick's label sits this far above its mark
 
 // Counts of the numbers 1..39; [0] unused.
-using NumberCounts = std::array<int, 40>;
+using NumberCounts = PerNumber<int>;
 
-inline constexpr int kNewestRecentRow = 208;  // the last drawn row of RecentDraws
-inline constexpr int kEveryRow = -1;          // the `partner` that counts every row
+inline constexpr int kNewestRecentRow = kRingSlots;  // the last drawn row of RecentDraws
+inline constexpr int kEveryRow = -1;                 // the `partner` that counts every row
 
 // Adds one to counts[m] for each number m (1..39) of RecentDraws rows first..last; with a
 // `partner` other than kEveryRow only the rows holding it are counted. Entries outside 1..39
@@ -49,8 +50,8 @@ struct ValueRange {
 // The lowest and highest of values[1..39] but `skip`, starting from `start`: a value must pass
 // start.min downwards or start.max upwards to change it.
 template <typename T>
-ValueRange<T> ScanRange(const std::array<T, 40>& values, ValueRange<T> start, int skip = 0) {
-  for (int n = 1; n <= 39; ++n) {
+ValueRange<T> ScanRange(const PerNumber<T>& values, ValueRange<T> start, int skip = 0) {
+  for (int n = 1; n <= kNumberCount; ++n) {
     if (n == skip) continue;
     const T v = values[static_cast<std::size_t>(n)];
     if (v > start.max) start.max = v;
@@ -111,7 +112,7 @@ struct ChartBar {
   int top = 0;          // 355 - height, or 356 (a stub below the base line) for height 0
   bool leader = false;  // a dotted leader from the axis to the top
 };
-using ChartBars = std::array<ChartBar, 40>;  // [1..39]; [0] unused
+using ChartBars = PerNumber<ChartBar>;  // [1..39]; [0] unused
 
 // The bar of number n (1..39) at x = 15n + 39 with `height` pixels.
 ChartBar MakeBar(int n, int height, bool leader);
@@ -119,6 +120,22 @@ ChartBar MakeBar(int n, int height, bool leader);
 // The bars of counts over `min`, Trunc((count - min) * num / den) pixels high, with a leader
 // where the count is not `min`. num and den are positive.
 ChartBars CountBars(const NumberCounts& counts, int min, long long num, long long den);
+
+// What a count chart standing on its lowest count shows: the range of the counts, a whole
+// number of pixels per count, the value axis and the bars.
+struct CountChartScale {
+  int max = 1;
+  int min = 32000;
+  int scale = 1;                 // pixels per count, at least 1
+  int label_step = 1;            // a tick is labelled when its count is a multiple of this
+  std::vector<ChartTick> ticks;  // the value axis, in drawing order
+  ChartBars bars{};              // [1..39]
+};
+
+// Fills `chart` for counts[1..39] but `skip`: their range from ScanCounts, WholePixelScale over
+// `pixels`, the ticks under `rule` and the bars over the lowest count.
+void ScaleCountChart(const NumberCounts& counts, int skip, int pixels, TickRule rule,
+                     CountChartScale& chart);
 
 // How a chart draws its bars and their leaders.
 struct BarStyle {
@@ -135,12 +152,16 @@ void DrawBars(Canvas& dc, const ChartBars& bars, const BarStyle& style, int skip
 // in the current text colour.
 void DrawNumberLabel(Canvas& dc, int n);
 
-// The frame box (wiping the view), the base line, the number labels in `labels` (number
-// `marked` in `marked_color`) and the value axis, in that drawing order.
-void DrawChartBase(Canvas& dc, Color labels, int marked = 0, Color marked_color = colors::kYellow);
+// The frame box (wiping the view), the base line, the number labels in `labels` and the value
+// axis, in that drawing order.
+void DrawChartBase(Canvas& dc, Color labels);
 
-// The title of a draws window, "Past 208 Draws" .. "Past 13 Draws"; empty outside 1..5.
+// The title of a ring draws window, "Past 208 Draws" .. "Past 13 Draws"; empty for any other
+// selector.
 std::string PastDrawsTitle(int draws_to_test);
+
+// The ring window `draws_to_test` names, or null for since the first draw or no window.
+const DrawsWindow* RingWindowOf(int draws_to_test);
 
 // The five draws-window buttons "208 Draws" .. "13 Draws" (717..721) and "Exit" under the chart.
 std::vector<ButtonSpec> DrawsWindowButtons();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "raster/primitives.h"
 #include "ui/command_ids.h"
 #include "views/window_frame.h"
 
@@ -54,9 +55,9 @@ constexpr Point kNumberTextAt{6, 10};   // from the box's corner
 
 constexpr int NumberBoxX(int k) { return kNumberBoxLeft + kNumberBoxPitch * k; }
 
-std::array<int, 5> NumbersOf(const DrawRecord& record) {
-  std::array<int, 5> out{};
-  for (int j = 1; j <= 5; ++j) out[static_cast<std::size_t>(j - 1)] = record.At(j);
+Ticket NumbersOf(const DrawRecord& record) {
+  Ticket out{};
+  for (int j = 1; j <= kNumbersPerDraw; ++j) out[static_cast<std::size_t>(j - 1)] = record.At(j);
   return out;
 }
 
@@ -86,19 +87,11 @@ CalendarResult ComputeCalendar(const DrawStore& store, const RecentDrawTable& re
 }
 
 PlacedText CalendarPrompt(AppState state) {
-  switch (state) {
-    case AppState::kChartSelect:
-    case AppState::kFrequencyChart:
-      return {"Select End-Date for the Chart using Calendar", 330, 276};
-    case AppState::kEntrySelect:
-    case AppState::kEntry:
-      return {"Please use Calendar to Select the Date", 350, 276};
-    case AppState::kGraphSelect:
-    case AppState::kTrendGraph:
-      return {"Select Start-Date for the Graph using Calendar", 324, 276};
-    default:
-      return {};
-  }
+  // A second-level window keeps the prompt of the selection window below it.
+  const WindowRow& own = WindowOf(state);
+  const WindowRow& row = IsSecondLevel(state) ? WindowOf(own.opened_from) : own;
+  if (row.prompt.text == nullptr) return {};
+  return {row.prompt.text, row.prompt.x, row.prompt.y};
 }
 
 std::optional<CivilDate> CalendarDayAt(const CalendarResult& r, int x, int y) {
@@ -131,7 +124,7 @@ void CalendarFrame(Canvas& dc, AppState state) {
     DrawLine(dc, {GridX(i), side ? kGridTop : kInnerLineTop},
              {GridX(i), side ? kSideLineBottom : kInnerLineBottom}, line);
   }
-  for (int k = 0; k < 5; ++k) {
+  for (int k = 0; k < kNumbersPerDraw; ++k) {
     const Point at{NumberBoxX(k), kNumberBoxTop};
     DrawFrame(dc, at, {at.x + kNumberBoxFar.x, at.y + kNumberBoxFar.y}, panel);
   }
@@ -166,7 +159,7 @@ void CalendarRedraw(Canvas& dc, const CalendarResult& r) {
   }
 
   dc.SetTextColor(colors::kBlue);
-  for (int k = 0; k < 5; ++k) {
+  for (int k = 0; k < kNumbersPerDraw; ++k) {
     const std::string field =
         std::string(" ").append(NumText(r.numbers[static_cast<std::size_t>(k)], 2)).append(" ");
     dc.TextOut(NumberBoxX(k) + kNumberTextAt.x, kNumberBoxTop + kNumberTextAt.y, field);
@@ -179,15 +172,15 @@ DateSelectWindow::DateSelectWindow(WindowContext& context, LotteryWindow* parent
   const bool entry = kind == CursorKind::kEntry;
   AddButton({kIdOpenSecondLevel, action_text, 318, 310, 310, 60});
   AddButton({kIdFirstLevelExit, "Exit", 318, 370, 310, 60});
-  AddButton({kDrawBack, "1 Draw Back", 10, 310, 150, 40});
-  AddButton({kEightBack, "8 Draws Back", 10, 350, 150, 40});
-  if (!entry) AddButton({kFirstEntered, "First Entered Draw", 10, 390, 150, 40});
-  AddButton({kDrawAhead, "1 Draw Ahead", 160, 310, 150, 40});
-  AddButton({kEightAhead, "8 Draws Ahead", 160, 350, 150, 40});
+  AddButton({kIdDrawBack, "1 Draw Back", 10, 310, 150, 40});
+  AddButton({kIdEightBack, "8 Draws Back", 10, 350, 150, 40});
+  if (!entry) AddButton({kIdFirstEntered, "First Entered Draw", 10, 390, 150, 40});
+  AddButton({kIdDrawAhead, "1 Draw Ahead", 160, 310, 150, 40});
+  AddButton({kIdEightAhead, "8 Draws Ahead", 160, 350, 150, 40});
   if (entry) {
-    AddButton({kLastEntered, "Last Entered Draw", 10, 390, 300, 40});
+    AddButton({kIdLastEntered, "Last Entered Draw", 10, 390, 300, 40});
   } else {
-    AddButton({kLastEntered, "Last Entered Draw", 160, 390, 150, 40});
+    AddButton({kIdLastEntered, "Last Entered Draw", 160, 390, 150, 40});
   }
 }
 
@@ -198,7 +191,7 @@ void DateSelectWindow::RunCalendarRedraw(Canvas& dc) {
 
 void DateSelectWindow::Paint(Canvas& dc) {
   dc.SetBkColor(colors::kLightGrey);
-  // The kept frame is told apart by the state number.
+  // The frame differs from window to window only by the state: it is the part's argument.
   dc.DrawFixedPart(
       [](Canvas& frame, int state) { CalendarFrame(frame, static_cast<AppState>(state)); },
       static_cast<int>(State().AppState));
@@ -220,7 +213,7 @@ void DateSelectWindow::OnLeftButtonDown(int x, int y) {
   const std::optional<CivilDate> day = CalendarDayAt(shown, x, y);
   if (!day) return;
   if (!MoveDateCursorToDay(state.cursor, kind_, DrawCalendar(state.store), *day)) return;
-  Context().SendToMainWindow(cm_CalendarUpdate);
+  Context().SendToTopmost(cm_CalendarUpdate);
 }
 
 ChartSelectWindow::ChartSelectWindow(WindowContext& context, LotteryWindow* parent)

@@ -9,21 +9,22 @@
 #include "core/date_cursor.h"
 #include "core/draw_calendar.h"
 #include "core/draw_store.h"
-#include "ui/canvas.h"
+#include "core/random_numbers.h"
+#include "raster/canvas.h"
 #include "ui/lottery_window.h"
 
 namespace lk {
 
 // What one calendar redraw shows: the draw under the cursor, its texts, its month and numbers.
 struct CalendarResult {
-  DrawDay date;                  // date of the selected draw
-  std::string day_field;         // the day as a two-character field, as the grid cells hold it
-  std::string DateText;          // short form of the date
-  std::string DateCountText;     // short form padded to 29, then the count of draws
-  std::string panel_text;        // short form widened to at least 50 characters
-  std::string month_header;      // month name and year widened to at least 30 characters
-  MonthGridCells cells;          // the 6 x 7 month grid
-  std::array<int, 5> numbers{};  // the panel numbers; zeros for a draw not entered
+  DrawDay date;               // date of the selected draw
+  std::string day_field;      // the day as a two-character field, as the grid cells hold it
+  std::string DateText;       // short form of the date
+  std::string DateCountText;  // short form padded to 29, then the count of draws
+  std::string panel_text;     // short form widened to at least 50 characters
+  std::string month_header;   // month name and year widened to at least 30 characters
+  MonthGridCells cells;       // the 6 x 7 month grid
+  Ticket numbers{};           // the panel numbers; zeros for a draw not entered
 };
 
 // The calendar of the draw under `cursor`: the entry kind shows the `recent` row RingCursor,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/draw_calendar.h"
+#include "raster/primitives.h"
 #include "ui/command_ids.h"
 #include "views/window_frame.h"
 
@@ -58,7 +59,9 @@ int EntryPressNumber(int pick_x, int pick_y) {
   // left of or above the grid still lands in column or row 0.
   const int c = (pick_x - kGridLeft) / kCellWidth;
   const int r = (pick_y - kGridTop) / kCellHeight;
-  if (c < 0 || c >= kGridColumns || r < 0 || r >= kGridRows || kGridRows * c + r >= 39) return 0;
+  if (c < 0 || c >= kGridColumns || r < 0 || r >= kGridRows || kGridRows * c + r >= kNumberCount) {
+    return 0;
+  }
   return kGridRows * c + r + 1;
 }
 
@@ -74,27 +77,27 @@ EntryResult ComputeEntry(const EntryBoxes& boxes, int pick_x, int pick_y) {
   EntryBoxes& b = r.numbers;
   if (const int n = EntryPressNumber(pick_x, pick_y); n != 0) {
     int held = 0;
-    for (int i = 1; i <= 5 && held == 0; ++i)
+    for (int i = 1; i <= kNumbersPerDraw && held == 0; ++i)
       if (b[static_cast<std::size_t>(i)] == n) held = i;
     if (held != 0) {
       b[static_cast<std::size_t>(held)] = 0;
       r.erased = n;
     } else {
       // No empty box: the number is not taken; one has to be deselected first.
-      for (int i = 1; i <= 5; ++i) {
+      for (int i = 1; i <= kNumbersPerDraw; ++i) {
         if (b[static_cast<std::size_t>(i)] == 0) {
           b[static_cast<std::size_t>(i)] = n;
           break;
         }
       }
     }
-    for (std::size_t i = 1; i <= 4; ++i) {
-      for (std::size_t j = i + 1; j <= 5; ++j)
+    for (std::size_t i = 1; i < static_cast<std::size_t>(kNumbersPerDraw); ++i) {
+      for (std::size_t j = i + 1; j <= static_cast<std::size_t>(kNumbersPerDraw); ++j)
         if (b[i] > b[j]) std::swap(b[i], b[j]);
     }
   }
   r.EntryInvalid = 0;
-  for (int i = 1; i <= 5; ++i)
+  for (int i = 1; i <= kNumbersPerDraw; ++i)
     if (b[static_cast<std::size_t>(i)] == 0) r.EntryInvalid = 1;
   return r;
 }
@@ -110,7 +113,7 @@ void PaintEntryStatic(Canvas& dc, const std::string& date_text) {
   dc.TextOut(41, 7, "Enter New Data for:");
   dc.SetTextColor(colors::kYellow);
   dc.TextOut(80, 33, date_text);
-  for (int i = 1; i <= 5; ++i) {
+  for (int i = 1; i <= kNumbersPerDraw; ++i) {
     DrawBox(dc, {kBoxPitch * i, kBoxTop, kBoxPitch * i + kBoxWidth, kBoxBottom},
             SolidPen(3, colors::kRed));
   }
@@ -118,7 +121,7 @@ void PaintEntryStatic(Canvas& dc, const std::string& date_text) {
   for (int r = 0; r < kGridRows; ++r) {
     for (int c = 0; c < kGridColumns; ++c) {
       const int n = kGridRows * c + r + 1;
-      if (n > 39) continue;
+      if (n > kNumberCount) continue;
       const Point at = CellCorner(n);
       DrawFrame(dc, {at.x + kCellFrameFrom.x, at.y + kCellFrameFrom.y},
                 {at.x + kCellFrameTo.x, at.y + kCellFrameTo.y}, SolidPen(3, colors::kNavy));
@@ -131,11 +134,11 @@ void PaintEntry(Canvas& dc, const EntryResult& r) {
   dc.SetBkColor(colors::kLightGrey);
   if (r.erased != 0) DrawMark(dc, r.erased, colors::kLightGrey);
   dc.SetTextColor(colors::kBlue);
-  for (int i = 1; i <= 5; ++i) {
+  for (int i = 1; i <= kNumbersPerDraw; ++i) {
     dc.TextOut(kBoxPitch * i + kBoxTextOffset.x, kBoxTextOffset.y,
                EntryBoxText(r.numbers[static_cast<std::size_t>(i)]), 4);
   }
-  for (int i = 1; i <= 5; ++i) {
+  for (int i = 1; i <= kNumbersPerDraw; ++i) {
     const int v = r.numbers[static_cast<std::size_t>(i)];
     if (v > 0) DrawMark(dc, v, colors::kRed);
   }
@@ -159,7 +162,8 @@ EntryWindow::EntryWindow(WindowContext& context, LotteryWindow* parent)
   const DrawRecord draw = row >= 1 && row <= kNewDrawRow
                               ? State().RecentDraws[static_cast<std::size_t>(row)]
                               : DrawRecord{};
-  for (int j = 1; j <= 5; ++j) State().EntryNumbers[static_cast<std::size_t>(j)] = draw.At(j);
+  for (int j = 1; j <= kNumbersPerDraw; ++j)
+    State().EntryNumbers[static_cast<std::size_t>(j)] = draw.At(j);
   State().EntryInvalid = ComputeEntry(State().EntryNumbers, kNoPress, 0).EntryInvalid;
 }
 
@@ -173,7 +177,7 @@ void EntryWindow::Paint(Canvas& dc) {
 void EntryWindow::OnLeftButtonDown(int x, int y) {
   State().PickX = x;
   State().PickY = y;
-  if (IsEntryPressArea(x, y)) Context().SendToMainWindow(cm_EntryUpdate);
+  if (IsEntryPressArea(x, y)) Context().SendToTopmost(cm_EntryUpdate);
 }
 
 void EntryWindow::InternalRedraw(int command) {

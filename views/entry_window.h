@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/draw_store.h"
-#include "ui/canvas.h"
+#include "raster/canvas.h"
 #include "ui/entered_draw.h"
 #include "ui/lottery_window.h"
 #include "ui/program_state.h"

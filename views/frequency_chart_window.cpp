@@ -33,8 +33,8 @@ void PaintFrequencyChartBase(Canvas& dc, int /*unused*/) {
 
 FrequencyChartResult ComputeFrequencyChart(const DrawStore& store, int selected_draw) {
   FrequencyChartResult r;
-  CountArchiveNumbers(store, selected_draw, r.NumberCounts);
-  const ValueRange<int> range = ScanCounts(r.NumberCounts);
+  CountArchiveNumbers(store, selected_draw, r.counts);
+  const ValueRange<int> range = ScanCounts(r.counts);
   r.CountMax = range.max;
   r.CountMin = range.min;
   // Equal counts leave no range: scale as if it were one count.
@@ -50,7 +50,7 @@ FrequencyChartResult ComputeFrequencyChart(const DrawStore& store, int selected_
   r.Scale = static_cast<double>(num) / static_cast<double>(den);
   r.LabelStep = static_cast<int>(16 * den / num) + 1;
   r.ticks = ChartTicks(r.CountMin, num, den, r.LabelStep, kTickRule);
-  r.bars = CountBars(r.NumberCounts, r.CountMin, num, den);
+  r.bars = CountBars(r.counts, r.CountMin, num, den);
   return r;
 }
 
@@ -58,7 +58,7 @@ void PaintFrequencyChart(Canvas& dc, const FrequencyChartResult& r,
                          const std::string& date_count_text, const std::string& first_date_text) {
   dc.SetBkColor(colors::kLightGrey);
   dc.DrawFixedPart(PaintFrequencyChartBase, 0);
-  // The dates belong to the history shown, so they are not part of the kept frame.
+  // The dates belong to the history shown, so they are not part of the fixed frame.
   dc.SetTextColor(colors::kBlue);
   dc.TextOut(kFromDateAt.x, kFromDateAt.y, first_date_text);
   dc.TextOut(kToDateAt.x, kToDateAt.y, date_count_text);

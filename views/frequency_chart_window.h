@@ -9,14 +9,14 @@
 
 #include "core/draw_calendar.h"
 #include "core/draw_store.h"
-#include "ui/canvas.h"
+#include "raster/canvas.h"
 #include "ui/lottery_window.h"
 #include "views/count_chart.h"
 
 namespace lk {
 
 struct FrequencyChartResult {
-  std::array<int, 40> NumberCounts{};  // index 1..39
+  NumberCounts counts{};  // index 1..39
   int CountMax = 1;
   int CountMin = 32000;
   double Scale = 0.0;  // pixels per count, at least 0.1

@@ -17,18 +17,10 @@ inline constexpr BarStyle kBarStyle{colors::kPurple, 41, 0};
 FrequencyResult ComputeFrequency(const RecentDrawTable& recent, int draws_to_test) {
   FrequencyResult r;
   r.draws_to_test = draws_to_test;
-  if (draws_to_test >= 1 && draws_to_test <= 5) {
-    CountRecentNumbers(recent, WindowStarts[draws_to_test], kNewestRecentRow, kEveryRow, r.count);
+  if (const DrawsWindow* w = RingWindowOf(draws_to_test)) {
+    CountRecentNumbers(recent, w->start_row, kNewestRecentRow, kEveryRow, r.count);
   }
-  const ValueRange<int> range = ScanCounts(r.count);
-  r.CountMax = range.max;
-  r.CountMin = range.min;
-  // Equal counts cannot come from whole draws, but a damaged table must not divide by zero.
-  const ChartScale scale = WholePixelScale(kScalePixels, r.CountMax, r.CountMin);
-  r.scale = scale.scale;
-  r.label_step = scale.label_step;
-  r.ticks = ChartTicks(r.CountMin, r.scale, 1, r.label_step, kTickRule);
-  r.bars = CountBars(r.count, r.CountMin, r.scale, 1);
+  ScaleCountChart(r.count, 0, kScalePixels, kTickRule, r);
   return r;
 }
 
@@ -39,14 +31,14 @@ void PaintFrequency(Canvas& dc, const FrequencyResult& r) {
   const std::string title = PastDrawsTitle(r.draws_to_test);
   if (!title.empty()) dc.TextOut(kTitleAt.x, kTitleAt.y, title);
   dc.SetTextColor(colors::kNavy);
-  DrawTicks(dc, r.ticks, r.CountMin, kTickStyle);
+  DrawTicks(dc, r.ticks, r.min, kTickStyle);
   DrawBars(dc, r.bars, kBarStyle);
 }
 
 FrequencyWindow::FrequencyWindow(WindowContext& context, LotteryWindow* parent)
     : LotteryWindow(context, parent, AppState::kFrequency) {
-  for (ButtonSpec& button : DrawsWindowButtons()) AddButton(std::move(button));
-  State().DrawsToTest = 1;
+  AddButtons(DrawsWindowButtons());
+  State().DrawsToTest = kOpeningDrawsWindow;
 }
 
 void FrequencyWindow::Paint(Canvas& dc) {

@@ -8,26 +8,21 @@
 #include <vector>
 
 #include "core/draw_store.h"
-#include "ui/canvas.h"
+#include "raster/canvas.h"
 #include "ui/lottery_window.h"
 #include "views/count_chart.h"
 
 namespace lk {
 
 // The counts of one draws window and the chart's vertical scale.
-struct FrequencyResult {
+// max and min are the highest and lowest count, CountMax and CountMin.
+struct FrequencyResult : CountChartScale {
   int draws_to_test = 0;
-  std::array<int, 40> count{};  // [1..39]; [0] unused
-  int CountMax = 1;
-  int CountMin = 32000;
-  int scale = 1;                 // pixels per count, at least 1
-  int label_step = 1;            // a tick is labelled when its count is a multiple of this
-  std::vector<ChartTick> ticks;  // the value axis, in drawing order
-  ChartBars bars{};              // [1..39]
+  NumberCounts count{};  // [1..39]; [0] unused
 };
 
-// Counts the numbers of RecentDraws rows WindowStarts[draws_to_test]..208; a selector outside
-// 1..5 counts no draw. Entries outside 1..39 are not counted.
+// Counts the numbers of the RecentDraws rows of ring window `draws_to_test`; any other
+// selector counts no draw. Entries outside 1..39 are not counted.
 FrequencyResult ComputeFrequency(const RecentDrawTable& recent, int draws_to_test);
 
 // Draws the whole view (frame, axes, labels, title, scale, bars) for `r`.

@@ -1,6 +1,8 @@
 #include "views/overdue_window.h"
 
 #include <cmath>
+#include <cstddef>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -27,12 +29,16 @@ void PaintOverdueBase(Canvas& dc, int /*unused*/) {
 
 OverdueResult ComputeOverdue(const RecentDrawTable& recent) {
   OverdueResult r;
-  const double k_share = 1.0 / 195;
-  for (int w = 1; w <= 5; ++w) {
+  const double k_share = 1.0 / (kNumbersPerDraw * kNumberCount);
+  // The age blocks: each ring window's rows up to where the next, newer one starts.
+  const std::span<const DrawsWindow> windows = DrawsWindows();
+  for (std::size_t k = 0; k + 1 < windows.size(); ++k) {
+    const int w = windows[k].selector;
     NumberCounts count{};
-    CountRecentNumbers(recent, WindowStarts[w], WindowStarts[w + 1] - 1, kEveryRow, count);
-    const double d = HalfWindows[w];
-    for (int n = 1; n <= 39; ++n) {
+    CountRecentNumbers(recent, windows[k].start_row, windows[k + 1].start_row - 1, kEveryRow,
+                       count);
+    const double d = windows[k].half;
+    for (int n = 1; n <= kNumberCount; ++n) {
       r.OverdueRatings[n] = r.OverdueRatings[n] - w * ((count[n] / d) - k_share);
     }
   }
@@ -41,7 +47,7 @@ OverdueResult ComputeOverdue(const RecentDrawTable& recent) {
   r.max = range.max;
   if (r.min < 0) {
     r.max = r.max - r.min;
-    for (int n = 1; n <= 39; ++n) r.OverdueRatings[n] = r.OverdueRatings[n] - r.min;
+    for (int n = 1; n <= kNumberCount; ++n) r.OverdueRatings[n] = r.OverdueRatings[n] - r.min;
     r.min = 0;
   }
   const double spread = r.max - r.min;
@@ -53,7 +59,7 @@ OverdueResult ComputeOverdue(const RecentDrawTable& recent) {
   }
   if (r.scale == 0) r.scale = 1;
   r.bar_factor = r.scale * 0.25;
-  for (int n = 1; n <= 39; ++n) {
+  for (int n = 1; n <= kNumberCount; ++n) {
     r.height[n] = 4 * static_cast<int>(r.OverdueRatings[n] * r.bar_factor);
     r.bars[n] = MakeBar(n, r.height[n], r.height[n] > 0);
   }
@@ -69,7 +75,7 @@ void PaintOverdue(Canvas& dc, const OverdueResult& r) {
 OverdueWindow::OverdueWindow(WindowContext& context, LotteryWindow* parent)
     : LotteryWindow(context, parent, AppState::kOverdue) {
   AddButton({kIdFirstLevelExit, "Exit", 7, 395, 625, 40});
-  State().DrawsToTest = 1;
+  State().DrawsToTest = kOpeningDrawsWindow;
 }
 
 void OverdueWindow::Paint(Canvas& dc) { PaintOverdue(dc, ComputeOverdue(State().RecentDraws)); }

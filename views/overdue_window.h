@@ -8,20 +8,20 @@
 #include <string>
 
 #include "core/draw_store.h"
-#include "ui/canvas.h"
+#include "raster/canvas.h"
 #include "ui/lottery_window.h"
 #include "views/count_chart.h"
 
 namespace lk {
 
 struct OverdueResult {
-  std::array<double, 40> OverdueRatings{};  // [1..39], after the shift: the hottest rates 0
+  PerNumber<double> OverdueRatings{};  // [1..39], after the shift: the hottest rates 0
   double min = 0;
   double max = -200;
   int scale = 1;  // pixels per rating unit, at least 1
   double bar_factor = 0.25;
-  std::array<int, 40> height{};  // [1..39] bar heights in pixels, multiples of 4
-  ChartBars bars{};              // [1..39], a leader over every bar above the base line
+  PerNumber<int> height{};  // [1..39] bar heights in pixels, multiples of 4
+  ChartBars bars{};         // [1..39], a leader over every bar above the base line
 };
 
 // Rates the numbers of RecentDraws rows 1..208. Entries outside 1..39 are not counted.

@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "raster/primitives.h"
 #include "ui/command_ids.h"
+#include "ui/draws_window.h"
 #include "views/window_frame.h"
 
 namespace lk {
@@ -41,9 +43,9 @@ PatternsResult ComputePatterns(const RecentDrawTable& recent, int tested_number)
   // Three characters whatever the width, so the trailing space covers a former second digit.
   r.number_text = tested_number < 10 ? " " + std::to_string(tested_number) + " "
                                      : std::to_string(tested_number) + " ";
-  r.marks.reserve(kRingSlots * 5);
+  r.marks.reserve(static_cast<std::size_t>(kRingSlots) * kNumbersPerDraw);
   for (int i = 1; i <= kRingSlots; ++i) {
-    for (int j = 1; j <= 5; ++j) {
+    for (int j = 1; j <= kNumbersPerDraw; ++j) {
       const int n = recent[static_cast<std::size_t>(i)].At(j);
       r.marks.push_back({i, n, n == tested_number});
     }
@@ -80,7 +82,7 @@ void PaintPatterns(Canvas& dc, const PatternsResult& r) {
 PatternsWindow::PatternsWindow(WindowContext& context, LotteryWindow* parent)
     : LotteryWindow(context, parent, AppState::kPatterns) {
   AddButton({kIdFirstLevelExit, "Exit", 7, 395, 625, 40});
-  State().DrawsToTest = 1;
+  State().DrawsToTest = kOpeningDrawsWindow;
   State().PickY = -1;
 }
 
@@ -91,8 +93,10 @@ void PatternsWindow::Paint(Canvas& dc) {
 
 void PatternsWindow::OnLeftButtonDown(int /*x*/, int y) {
   if (y < kPatternsPickTop || y > kPatternsPickBottom) return;
-  State().PickY = y;
-  Context().SendToMainWindow(cm_PatternsUpdate);
+  // Applied here, as the Conjunction click is, so that every paint only reads the number.
+  int pick_y = y;
+  ApplyPatternsPick(State().TestedNumber, pick_y);
+  Context().SendToTopmost(cm_PatternsUpdate);
 }
 
 void PatternsWindow::InternalRedraw(int command) {
@@ -103,8 +107,7 @@ void PatternsWindow::InternalRedraw(int command) {
 }
 
 void PatternsWindow::PatternsRedraw(Canvas& dc) {
-  ProgramState& state = State();
-  ApplyPatternsPick(state.TestedNumber, state.PickY);
+  const ProgramState& state = State();
   PaintPatterns(dc, ComputePatterns(state.RecentDraws, state.TestedNumber));
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/draw_store.h"
-#include "ui/canvas.h"
+#include "raster/canvas.h"
 #include "ui/lottery_window.h"
 
 namespace lk {
@@ -16,7 +16,7 @@ namespace lk {
 // marks of number n are drawn in the same row, so a press picks the row it lands on.
 inline constexpr int kPatternsPickTop = 34;
 inline constexpr int kPatternsRowHeight = 8;
-inline constexpr int kPatternsPickBottom = kPatternsPickTop + 39 * kPatternsRowHeight - 1;
+inline constexpr int kPatternsPickBottom = kPatternsPickTop + kNumberCount * kPatternsRowHeight - 1;
 
 // The number whose row holds client y (kPatternsPickTop..kPatternsPickBottom): 1..39.
 int PatternsRowNumber(int y);
@@ -52,13 +52,14 @@ class PatternsWindow : public LotteryWindow {
   PatternsWindow(WindowContext& context, LotteryWindow* parent);
   // Static part, then PatternsRedraw on the same context.
   void Paint(Canvas& dc) override;
-  // A press in the grid band records its y and asks for cm_PatternsUpdate; others do nothing.
+  // A press in the grid band makes its row's number the tested one and asks for
+  // cm_PatternsUpdate; others do nothing.
   void OnLeftButtonDown(int x, int y) override;
-  // cm_PatternsUpdate: apply the pending press and redraw the grid outside a paint.
+  // cm_PatternsUpdate: redraw the grid outside a paint.
   void InternalRedraw(int command) override;
 
  private:
-  // Applies a pending press, then draws the dynamic part on `dc`.
+  // Draws the dynamic part for the tested number on `dc`.
   void PatternsRedraw(Canvas& dc);
 };
 

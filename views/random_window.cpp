@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "core/random_numbers.h"
+#include "raster/primitives.h"
 #include "ui/command_ids.h"
 #include "views/window_frame.h"
 
@@ -32,7 +33,7 @@ struct BoxColors {
   Color frame;
   Color digit;
 };
-constexpr std::array<BoxColors, 5> kBoxColors = {{
+constexpr std::array<BoxColors, kNumbersPerDraw> kBoxColors = {{
     {colors::kYellow, colors::kBlue},
     {colors::kGreen, colors::kOrange},
     {colors::kCyan, colors::kMagenta},
@@ -51,7 +52,7 @@ Rect BoxRect(int k) {
 // their own box, so drawing all boxes before any block changes no pixel.
 void PaintRandomBase(Canvas& dc, int /*unused*/) {
   DrawFrame(dc, kWindowFrameCorner, kWindowFrameFar, SolidPen(kWindowFrameWidth, colors::kMagenta));
-  for (int k = 0; k < 5; ++k) {
+  for (int k = 0; k < kNumbersPerDraw; ++k) {
     DrawBox(dc, BoxRect(k), SolidPen(5, kBoxColors[static_cast<std::size_t>(k)].frame));
   }
 }
@@ -72,9 +73,9 @@ bool DigitCell(int digit, int a, int b) {
   return RowPatterns[static_cast<std::size_t>(code)][static_cast<std::size_t>(b)];
 }
 
-RandomResult ComputeRandom(const std::array<int, 5>& numbers) {
+RandomResult ComputeRandom(const Ticket& numbers) {
   RandomResult r;
-  for (int k = 0; k < 5; ++k) {
+  for (int k = 0; k < kNumbersPerDraw; ++k) {
     RandomBox& box = r.boxes[static_cast<std::size_t>(k)];
     const int v = numbers[static_cast<std::size_t>(k)];
     box.box = BoxRect(k);
@@ -85,6 +86,7 @@ RandomResult ComputeRandom(const std::array<int, 5>& numbers) {
     box.digit_color = kBoxColors[static_cast<std::size_t>(k)].digit;
     const int tens = v / 10;
     const int units = v % 10;
+    box.blocks.reserve(2 * 7 * 3);  // two glyphs of 7 x 3 cells at most
     // No leading zero: a one-digit number leaves the left half empty.
     if (tens > 0) AddGlyph(box.blocks, tens, {left + kTensDx, top + kGlyphDy});
     AddGlyph(box.blocks, units, {left + kUnitsDx, top + kGlyphDy});
@@ -97,12 +99,10 @@ void PaintRandom(Canvas& dc, const RandomResult& r) {
   // The grey fill of the boxes wipes the digits of the previous set.
   dc.DrawFixedPart(PaintRandomBase, 0);
   for (const RandomBox& box : r.boxes) {
-    // A block's one-pixel columns, kBlockFrom..kBlockTo, side by side make one rectangle; the
-    // pen ends where the last column's line ends.
+    // A block's one-pixel columns, kBlockFrom..kBlockTo, side by side make one rectangle.
     for (const Point& block : box.blocks) {
       dc.FillRect({block.x + kBlockFrom, block.y, block.x + kBlockTo + 1, block.y + kBlockHeight},
                   box.digit_color);
-      dc.MoveTo(block.x + kBlockTo, block.y + kBlockHeight);
     }
   }
 }

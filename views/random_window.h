@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/canvas.h"
-#include "ui/geometry.h"
+#include "core/random_numbers.h"
+#include "raster/canvas.h"
+#include "raster/geometry.h"
 #include "ui/lottery_window.h"
 
 namespace lk {
@@ -52,11 +53,11 @@ struct RandomBox {
 
 // The picture of one set.
 struct RandomResult {
-  std::array<RandomBox, 5> boxes;  // left to right
+  std::array<RandomBox, kNumbersPerDraw> boxes;  // left to right
 };
 
 // The five boxes of `numbers` in the order given (the paint sorts first).
-RandomResult ComputeRandom(const std::array<int, 5>& numbers);
+RandomResult ComputeRandom(const Ticket& numbers);
 
 // Magenta frame, the five boxes where ComputeRandom puts them, then each box's digit blocks in
 // its digit colour; the selected pen is left as it was.

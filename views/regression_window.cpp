@@ -7,7 +7,9 @@
 #include <string_view>
 #include <utility>
 
-#include "views/frequency_window.h"
+#include "raster/primitives.h"
+#include "ui/draws_window.h"
+#include "views/number_buttons.h"
 #include "views/window_frame.h"
 
 namespace lk {
@@ -62,43 +64,44 @@ std::string Widened(std::string text, int min_length) {
   return text;
 }
 
-WindowFit FitWindow(const std::array<int, 209>& flags, int w) {
+WindowFit FitWindow(const std::array<int, kRingSlots + 1>& flags, const DrawsWindow& window) {
+  const int w = window.selector;
   WindowFit f;
-  f.s = WindowStarts[w];
-  f.n = WindowSizes[w];
-  const int s = f.s;
-  const int n = f.n;
+  f.first_row = window.start_row;
+  f.size = window.size;
+  const int s = f.first_row;
+  const int n = f.size;
 
   double sum_k = 0;
   for (int k = 1; k <= n; ++k) sum_k += k;
   f.x_mean = sum_k / n;
   double sum_y = 0;
-  for (int i = s; i <= 208; ++i) sum_y += flags[i];
+  for (int i = s; i <= kRingSlots; ++i) sum_y += flags[i];
   f.y_mean = sum_y / n;
 
-  for (int i = s; i <= 208; ++i) {
+  for (int i = s; i <= kRingSlots; ++i) {
     const double k = i - s + 1;
     const double y = flags[i];
     f.Sxy = f.Sxy + (k - f.x_mean) * (y - f.y_mean);
     f.Sxx = f.Sxx + (k - f.x_mean) * (k - f.x_mean);
     f.Syy = f.Syy + (y - f.y_mean) * (y - f.y_mean);
   }
-  f.b = f.Sxy / f.Sxx;
-  f.a = f.y_mean - f.b * f.x_mean;
+  f.slope = f.Sxy / f.Sxx;
+  f.intercept = f.y_mean - f.slope * f.x_mean;
   f.covariance = f.Sxy / n;
   f.sx = std::sqrt(f.Sxx / n);
   f.sy = std::sqrt(f.Syy / n);
   if (f.sx != 0 && f.sy != 0) {
-    f.r_defined = true;
-    f.r = (f.covariance / f.sx) / f.sy;
-    f.correlation_text = RealText(f.r, 4);
-    f.percent_text = RealText((f.r * f.r) * 100, 3);
+    f.has_correlation = true;
+    f.correlation = (f.covariance / f.sx) / f.sy;
+    f.correlation_text = RealText(f.correlation, 4);
+    f.percent_text = RealText((f.correlation * f.correlation) * 100, 3);
   } else {
     f.correlation_text = "--.---";
     f.percent_text = "--.---";
   }
-  f.E = n * f.b + f.a;
-  f.factor = ((f.E - f.a) / n) * 1000;
+  f.fitted_newest = n * f.slope + f.intercept;
+  f.factor = ((f.fitted_newest - f.intercept) / n) * 1000;
   f.factor_text = RealText(f.factor, 2);
   f.frequency = f.y_mean * 100;
   f.frequency_text = RealText(f.frequency, 2);
@@ -111,8 +114,8 @@ WindowFit FitWindow(const std::array<int, 209>& flags, int w) {
   f.percent_field = FixedField(std::move(braced), 0, 9);
   f.frequency_field = FixedField(Widened(f.frequency_text, 5) + "%", 0, 6);
 
-  const int y0 = TruncToInt(f.a * kFitScale);
-  const int y_end = TruncToInt(f.E * kFitScale);
+  const int y0 = TruncToInt(f.intercept * kFitScale);
+  const int y_end = TruncToInt(f.fitted_newest * kFitScale);
   const int base = kBaseY - kFitRise * (w + 1);
   f.line_from = {DrawX(s), base + (y_end - y0)};
   f.line_to = {kFitRightX, base};
@@ -164,8 +167,8 @@ std::string FixedField(std::string text, int min_length, int count) {
 RegressionResult ComputeRegression(const RecentDrawTable& recent, int tested_number) {
   RegressionResult r;
   r.tested_number = tested_number;
-  for (int i = 1; i <= 208; ++i) r.DrawnFlags[i] = recent[i].Contains(tested_number) ? 1 : 0;
-  for (int w = 1; w <= 5; ++w) r.fits[w] = FitWindow(r.DrawnFlags, w);
+  for (int i = 1; i <= kRingSlots; ++i) r.DrawnFlags[i] = recent[i].Contains(tested_number) ? 1 : 0;
+  for (const DrawsWindow& w : RingDrawsWindows()) r.fits[w.selector] = FitWindow(r.DrawnFlags, w);
   return r;
 }
 
@@ -189,10 +192,8 @@ namespace {
 // The labels of each window's row, in the order the row draws them.
 constexpr std::array<std::string_view, 4> kRowLabelTexts = {
     "Cor=", "Reg.Factor=", "Freq=", "{12.82%}"};
-constexpr std::array<int, 4> kRowLabelXs = {kCorrelationLabelX, kFactorLabelX, kFrequencyLabelX,
-                                            kExpectedX};
 
-// The frame, headings and the 208 draw ticks, then the titles and labels of the five rows.
+// The frame, headings and the 208 draw ticks.
 void PaintRegressionBase(Canvas& dc, int /*unused*/) {
   DrawBox(dc, kWindowFrame, SolidPen(kWindowFrameWidth, colors::kRed));
   dc.SetTextColor(colors::kDarkRed);
@@ -202,125 +203,51 @@ void PaintRegressionBase(Canvas& dc, int /*unused*/) {
   dc.TextOut(7, kCaptionY, "<-208 Draws Back");
   dc.TextOut(569, kCaptionY, "Present->");
   dc.TextOut(500, kHeadingY, "Tested Number:");
-  for (int i = 1; i <= 208; ++i) {
+  for (int i = 1; i <= kRingSlots; ++i) {
     DrawLine(dc, {DrawX(i), kTickTop}, {DrawX(i), kTickBottom}, SolidPen(2, colors::kNavy));
   }
-  for (int w = 1; w <= 5; ++w) {
-    dc.SetTextColor(RegressionColor(w));
-    dc.TextOut(kTitleX, RowY(w), PastDrawsTitle(w));
-    for (std::size_t k = 0; k < kRowLabelTexts.size(); ++k) {
-      dc.TextOut(kRowLabelXs[k], RowY(w), kRowLabelTexts[k]);
-    }
-  }
-}
-
-// The areas the paint has written so far after its fixed part. A label of the fixed part shows
-// as drawn in its place only where nothing written before it in the paint's order reaches its
-// cell; where something does, the label is drawn again over just that.
-class WrittenAreas {
- public:
-  void Add(const Rect& r) {
-    if (count_ < areas_.size()) {
-      areas_[count_++] = r;
-    } else {
-      // Out of room: one area over all of them.
-      areas_[0] = {0, 0, Canvas::kWidth, Canvas::kHeight};
-      count_ = 1;
-    }
-  }
-  // Calls redraw(part) for each part of `cell` that meets an area.
-  template <typename Redraw>
-  void EachMeeting(const Rect& cell, Redraw redraw) const {
-    for (std::size_t i = 0; i < count_; ++i) {
-      const Rect part = areas_[i].Intersected(cell);
-      if (!part.IsEmpty()) redraw(part);
-    }
-  }
-
- private:
-  std::array<Rect, 64> areas_{};
-  std::size_t count_ = 0;
-};
-
-// What a line with a pen `width` wide can reach between its end points.
-Rect LineReach(Point from, Point to, int width) {
-  const int low = width / 2;
-  return {std::min(from.x, to.x) - low, std::min(from.y, to.y) - low,
-          std::max(from.x, to.x) - low + width, std::max(from.y, to.y) - low + width};
 }
 
 }  // namespace
 
 void PaintRegression(Canvas& dc, const RegressionResult& r) {
-  WrittenAreas written;
-  // Text drawn after the fixed part: noted before it is drawn, as its cell is opaque.
-  auto text = [&dc, &written](int x, int y, std::string_view s, int count) {
-    written.Add(dc.TextCell(x, y, s, count));
-    dc.TextOut(x, y, s, count);
-  };
-  auto label = [&dc, &written](int x, int y, std::string_view s) {
-    const int count = static_cast<int>(s.size());
-    const Rect clip = dc.Clip();
-    // The parts are gathered first: what is redrawn is written too, for the labels after it.
-    std::array<Rect, 8> parts{};
-    std::size_t n = 0;
-    bool overflow = false;
-    written.EachMeeting(dc.TextCell(x, y, s, count).Intersected(clip), [&](const Rect& part) {
-      if (n < parts.size()) {
-        parts[n++] = part;
-      } else {
-        overflow = true;
-      }
-    });
-    if (overflow) {
-      parts[0] = dc.TextCell(x, y, s, count);
-      n = 1;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-      written.Add(parts[i]);
-      dc.SetClip(parts[i].Intersected(clip));
-      dc.TextOut(x, y, s, count);
-    }
-    dc.SetClip(clip);
-  };
   dc.SetBkColor(colors::kLightGrey);
   dc.DrawFixedPart(PaintRegressionBase, 0);
   dc.SetTextColor(colors::kYellow);
-  text(610, kHeadingY, NumText(r.tested_number, 2), 2);
+  dc.TextOut(610, kHeadingY, NumText(r.tested_number, 2), 2);
   constexpr int kBarPen = 2;
   // The bars are all of one pen and height: drawn together, a row at a time.
-  std::array<int, 208> bar_xs{};
+  std::array<int, kRingSlots> bar_xs{};
   int bars = 0;
-  for (int i = 1; i <= 208; ++i) {
+  for (int i = 1; i <= kRingSlots; ++i) {
     if (r.DrawnFlags[i] == 1) bar_xs[static_cast<std::size_t>(bars++)] = DrawX(i);
   }
   DrawVerticalLines(dc, bar_xs.data(), bars, kBaseY, kBarTopY, SolidPen(kBarPen, colors::kPurple));
-  if (bars > 0) written.Add(LineReach({DrawX(1), kBaseY}, {DrawX(208), kBarTopY}, kBarPen));
   constexpr int kFitPen = 3;
-  for (int w = 1; w <= 5; ++w) {
+  // Each row's labels are drawn in their place in the order: a fit line of a row above may
+  // cross the labels of a row below, and they cover it.
+  for (const DrawsWindow& window : RingDrawsWindows()) {
+    const int w = window.selector;
     const WindowFit& f = r.fits[w];
     const int y = RowY(w);
     dc.SetTextColor(RegressionColor(w));
-    label(kTitleX, y, PastDrawsTitle(w));
-    label(kCorrelationLabelX, y, kRowLabelTexts[0]);
-    text(kCorrelationX, y, f.correlation_field, 8);
-    text(kPercentX, y, f.percent_field, 9);
-    label(kFactorLabelX, y, kRowLabelTexts[1]);
-    text(kFactorX, y, f.factor_field, 7);
-    label(kFrequencyLabelX, y, kRowLabelTexts[2]);
-    text(kFrequencyX, y, f.frequency_field, 6);
-    label(kExpectedX, y, kRowLabelTexts[3]);
-    if (f.line_from != f.line_to) written.Add(LineReach(f.line_from, f.line_to, kFitPen));
+    dc.TextOut(kTitleX, y, window.title);
+    dc.TextOut(kCorrelationLabelX, y, kRowLabelTexts[0]);
+    dc.TextOut(kCorrelationX, y, f.correlation_field, 8);
+    dc.TextOut(kPercentX, y, f.percent_field, 9);
+    dc.TextOut(kFactorLabelX, y, kRowLabelTexts[1]);
+    dc.TextOut(kFactorX, y, f.factor_field, 7);
+    dc.TextOut(kFrequencyLabelX, y, kRowLabelTexts[2]);
+    dc.TextOut(kFrequencyX, y, f.frequency_field, 6);
+    dc.TextOut(kExpectedX, y, kRowLabelTexts[3]);
     DrawLine(dc, f.line_from, f.line_to, SolidPen(kFitPen, RegressionColor(w)));
   }
 }
 
 RegressionWindow::RegressionWindow(WindowContext& context, LotteryWindow* parent)
     : LotteryWindow(context, parent, AppState::kRegression) {
-  AddButton({kIdNumberDown, "Number DOWN", 7, 395, 208, 40});
-  AddButton({kIdNumberUp, "Number UP", 215, 395, 208, 40});
-  AddButton({kIdFirstLevelExit, "Exit", 423, 395, 209, 40});
-  State().DrawsToTest = 1;
+  AddButtons(NumberStepButtons("Number DOWN", kIdFirstLevelExit));
+  State().DrawsToTest = kOpeningDrawsWindow;
 }
 
 void RegressionWindow::Paint(Canvas& dc) {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/draw_store.h"
-#include "ui/canvas.h"
-#include "ui/geometry.h"
+#include "raster/canvas.h"
+#include "raster/geometry.h"
 #include "ui/lottery_window.h"
 
 namespace lk {
@@ -23,15 +23,15 @@ std::string FixedField(std::string text, int min_length, int count);
 
 // The fit of one window and the texts and line end points its row shows.
 struct WindowFit {
-  int s = 0;  // first RecentDraws row
-  int n = 0;  // draws in the window
+  int first_row = 0;  // first RecentDraws row
+  int size = 0;       // draws in the window
   double x_mean = 0, y_mean = 0;
   double Sxy = 0, Sxx = 0, Syy = 0;
-  double b = 0, a = 0;
+  double slope = 0, intercept = 0;
   double covariance = 0, sx = 0, sy = 0;
-  bool r_defined = false;
-  double r = 0;  // only when r_defined
-  double E = 0;  // fitted value at the newest draw
+  bool has_correlation = false;
+  double correlation = 0;    // only when has_correlation
+  double fitted_newest = 0;  // fitted value at the newest draw
   double factor = 0;
   double frequency = 0;
   // The values' texts, before the fields widen them.
@@ -43,8 +43,8 @@ struct WindowFit {
 
 struct RegressionResult {
   int tested_number = 0;
-  std::array<int, 209> DrawnFlags{};  // [1..208]
-  std::array<WindowFit, 6> fits{};    // [1..5]
+  std::array<int, kRingSlots + 1> DrawnFlags{};  // [1..208]
+  std::array<WindowFit, 6> fits{};               // [1..5]
 };
 
 // Flags the rows 1..208 holding `tested_number` and fits the five windows.

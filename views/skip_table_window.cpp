@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "core/draw_calendar.h"
+#include "raster/primitives.h"
 #include "ui/command_ids.h"
+#include "ui/draws_window.h"
+#include "views/number_buttons.h"
 #include "views/window_frame.h"
 
 namespace lk {
@@ -51,20 +54,14 @@ constexpr Rect kCellWipe{8, 10, 33, 20};
 
 }  // namespace
 
+const DrawsWindow& SkipWindow(int draws_to_test) {
+  const DrawsWindow* w = FindDrawsWindow(draws_to_test);
+  return w != nullptr ? *w : DrawsWindows().front();
+}
+
 int SkipStretch(int draws_to_test, int total_draws) {
-  switch (draws_to_test) {
-    case 2:
-      return 104;
-    case 3:
-      return 52;
-    case 4:
-      return 26;
-    case 5:
-      return 13;
-    case 6:
-      return total_draws;
-  }
-  return 208;
+  const DrawsWindow& w = SkipWindow(draws_to_test);
+  return w.since_first ? total_draws : w.size;
 }
 
 SkipCountTable CountSkips(std::span<const DrawRecord> archive, int tested_number, int n) {
@@ -115,20 +112,15 @@ SkipTableResult ComputeSkipTable(const DrawStore& store, int tested_number, int 
 }
 
 std::string SkipTableTitle(int draws_to_test) {
-  // The spaces cover the longer titles that may stand there from an earlier choice.
-  switch (draws_to_test) {
-    case 2:
-      return "        Past 104 Draws                  ";
-    case 3:
-      return "         Past 52 Draws                   ";
-    case 4:
-      return "         Past 26 Draws                   ";
-    case 5:
-      return "         Past 13 Draws                   ";
-    case 6:
-      return "  Draws since May 24, 1991";
-  }
-  return "        Past 208 Draws                  ";
+  const DrawsWindow& w = SkipWindow(draws_to_test);
+  const std::string title = w.title;
+  if (w.since_first) return "  " + title;
+  // A ring window's title ends at the same column whatever its length, and the spaces after
+  // it cover the longer titles that may stand there from an earlier choice.
+  constexpr std::size_t kTitleEnd = 22;
+  constexpr std::size_t kCovered = 32;
+  return std::string(kTitleEnd - title.size(), ' ') + title +
+         std::string(kCovered - title.size(), ' ');
 }
 
 void PaintSkipTableStatic(Canvas& dc) {
@@ -184,7 +176,7 @@ void PaintSkipTable(Canvas& dc, const SkipTableResult& r) {
   }
   const std::string title = r.title.empty() ? SkipTableTitle(r.draws_to_test) : r.title;
   dc.TextOut(240, kTitleY, title, static_cast<int>(title.size()));
-  if (r.draws_to_test == 6) {
+  if (SkipWindow(r.draws_to_test).since_first) {
     dc.SetTextColor(colors::kYellow);
     const std::string total = std::to_string(r.total_draws);
     dc.TextOut(kTotalX, kTitleY, total, static_cast<int>(total.size()));
@@ -193,10 +185,8 @@ void PaintSkipTable(Canvas& dc, const SkipTableResult& r) {
 
 SkipTableWindow::SkipTableWindow(WindowContext& context, LotteryWindow* parent)
     : LotteryWindow(context, parent, AppState::kSkipTable) {
-  AddButton({kIdNumberDown, "Number DN", 7, 395, 208, 40});
-  AddButton({kIdNumberUp, "Number UP", 215, 395, 208, 40});
-  AddButton({kIdFirstLevelExit, "Exit", 423, 395, 209, 40});
-  State().DrawsToTest = 1;
+  AddButtons(NumberStepButtons("Number DN", kIdFirstLevelExit));
+  State().DrawsToTest = kOpeningDrawsWindow;
 }
 
 void SkipTableWindow::Paint(Canvas& dc) {

@@ -8,7 +8,8 @@
 #include <string>
 
 #include "core/draw_store.h"
-#include "ui/canvas.h"
+#include "raster/canvas.h"
+#include "ui/draws_window.h"
 #include "ui/lottery_window.h"
 
 namespace lk {
@@ -17,8 +18,10 @@ namespace lk {
 inline constexpr int kSkipCells = 100;
 using SkipCountTable = std::array<int, kSkipCells>;
 
-// The draws a stretch choice covers: 208, 104, 52, 26, 13 for 1..5, every stored draw for 6.
-// Any other value falls back to 208.
+// The draws window of a stretch choice; any selector that names none falls back to the first.
+const DrawsWindow& SkipWindow(int draws_to_test);
+
+// The draws a stretch choice covers: its window's size, or every stored draw since the first.
 int SkipStretch(int draws_to_test, int total_draws);
 
 // Counts, by length, the runs without `tested_number` that end among the last `n` draws of

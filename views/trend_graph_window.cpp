@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "core/draw_calendar.h"
+#include "raster/primitives.h"
+#include "views/number_buttons.h"
 #include "views/window_frame.h"
 
 namespace lk {
@@ -27,6 +29,7 @@ TrendGraphResult ComputeTrendGraph(const DrawStore& store, int selected_draw, in
   const int limit = std::min(draw_limit, store.TotalDraws());
   int tenths = 10 * kTrendOrigin.y;
   int x = kTrendOrigin.x;
+  r.walk.reserve(kTrendMaxDraws + 1);
   r.walk.push_back(kTrendOrigin);
   for (int i = std::max(0, selected_draw); i < selected_draw + kTrendMaxDraws && i < limit; ++i) {
     ++x;
@@ -105,9 +108,7 @@ void PaintTrendGraph(Canvas& dc, const TrendGraphResult& r, const std::string& d
 
 TrendGraphWindow::TrendGraphWindow(WindowContext& context, LotteryWindow* parent)
     : LotteryWindow(context, parent, AppState::kTrendGraph) {
-  AddButton({kIdNumberDown, "Number DN", 7, 395, 208, 40});
-  AddButton({kIdNumberUp, "Number UP", 215, 395, 208, 40});
-  AddButton({kIdSecondLevelExit, "Exit", 423, 395, 209, 40});
+  AddButtons(NumberStepButtons("Number DN", kIdSecondLevelExit));
 }
 
 void TrendGraphWindow::Paint(Canvas& dc) {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/draw_store.h"
-#include "ui/canvas.h"
-#include "ui/geometry.h"
+#include "raster/canvas.h"
+#include "raster/geometry.h"
 #include "ui/lottery_window.h"
 
 namespace lk {

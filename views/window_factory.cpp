@@ -1,5 +1,8 @@
 #include "views/window_factory.h"
 
+#include <array>
+#include <string_view>
+
 #include "views/conjunction_window.h"
 #include "views/date_select_window.h"
 #include "views/entry_window.h"
@@ -14,40 +17,51 @@
 
 namespace lk {
 
-std::unique_ptr<LotteryWindow> MakeProgramWindow(WindowContext& context, AppState state,
-                                                 LotteryWindow* parent) {
-  // No default: a state added to the table without a class here does not compile quietly.
-  switch (state) {
-    case AppState::kMain:
-      return nullptr;
-    case AppState::kFrequency:
-      return std::make_unique<FrequencyWindow>(context, parent);
-    case AppState::kRegression:
-      return std::make_unique<RegressionWindow>(context, parent);
-    case AppState::kConjunction:
-      return std::make_unique<ConjunctionWindow>(context, parent);
-    case AppState::kOverdue:
-      return std::make_unique<OverdueWindow>(context, parent);
-    case AppState::kChartSelect:
-      return std::make_unique<ChartSelectWindow>(context, parent);
-    case AppState::kPatterns:
-      return std::make_unique<PatternsWindow>(context, parent);
-    case AppState::kEntrySelect:
-      return std::make_unique<EntrySelectWindow>(context, parent);
-    case AppState::kGraphSelect:
-      return std::make_unique<GraphSelectWindow>(context, parent);
-    case AppState::kSkipTable:
-      return std::make_unique<SkipTableWindow>(context, parent);
-    case AppState::kRandom:
-      return std::make_unique<RandomWindow>(context, parent);
-    case AppState::kFrequencyChart:
-      return std::make_unique<FrequencyChartWindow>(context, parent);
-    case AppState::kTrendGraph:
-      return std::make_unique<TrendGraphWindow>(context, parent);
-    case AppState::kEntry:
-      return std::make_unique<EntryWindow>(context, parent);
+namespace {
+
+using Maker = std::unique_ptr<LotteryWindow> (*)(WindowContext& context, LotteryWindow* parent);
+
+template <typename Window>
+std::unique_ptr<LotteryWindow> Make(WindowContext& context, LotteryWindow* parent) {
+  return std::make_unique<Window>(context, parent);
+}
+
+struct WindowClass {
+  std::string_view name;  // as the window table's class column names it
+  Maker make;
+};
+
+// Every program window class; the window table says which one a state opens.
+constexpr std::array<WindowClass, 13> kClasses = {{
+    {"FrequencyWindow", Make<FrequencyWindow>},
+    {"RegressionWindow", Make<RegressionWindow>},
+    {"ConjunctionWindow", Make<ConjunctionWindow>},
+    {"OverdueWindow", Make<OverdueWindow>},
+    {"ChartSelectWindow", Make<ChartSelectWindow>},
+    {"PatternsWindow", Make<PatternsWindow>},
+    {"EntrySelectWindow", Make<EntrySelectWindow>},
+    {"GraphSelectWindow", Make<GraphSelectWindow>},
+    {"SkipTableWindow", Make<SkipTableWindow>},
+    {"RandomWindow", Make<RandomWindow>},
+    {"FrequencyChartWindow", Make<FrequencyChartWindow>},
+    {"TrendGraphWindow", Make<TrendGraphWindow>},
+    {"EntryWindow", Make<EntryWindow>},
+}};
+
+const WindowClass* ClassNamed(std::string_view name) {
+  for (const WindowClass& c : kClasses) {
+    if (c.name == name) return &c;
   }
   return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<LotteryWindow> MakeProgramWindow(WindowContext& context, AppState state,
+                                                 LotteryWindow* parent) {
+  if (state == AppState::kMain) return nullptr;
+  const WindowClass* window_class = ClassNamed(WindowOf(state).window_class);
+  return window_class != nullptr ? window_class->make(context, parent) : nullptr;
 }
 
 }  // namespace lk

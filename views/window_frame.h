@@ -4,7 +4,7 @@
 #ifndef LK_VIEWS_WINDOW_FRAME_H_
 #define LK_VIEWS_WINDOW_FRAME_H_
 
-#include "ui/geometry.h"
+#include "raster/geometry.h"
 
 namespace lk {
 

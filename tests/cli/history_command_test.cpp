@@ -215,17 +215,18 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"TooShort", "import", BuiltinBytes(), Dated(0, 207),
                     "draws.csv: 207 draws, fewer than the 208 a history needs"},
         RefusalCase{"TooLong", "import", BuiltinBytes(), Dated(0, kMaxTotalDraws + 1),
-                    "draws.csv: more than 53,248 draws, the store's capacity"},
+                    "draws.csv: more than 53,248 draws"},
         RefusalCase{"AppendPastCapacity", "append", MakeBlock(200, 255), Dated(53240, 9),
-                    "draws.csv: more than 8 draws, which after the 53,240 stored would pass the "
+                    "draws.csv: 9 draws, which after the 53,240 stored would pass the "
                     "store's capacity of 53,248"},
         RefusalCase{
             "DateOffTheCalendar", "import", BuiltinBytes(),
             WithLine(Dated(0, 300), 232, "1993-08-07,1,2,3,4,5"),
             "draws.csv:232: dated 1993-08-07, but draw index 230 falls on Friday 1993-08-06"},
-        RefusalCase{"AppendedDateOfTheLastStoredDraw", "append", BuiltinBytes(),
-                    "1997-02-25,1,2,3,4,5\n",
-                    "draws.csv:1: dated 1997-02-25, but draw index 602 falls on Friday 1997-02-28"},
+        RefusalCase{
+            "AppendedDateOfTheLastStoredDraw", "append", BuiltinBytes(), "1997-02-25,1,2,3,4,5\n",
+            "draws.csv:1: dated 1997-02-25, where the history holds 5 19 22 32 38, not 1 2 3 "
+            "4 5"},
         RefusalCase{"OneBadNumber", "import", BuiltinBytes(),
                     WithLine(Dated(0, 300), 18, "1991-07-16,1,2,3,4,40"),
                     "draws.csv:18: 40 is outside 1..39"},
@@ -691,7 +692,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UsageCase{"NoCommand", {}, "missing COMMAND"},
         UsageCase{"UnknownCommand", {"frobnicate"}, "unknown command 'frobnicate'"},
-        UsageCase{"UnknownOption", {"export", "--frob"}, "Unknown option 'frob'"},
+        UsageCase{
+            "UnknownOption", {"export", "--frob"}, "lottery-history: unknown option '--frob'\n"},
+        UsageCase{"UnknownShortOption", {"check", "-z"}, "lottery-history: unknown option '-z'\n"},
+        UsageCase{"MissingValue", {"export", "-o"}, "lottery-history: missing value after '-o'"},
         UsageCase{"ImportWithoutCsv", {"import"}, "missing CSV"},
         UsageCase{"ImportTwoCsvs", {"import", "a.csv", "b.csv"}, "one CSV only"},
         UsageCase{"LastZero", {"stats", "--last", "0"}, "--last 0: expected"},
@@ -701,6 +705,32 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"RenderDrawsNotAWindow",
                   {"render", "frequency", "--draws", "100", "-o", "x.png"},
                   "--draws 100 is not one of the draws windows 208, 104, 52, 26, 13"},
+        UsageCase{"RenderDrawOfADayNotANumber",
+                  {"render", "chart-select", "--date", "1991-05-24/first", "-o", "x.png"},
+                  "expected YYYY-MM-DD or YYYY-MM-DD/K"},
+        UsageCase{"RenderDateOnAWindowWithoutOne",
+                  {"render", "frequency", "--date", "1991-05-24", "-o", "x.png"},
+                  "--date applies to the date windows only"},
+        UsageCase{"RenderTicketRepeats",
+                  {"render", "random", "--ticket", "1,2,3,4,4", "-o", "x.png"},
+                  "distinct"},
+        UsageCase{"RenderNumberOutOfRange",
+                  {"render", "regression", "--number", "40", "-o", "x.png"},
+                  "--number 40 is outside 1..39"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A well-formed render the history has no draw for: bad data, not bad usage.
+class RenderRefusal : public HistoryCommand, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(RenderRefusal, ExitsWithOneAndSaysWhy) {
+  EXPECT_EQ(Run(GetParam().args), kExitBadData);
+  EXPECT_TRUE(Contains(Err(), GetParam().message)) << Err();
+  EXPECT_EQ(Out(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, RenderRefusal,
+    ::testing::Values(
         UsageCase{"RenderDateNoDraw",
                   {"render", "chart-select", "--date", "1991-05-25", "-o", "x.png"},
                   "--date 1991-05-25 is no draw: the nearest are Friday 1991-05-24 and Tuesday "
@@ -711,21 +741,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"RenderSecondDrawOfADayOfOne",
                   {"render", "chart-select", "--date", "1991-05-24/2", "-o", "x.png"},
                   "--date 1991-05-24/2: 1991-05-24 holds 1 draw"},
-        UsageCase{"RenderDrawOfADayNotANumber",
-                  {"render", "chart-select", "--date", "1991-05-24/first", "-o", "x.png"},
-                  "expected YYYY-MM-DD or YYYY-MM-DD/K"},
         UsageCase{"RenderEntryDateOutOfReach",
                   {"render", "entry", "--date", "1991-05-24", "-o", "x.png"},
-                  "the entry window reaches"},
-        UsageCase{"RenderDateOnAWindowWithoutOne",
-                  {"render", "frequency", "--date", "1991-05-24", "-o", "x.png"},
-                  "--date applies to the date windows only"},
-        UsageCase{"RenderTicketRepeats",
-                  {"render", "random", "--ticket", "1,2,3,4,4", "-o", "x.png"},
-                  "distinct"},
-        UsageCase{"RenderNumberOutOfRange",
-                  {"render", "regression", "--number", "40", "-o", "x.png"},
-                  "--number 40 is outside 1..39"}),
+                  "the entry window reaches"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HistoryCommand, HelpTextsReadLikeAUnixToolsAndGoToStandardOutput) {
@@ -840,26 +858,26 @@ INSTANTIATE_TEST_SUITE_P(
                       {},
                       kExitOk,
                       "appended 2 draws, Wednesday 2020-06-17 to Wednesday 2020-06-17, making 211"},
-        OwnAppendCase{"SameDayAsTheNewest",
+        OwnAppendCase{"ChangesTheNewest",
                       "2020-06-16,1,2,3,4,5\n",
                       {},
-                      kExitOk,
-                      "appended 1 draws, Tuesday 2020-06-16"},
+                      kExitBadData,
+                      ":1: dated 2020-06-16, where the history holds "},
         OwnAppendCase{"Undated",
                       "1,2,3,4,5\n6,7,8,9,10\n",
                       {},
                       kExitBadData,
-                      ":1: has no date, but each draw keeps its own date"},
+                      "the history keeps each draw's own date, so the draws added need theirs"},
         OwnAppendCase{"BeforeTheNewest",
                       "2020-06-15,1,2,3,4,5\n",
                       {},
                       kExitBadData,
-                      ":1: dated 2020-06-15, earlier than the newest stored draw, 2020-06-16"},
-        OwnAppendCase{"Backwards",
-                      "2020-06-18,1,2,3,4,5\n2020-06-17,6,7,8,9,10\n",
+                      ":1: dated 2020-06-15, where the history holds "},
+        OwnAppendCase{"UpAndDown",
+                      "2020-06-17,1,2,3,4,5\n2020-06-19,6,7,8,9,10\n2020-06-18,6,7,8,9,11\n",
                       {},
                       kExitBadData,
-                      ":2: dated 2020-06-17, earlier than the line before, 2020-06-18"},
+                      ":3: 2020-06-18 is earlier than 2020-06-19 on line 2"},
         OwnAppendCase{"OutOfRange",
                       "2200-01-01,1,2,3,4,5\n",
                       {},
@@ -869,7 +887,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "2020-06-17,1,2,3,4,5\n",
                       {"--no-date-check"},
                       kExitBadData,
-                      "keeps each draw's own date, so the draws appended need theirs"},
+                      "the history keeps each draw's own date, so the draws added need theirs"},
         OwnAppendCase{"BothOptions",
                       "2020-06-17,1,2,3,4,5\n",
                       {"--no-date-check", "--own-dates"},

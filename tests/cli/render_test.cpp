@@ -15,6 +15,7 @@
 #include "core/draws_csv.h"
 #include "own_dates.h"
 #include "store_blocks.h"
+#include "ui/cursor_commands.h"
 #include "window_harness.h"
 
 namespace lk {
@@ -161,16 +162,16 @@ INSTANTIATE_TEST_SUITE_P(
                                    ASSERT_TRUE(h.OpenFromMain(1004));
                                    for (int i = 0; i < 3; ++i)
                                      Render::Command(h, 301);  // 601 -> 301
-                                   Render::Click(h, kDrawBack);
+                                   Render::Click(h, kIdDrawBack);
                                  }},
                       RenderCase{"FrequencyChartDraw9",
                                  BuiltinBytes(),
                                  {"frequency-chart", "--date", IsoDrawDate(9)},
                                  [](WindowHarness& h) {
                                    ASSERT_TRUE(h.OpenFromMain(1004));
-                                   Render::Click(h, kFirstEntered);
-                                   Render::Click(h, kEightAhead);
-                                   Render::Click(h, kDrawAhead);
+                                   Render::Click(h, kIdFirstEntered);
+                                   Render::Click(h, kIdEightAhead);
+                                   Render::Click(h, kIdDrawAhead);
                                    Render::Click(h, kIdOpenSecondLevel);
                                  }},
                       RenderCase{"FrequencyChartOnAWrappedHistory",
@@ -186,15 +187,15 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"entry-select", "--date", "1997-02-28"},
                                  [](WindowHarness& h) {
                                    ASSERT_TRUE(h.OpenFromMain(1006));
-                                   Render::Click(h, kDrawAhead);
+                                   Render::Click(h, kIdDrawAhead);
                                  }},
                       RenderCase{"EntryTwelveBack",
                                  BuiltinBytes(),
                                  {"entry", "--date", IsoDrawDate(589)},
                                  [](WindowHarness& h) {
                                    ASSERT_TRUE(h.OpenFromMain(1006));
-                                   Render::Click(h, kEightBack);
-                                   Render::Click(h, kDrawBack, 4);
+                                   Render::Click(h, kIdEightBack);
+                                   Render::Click(h, kIdDrawBack, 4);
                                    Render::Click(h, kIdOpenSecondLevel);
                                  }},
                       RenderCase{"GraphSelect", BuiltinBytes(), {"graph-select"}, Open(1007)},
@@ -203,15 +204,15 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"chart-select", "--date", "2020-06-10/2"},
                                  [](WindowHarness& h) {
                                    ASSERT_TRUE(h.OpenFromMain(1004));
-                                   Render::Click(h, kDrawBack, 12);  // 299 -> 287
+                                   Render::Click(h, kIdDrawBack, 12);  // 299 -> 287
                                  }},
                       RenderCase{"OwnDatesFirstDrawOfADay",
                                  TwoADayBytes(),
                                  {"trend-graph", "--date", "2020-03-01"},
                                  [](WindowHarness& h) {
                                    ASSERT_TRUE(h.OpenFromMain(1007));
-                                   Render::Click(h, kEightAhead, 10);  // 0 -> 80
-                                   Render::Click(h, kDrawAhead, 4);    // -> 84, March 1
+                                   Render::Click(h, kIdEightAhead, 10);  // 0 -> 80
+                                   Render::Click(h, kIdDrawAhead, 4);    // -> 84, March 1
                                    Render::Click(h, kIdOpenSecondLevel);
                                  }},
                       RenderCase{"OwnDatesNextDraw",
@@ -219,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"entry", "--date", "2020-06-17"},
                                  [](WindowHarness& h) {
                                    ASSERT_TRUE(h.OpenFromMain(1006));
-                                   Render::Click(h, kDrawAhead);
+                                   Render::Click(h, kIdDrawAhead);
                                    Render::Click(h, kIdOpenSecondLevel);
                                  }},
                       RenderCase{"TrendGraph3From1000",

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/draw_store.h"
+#include "ui/draws_window.h"
 
 namespace lk {
 namespace {
@@ -117,7 +118,7 @@ class BuiltinFrequencyTest : public BuiltinHistoryTest,
 
 TEST_P(BuiltinFrequencyTest, MatchTheChart) {
   const FrequencyCase& c = GetParam();
-  Counts counts = RowCounts(*recent_, WindowStarts[static_cast<std::size_t>(c.selector)], 208);
+  Counts counts = RowCounts(*recent_, FindDrawsWindow(c.selector)->start_row, 208);
   int count_max = 1, count_min = 32000;
   for (int n = 1; n <= 39; ++n) {
     if (counts[static_cast<std::size_t>(n)] > count_max)
@@ -170,8 +171,8 @@ class BuiltinRegressionTest : public BuiltinHistoryTest,
 
 TEST_P(BuiltinRegressionTest, MatchTheWorkedTable) {
   const RegressionCase& c = GetParam();
-  const int s = WindowStarts[static_cast<std::size_t>(c.window)];
-  const int n = WindowSizes[static_cast<std::size_t>(c.window)];
+  const int s = FindDrawsWindow(c.window)->start_row;
+  const int n = FindDrawsWindow(c.window)->size;
   int ksum = 0, drawn = 0;
   for (int k = 1; k <= n; ++k) ksum += k;
   for (int i = s; i <= 208; ++i) drawn += Row(i).Contains(1) ? 1 : 0;
@@ -234,7 +235,7 @@ TEST_F(BuiltinHistoryTest, PartnersOfNumberOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE("window " + std::to_string(c.selector));
     Counts partners{};
-    for (int i = WindowStarts[static_cast<std::size_t>(c.selector)]; i <= 208; ++i)
+    for (int i = FindDrawsWindow(c.selector)->start_row; i <= 208; ++i)
       if (Row(i).Contains(1))
         for (int j = 1; j <= 5; ++j) ++partners[static_cast<std::size_t>(Row(i).At(j))];
     const int drawn = partners[1];
@@ -261,9 +262,9 @@ TEST_F(BuiltinHistoryTest, OverdueRatings) {
   std::array<double, 40> rating{};
   const double k = 1.0 / 195;
   for (int w = 1; w <= 5; ++w) {
-    const Counts counts = RowCounts(*recent_, WindowStarts[static_cast<std::size_t>(w)],
-                                    WindowStarts[static_cast<std::size_t>(w + 1)] - 1);
-    const double d = HalfWindows[static_cast<std::size_t>(w)];
+    const Counts counts =
+        RowCounts(*recent_, FindDrawsWindow(w)->start_row, FindDrawsWindow(w + 1)->start_row - 1);
+    const double d = FindDrawsWindow(w)->half;
     for (int n = 1; n <= 39; ++n)
       rating[static_cast<std::size_t>(n)] -= w * ((counts[static_cast<std::size_t>(n)] / d) - k);
   }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "store_blocks.h"
+#include "ui/draws_window.h"
 
 namespace lk {
 namespace {
@@ -120,14 +121,14 @@ TEST(BuiltinStore, RingSlotOfArchive) {
 }
 
 TEST(WindowTables, SizesAndHalvesFollowTheStarts) {
-  EXPECT_EQ(WindowStarts[1], 1);
-  EXPECT_EQ(WindowStarts[6], kNewDrawRow);
+  EXPECT_EQ(FindDrawsWindow(1)->start_row, 1);
+  EXPECT_EQ(FindDrawsWindow(6)->start_row, kNewDrawRow);
   for (int d = 1; d <= 5; ++d) {
-    EXPECT_EQ(WindowSizes[d], 209 - WindowStarts[d]) << d;
-    EXPECT_EQ(HalfWindows[d], (WindowSizes[d] + 1) / 2) << d;
+    EXPECT_EQ(FindDrawsWindow(d)->size, 209 - FindDrawsWindow(d)->start_row) << d;
+    EXPECT_EQ(FindDrawsWindow(d)->half, (FindDrawsWindow(d)->size + 1) / 2) << d;
   }
-  EXPECT_EQ(WindowStarts[5], 196);
-  EXPECT_EQ(WindowSizes[5], 13);
+  EXPECT_EQ(FindDrawsWindow(5)->start_row, 196);
+  EXPECT_EQ(FindDrawsWindow(5)->size, 13);
 }
 
 // --- layout round trip -----------------------------------------------------------------------
@@ -353,6 +354,59 @@ TEST(CorrectDraw, RefusesOutsideTheLast208OrInvalidDraws) {
   ASSERT_TRUE(error.has_value());
   EXPECT_PRED_FORMAT2(::testing::IsSubstring, "five distinct ascending", error->message);
   EXPECT_EQ(s.Serialize(), before);
+}
+
+// --- a store built from a list of draws ---------------------------------------------------------
+
+constexpr std::array<std::uint8_t, 3> kBuiltinHeader = {200, 0, 0};
+
+TEST(DrawStoreFromDraws, RefusesTooFewAndTooManyDraws) {
+  const std::vector<DrawRecord> few(207, Draw(1, 2, 3, 4, 5));
+  auto refused = DrawStore::FromDraws(few, kBuiltinHeader);
+  ASSERT_TRUE(std::holds_alternative<StoreError>(refused));
+  EXPECT_EQ(std::get<StoreError>(refused).message, "207 draws, fewer than the 208 a history needs");
+  const std::vector<DrawRecord> many(kMaxTotalDraws + 1, Draw(1, 2, 3, 4, 5));
+  refused = DrawStore::FromDraws(many, kBuiltinHeader);
+  ASSERT_TRUE(std::holds_alternative<StoreError>(refused));
+  EXPECT_EQ(std::get<StoreError>(refused).message,
+            "53,249 draws, more than the store's capacity of 53,248");
+  const std::vector<DrawRecord> exactly(208, Draw(1, 2, 3, 4, 5));
+  EXPECT_TRUE(std::holds_alternative<DrawStore>(DrawStore::FromDraws(exactly, kBuiltinHeader)));
+}
+
+// The same store as appending the draws one by one to a full ring would give, and the fault of
+// a bad draw named as a load of the same block names it.
+TEST(DrawStoreFromDraws, LaysOutTheRingAsAppendsDoAndNamesABadDraw) {
+  std::vector<DrawRecord> draws(3 * kRingSlots + 17);
+  for (std::size_t i = 0; i < draws.size(); ++i) draws[i] = SyntheticDraw(static_cast<int>(i));
+  auto built = DrawStore::FromDraws(draws, kBuiltinHeader);
+  ASSERT_TRUE(std::holds_alternative<DrawStore>(built));
+  DrawStore appended =
+      std::get<DrawStore>(DrawStore::FromDraws(std::span(draws).first(kRingSlots), kBuiltinHeader));
+  for (std::size_t i = kRingSlots; i < draws.size(); ++i)
+    ASSERT_FALSE(appended.AppendDraw(draws[i]).has_value());
+  EXPECT_EQ(std::get<DrawStore>(built).Serialize(), appended.Serialize());
+  EXPECT_EQ(std::get<DrawStore>(built).OccurrencesUpTo(7, 600), appended.OccurrencesUpTo(7, 600));
+
+  for (const std::size_t bad : {std::size_t{3}, draws.size() - 2}) {
+    std::vector<DrawRecord> damaged = draws;
+    damaged[bad] = Draw(5, 4, 3, 2, 1);
+    auto refused = DrawStore::FromDraws(damaged, kBuiltinHeader);
+    ASSERT_TRUE(std::holds_alternative<StoreError>(refused)) << bad;
+    std::vector<std::uint8_t> block = std::get<DrawStore>(built).Serialize();
+    // The same fault written into the stored block itself.
+    const int slot = static_cast<int>(bad % kRingSlots) + 1;
+    const bool in_ring = bad + kRingSlots >= draws.size();
+    const std::size_t archive_at = kArchiveOffset + kRecordSize * bad;
+    for (std::size_t j = 0; j < 5; ++j) {
+      block[archive_at + j] = damaged[bad].numbers[j];
+      if (in_ring)
+        block[static_cast<std::size_t>(kRecordSize * slot) + j] = damaged[bad].numbers[j];
+    }
+    auto reloaded = DrawStore::Load(block);
+    ASSERT_TRUE(std::holds_alternative<StoreError>(reloaded)) << bad;
+    EXPECT_EQ(std::get<StoreError>(refused).message, std::get<StoreError>(reloaded).message) << bad;
+  }
 }
 
 }  // namespace

@@ -241,20 +241,6 @@ TEST(ReadDrawsCsv, StopsOnceMoreDrawsThanAllowedAreSeen) {
 
 // --- histories from draws ----------------------------------------------------------------------
 
-TEST(StoreFromDraws, RefusesTooFewAndTooManyDraws) {
-  const std::vector<DrawRecord> few(207, Draw(1, 2, 3, 4, 5));
-  auto refused = StoreFromDraws(few, kBuiltinHeader);
-  ASSERT_TRUE(std::holds_alternative<StoreError>(refused));
-  EXPECT_EQ(std::get<StoreError>(refused).message, "207 draws, fewer than the 208 a history needs");
-  const std::vector<DrawRecord> many(kMaxTotalDraws + 1, Draw(1, 2, 3, 4, 5));
-  refused = StoreFromDraws(many, kBuiltinHeader);
-  ASSERT_TRUE(std::holds_alternative<StoreError>(refused));
-  EXPECT_EQ(std::get<StoreError>(refused).message,
-            "53,249 draws, more than the store's capacity of 53,248");
-  const std::vector<DrawRecord> exactly(208, Draw(1, 2, 3, 4, 5));
-  EXPECT_TRUE(std::holds_alternative<DrawStore>(StoreFromDraws(exactly, kBuiltinHeader)));
-}
-
 // A history given by its bytes, exported and imported again.
 struct RoundTripCase {
   const char* name;
@@ -267,7 +253,7 @@ TEST_P(CsvRoundTrip, GivesBackTheSameBlockByteForByte) {
   const DrawStore store = StoreOf(GetParam().block);
   const CsvReadResult read = ReadDrawsCsv(WriteDrawsCsv(store), CsvReadOptions{});
   ASSERT_EQ(read.fault_count, 0) << (read.faults.empty() ? "" : read.faults.front().what);
-  auto rebuilt = StoreFromDraws(read.draws, kBuiltinHeader);
+  auto rebuilt = DrawStore::FromDraws(read.draws, kBuiltinHeader);
   ASSERT_TRUE(std::holds_alternative<DrawStore>(rebuilt));
   EXPECT_TRUE(std::get<DrawStore>(rebuilt).Serialize() == GetParam().block);
 }
@@ -279,13 +265,6 @@ INSTANTIATE_TEST_SUITE_P(Csv, CsvRoundTrip,
                                            RoundTripCase{"AtCapacityPast2100",
                                                          MakeBlock(208, 255)}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(GroupedNumber, PutsCommasBetweenThousands) {
-  EXPECT_EQ(GroupedNumber(0), "0");
-  EXPECT_EQ(GroupedNumber(999), "999");
-  EXPECT_EQ(GroupedNumber(53248), "53,248");
-  EXPECT_EQ(GroupedNumber(1234567), "1,234,567");
-}
 
 }  // namespace
 }  // namespace lk

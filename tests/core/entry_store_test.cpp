@@ -129,7 +129,7 @@ TEST(EntryAppend, TwoAppendsInARowKeepTheCursorOnTheNewest) {
   store = Saved(store, cursor, kEntered);
   cursor = CursorAfterEntry(cursor, store.TotalDraws());
   // The selection window moves one ahead again, to the next draw of the grown store.
-  MoveDateCursor(cursor, CursorKind::kEntry, kDrawAhead);
+  MoveDateCursor(cursor, CursorKind::kEntry, {CursorMove::kOneAhead});
   ASSERT_EQ(cursor.RingCursor, 209);
   ASSERT_EQ(cursor.SelectedDraw, 603);
   const DrawRecord second = Draw(1, 2, 3, 4, 5);
@@ -197,7 +197,7 @@ TEST(EntryAppend, AHistoryWithItsOwnDatesGivesTheNewDrawTheNextDrawsDate) {
   const DrawStore store = testing_dates::OwnDatedStore(dates);
   const DateCursor cursor = [&] {
     DateCursor c = OpenEntryCursor(store.TotalDraws());
-    MoveDateCursor(c, CursorKind::kEntry, kDrawAhead);
+    MoveDateCursor(c, CursorKind::kEntry, {CursorMove::kOneAhead});
     return c;
   }();
   auto saved = WithEnteredDraw(store, cursor, testing_blocks::Draw(3, 9, 12, 27, 39));
@@ -210,7 +210,7 @@ TEST(EntryAppend, AHistoryWithItsOwnDatesGivesTheNewDrawTheNextDrawsDate) {
   ASSERT_TRUE(std::holds_alternative<DrawStore>(next));
   EXPECT_EQ(std::get<DrawStore>(next).TotalDraws(), evening.TotalDraws());  // a correction
   DateCursor after = CursorAfterEntry(cursor, evening.TotalDraws());
-  MoveDateCursor(after, CursorKind::kEntry, kDrawAhead);
+  MoveDateCursor(after, CursorKind::kEntry, {CursorMove::kOneAhead});
   auto appended = WithEnteredDraw(evening, after, testing_blocks::Draw(1, 2, 3, 4, 5));
   ASSERT_TRUE(std::holds_alternative<DrawStore>(appended));
   EXPECT_EQ(IsoText(std::get<DrawStore>(appended).OwnDates().back()), "2019-07-31");

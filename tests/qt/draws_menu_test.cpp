@@ -248,7 +248,7 @@ TEST_F(DrawsMenu, ImportReplacesTheHistoryAndEveryViewShowsItAtOnce) {
 TEST_F(DrawsMenu, AnUpdateFromAFreshDownloadTakesOnlyTheNewDraws) {
   // The history holds the first 230 draws of the download; the download has ten more.
   std::vector<DrawRecord> older(daily_.Archive().begin(), daily_.Archive().end() - 10);
-  DrawStore held = std::get<DrawStore>(StoreFromDraws(older, daily_.HeaderBytes()));
+  DrawStore held = std::get<DrawStore>(DrawStore::FromDraws(older, daily_.HeaderBytes()));
   ASSERT_FALSE(held.SetOwnDates({daily_.OwnDates().begin(), daily_.OwnDates().end() - 10}));
   ASSERT_FALSE(saver_->Save(held));
   Rebuild(held, saver_.get());

@@ -71,7 +71,7 @@ QStringList DirEntries(const QString& dir) {
 ProgramState StateEntering(DrawStore store, int ring_cursor, const DrawRecord& draw) {
   ProgramState state(std::move(store));
   state.cursor = OpenEntryCursor(state.store.TotalDraws());
-  MoveDateCursor(state.cursor, CursorKind::kEntry, kLastEntered);
+  MoveDateCursor(state.cursor, CursorKind::kEntry, {CursorMove::kLast});
   state.cursor.RingCursor = ring_cursor;
   state.cursor.SelectedDraw = state.cursor.TotalDraws - 209 + ring_cursor;
   for (int j = 1; j <= 5; ++j) state.EntryNumbers[static_cast<std::size_t>(j)] = draw.At(j);
@@ -154,7 +154,7 @@ TEST_P(HistoryPersist, ASavedDrawSurvivesAReload) {
 
   // A second save over the valid file replaces it in place, nothing kept aside.
   state.EntryNumbers = {0, 1, 2, 3, 4, 5};
-  MoveDateCursor(state.cursor, CursorKind::kEntry, kDrawAhead);
+  MoveDateCursor(state.cursor, CursorKind::kEntry, {CursorMove::kOneAhead});
   ASSERT_FALSE(StoreEnteredDraw(state, &file).has_value());
   const HistoryLoad again = LoadHistory(dir);
   ASSERT_FALSE(again.warning.has_value());
@@ -368,7 +368,7 @@ TEST_P(HistorySaveFails, LeavesTheOldFileAndMemoryUnchanged) {
   const Bytes old_store = state.store.Serialize();
   const RecentDrawTable old_rows = state.RecentDraws;
 
-  MoveDateCursor(state.cursor, CursorKind::kEntry, kDrawAhead);
+  MoveDateCursor(state.cursor, CursorKind::kEntry, {CursorMove::kOneAhead});
   const DateCursor old_cursor = state.cursor;
   state.EntryNumbers = {0, 1, 2, 3, 4, 5};
   std::optional<std::string> error;
@@ -584,7 +584,7 @@ TEST(HistorySaveFails, AWritePastTheFileSizeLimitIsReportedAndTheProgramGoesOn) 
   HistoryFile file(tmp.path());
   ASSERT_FALSE(StoreEnteredDraw(state, &file).has_value());
   const std::optional<Bytes> old_file = ReadBytes(HistoryFilePath(tmp.path()));
-  MoveDateCursor(state.cursor, CursorKind::kEntry, kDrawAhead);
+  MoveDateCursor(state.cursor, CursorKind::kEntry, {CursorMove::kOneAhead});
   state.EntryNumbers = {0, 1, 2, 3, 4, 5};
   const std::array<int, 6> typed = state.EntryNumbers;
 

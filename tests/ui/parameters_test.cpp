@@ -45,7 +45,8 @@ struct ParameterCase {
 class ParameterHandlerTest : public ::testing::TestWithParam<ParameterCase> {
  protected:
   ParameterHandlerTest()
-      : state_(DrawStore::Builtin()), context_(state_, system_, MakeProbeWindow, nullptr) {
+      : state_(DrawStore::Builtin()),
+        context_(state_, system_, MakeProbeWindow, FindSharedCommand, nullptr) {
     context_.CreateMainWindow(nullptr);
   }
 

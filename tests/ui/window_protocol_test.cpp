@@ -20,6 +20,7 @@
 #include "core/date_cursor.h"
 #include "qt/bundled_font.h"
 #include "ui/command_table.h"
+#include "ui/cursor_commands.h"
 #include "window_harness.h"
 
 namespace lk {
@@ -31,7 +32,9 @@ constexpr Rect kViewRect{3, 3, 637, 394};
 
 class FamilyTest : public ::testing::Test {
  protected:
-  FamilyTest() : state_(DrawStore::Builtin()), context_(state_, system_, MakeProbeWindow, nullptr) {
+  FamilyTest()
+      : state_(DrawStore::Builtin()),
+        context_(state_, system_, MakeProbeWindow, FindSharedCommand, nullptr) {
     main_ = &context_.CreateMainWindow(nullptr);
   }
 
@@ -82,7 +85,7 @@ TEST_F(FamilyTest, InternalCommandsRunOnTheTopmostWindow) {
   ProbeWindow* chart = Click(kIdOpenSecondLevel);
   ASSERT_NE(chart, nullptr);
   for (int command : {cm_CalendarUpdate, cm_PatternsUpdate, cm_SkipTableUpdate, cm_EntryUpdate}) {
-    context_.SendToMainWindow(command);
+    context_.SendToTopmost(command);
   }
   EXPECT_EQ(chart->redraws, (std::vector<int>{11115, 11116, 11117, 11118}));
   EXPECT_TRUE(selection->redraws.empty());
@@ -195,7 +198,7 @@ TEST_F(FamilyTest, AWindowClosedByItsOwnHandlerLivesUntilTheHandlerEnds) {
          LotteryWindow* parent) -> std::unique_ptr<LotteryWindow> {
         return std::make_unique<SelfClosingWindow>(c, parent, state);
       },
-      nullptr);
+      FindSharedCommand, nullptr);
   LotteryWindow& main = context.CreateMainWindow(nullptr);
   context.Dispatch(main, CommandKind::kChild, 1001);
   LotteryWindow* window = context.Topmost();
@@ -235,10 +238,10 @@ TEST_P(CursorCommandTest, MovesByTheWindowsRulesThenRedrawsTheCalendar) {
   ASSERT_NE(window, nullptr);
   state_.cursor = c.start;
   DateCursor expected = c.start;
-  MoveDateCursor(expected, c.kind, c.command);
+  MoveCursorByCommand(expected, c.kind, c.command);
   DateCursor other = c.start;
-  MoveDateCursor(other, c.kind == CursorKind::kEntry ? CursorKind::kArchive : CursorKind::kEntry,
-                 c.command);
+  MoveCursorByCommand(
+      other, c.kind == CursorKind::kEntry ? CursorKind::kArchive : CursorKind::kEntry, c.command);
   ASSERT_FALSE(expected.SelectedDraw == other.SelectedDraw &&
                expected.RingCursor == other.RingCursor)
       << "the case does not tell the two kinds apart";

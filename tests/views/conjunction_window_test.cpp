@@ -11,6 +11,7 @@
 
 #include "canvas_probes.h"
 #include "qt/bundled_font.h"
+#include "raster/primitives.h"
 #include "window_harness.h"
 
 namespace lk {

@@ -238,9 +238,11 @@ TEST(DrawTicksTest, ALevelWiderThanItsFieldKeepsAllItsDigits) {
   EXPECT_TRUE(ShowsText(dc, 3, 355, "10000", colors::kPurple));
 }
 
-TEST(DrawChartBaseTest, MarkedNumberInItsOwnColour) {
+TEST(DrawChartBaseTest, ANumberLabelDrawnAgainOverTheBaseTakesItsOwnColour) {
   Canvas dc = ViewCanvas();
-  DrawChartBase(dc, colors::kDarkRed, 21, colors::kYellow);
+  DrawChartBase(dc, colors::kDarkRed);
+  dc.SetTextColor(colors::kYellow);
+  DrawNumberLabel(dc, 21);
   // The units cell covers the tens cell's lowest rows: compare the tens digit above it.
   EXPECT_TRUE(ShowsText(dc, 350, 363, "2", colors::kYellow, 13));
   EXPECT_TRUE(ShowsText(dc, 350, 376, "1", colors::kYellow));

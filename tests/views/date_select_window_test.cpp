@@ -11,6 +11,8 @@
 #include "core/draw_calendar.h"
 #include "own_dates.h"
 #include "qt/bundled_font.h"
+#include "raster/primitives.h"
+#include "ui/cursor_commands.h"
 #include "window_harness.h"
 
 namespace lk {
@@ -47,7 +49,7 @@ TEST_P(CalendarOpeningTest, ShowsTheDrawUnderTheCursor) {
   const DrawStore store = DrawStore::Builtin();
   const RecentDrawTable recent = store.BuildRecentDraws();
   DateCursor cursor = c.open(store.TotalDraws());
-  for (int i = 0; i < c.draws_ahead; ++i) MoveDateCursor(cursor, c.kind, kDrawAhead);
+  for (int i = 0; i < c.draws_ahead; ++i) MoveDateCursor(cursor, c.kind, {CursorMove::kOneAhead});
   ASSERT_EQ(cursor.SelectedDraw, c.selected_draw);
 
   const CalendarResult r = ComputeCalendar(store, recent, cursor, c.kind);
@@ -147,7 +149,7 @@ TEST(CalendarGuardTest, PositionsOutsideTheDataShowZeros) {
   }
   // The entry window reads the working table, whose rows are the archive's last 208.
   DateCursor cursor = OpenEntryCursor(total);
-  MoveDateCursor(cursor, CursorKind::kEntry, kEightBack);
+  MoveDateCursor(cursor, CursorKind::kEntry, {CursorMove::kEightBack});
   EXPECT_EQ(ComputeCalendar(store, recent, cursor, CursorKind::kEntry).numbers,
             Numbers(store.DrawArchive(cursor.SelectedDraw)));
 }
@@ -223,7 +225,7 @@ TEST_P(CalendarPaintTest, BoxCellsAndNumbersBelongToTheSelectedDraw) {
   DateCursor cursor = Opening(c);
   PaintAt(moved, c, cursor);
   for (int command : c.commands) {
-    MoveDateCursor(cursor, c.kind, command);
+    MoveCursorByCommand(cursor, c.kind, command);
     CalendarRedraw(moved, ComputeCalendar(store_, recent_, cursor, c.kind));
   }
   ASSERT_EQ(cursor.SelectedDraw, c.selected_draw);
@@ -273,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
         CalendarPaintCase{"EntryNextDraw",
                           CursorKind::kEntry,
                           AppState::kEntrySelect,
-                          {kDrawAhead},
+                          {kIdDrawAhead},
                           602,
                           5,
                           6,
@@ -282,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
         CalendarPaintCase{"EntryBackFromNextDraw",
                           CursorKind::kEntry,
                           AppState::kEntrySelect,
-                          {kDrawAhead, kDrawBack},
+                          {kIdDrawAhead, kIdDrawBack},
                           601,
                           5,
                           3,
@@ -291,26 +293,27 @@ INSTANTIATE_TEST_SUITE_P(
         CalendarPaintCase{"GraphAcrossMonth",
                           CursorKind::kArchive,
                           AppState::kGraphSelect,
-                          {kEightAhead},
+                          {kIdEightAhead},
                           8,
                           4,
                           6,
                           false},
         // August 1992, whose 30 and 31 stand in row 6, to September 1992, whose row 6 is blank.
-        CalendarPaintCase{"GraphAugustToSeptember",
-                          CursorKind::kArchive,
-                          AppState::kGraphSelect,
-                          {401, kEightAhead, kEightAhead, kEightAhead, kEightAhead, kDrawAhead},
-                          133,
-                          1,
-                          3,
-                          false},
+        CalendarPaintCase{
+            "GraphAugustToSeptember",
+            CursorKind::kArchive,
+            AppState::kGraphSelect,
+            {401, kIdEightAhead, kIdEightAhead, kIdEightAhead, kIdEightAhead, kIdDrawAhead},
+            133,
+            1,
+            3,
+            false},
         // February 1997 to March 1996.
         CalendarPaintCase{
             "ChartGoBack", CursorKind::kArchive, AppState::kChartSelect, {301}, 501, 3, 3, false},
         // Down to the oldest row of the working table, Friday March 3, 1995.
         CalendarPaintCase{"EntryToOldestRow", CursorKind::kEntry, AppState::kEntrySelect,
-                          std::vector<int>(26, kEightBack), 394, 1, 6, false}),
+                          std::vector<int>(26, kIdEightBack), 394, 1, 6, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------
@@ -359,14 +362,14 @@ TEST_P(CursorCommandTest, RedrawsTheCalendarWithoutARepaint) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, CursorCommandTest,
     ::testing::Values(
-        CursorCommandCase{"GraphDrawAhead", 1007, CommandKind::kChild, kDrawAhead, 1},
-        CursorCommandCase{"GraphDrawBackAtFirst", 1007, CommandKind::kChild, kDrawBack, 0},
+        CursorCommandCase{"GraphDrawAhead", 1007, CommandKind::kChild, kIdDrawAhead, 1},
+        CursorCommandCase{"GraphDrawBackAtFirst", 1007, CommandKind::kChild, kIdDrawBack, 0},
         CursorCommandCase{"GraphForward1000", 1007, CommandKind::kCommand, 404, 601},
         CursorCommandCase{"ChartBack500", 1004, CommandKind::kCommand, 303, 101},
-        CursorCommandCase{"ChartFirstEntered", 1004, CommandKind::kChild, kFirstEntered, 0},
-        CursorCommandCase{"ChartEightAheadAtLast", 1004, CommandKind::kChild, kEightAhead, 601},
-        CursorCommandCase{"EntryToNextDraw", 1006, CommandKind::kChild, kDrawAhead, 602},
-        CursorCommandCase{"EntryEightBack", 1006, CommandKind::kChild, kEightBack, 593}),
+        CursorCommandCase{"ChartFirstEntered", 1004, CommandKind::kChild, kIdFirstEntered, 0},
+        CursorCommandCase{"ChartEightAheadAtLast", 1004, CommandKind::kChild, kIdEightAhead, 601},
+        CursorCommandCase{"EntryToNextDraw", 1006, CommandKind::kChild, kIdDrawAhead, 602},
+        CursorCommandCase{"EntryEightBack", 1006, CommandKind::kChild, kIdEightBack, 593}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using SelectWindowTest = WindowHarness;
@@ -374,7 +377,7 @@ using SelectWindowTest = WindowHarness;
 TEST_F(SelectWindowTest, CursorCommandsDoNothingWhileTheChartIsOpen) {
   ASSERT_TRUE(OpenFromMain(1004));
   LotteryWindow* selection = Topmost();
-  ASSERT_TRUE(ClickButton(kDrawBack));
+  ASSERT_TRUE(ClickButton(kIdDrawBack));
   ProcessPaints();
   ASSERT_EQ(State().cursor.SelectedDraw, 600);
   ASSERT_TRUE(ClickButton(1020));
@@ -387,11 +390,12 @@ TEST_F(SelectWindowTest, CursorCommandsDoNothingWhileTheChartIsOpen) {
 
   const int presents = PresentCount(*selection);
   const std::string date_count = DrawCalendar(State().store).CountText(State().cursor.SelectedDraw);
-  for (int id : {kDrawBack, kDrawAhead, kEightBack, kEightAhead, kFirstEntered, kLastEntered}) {
+  for (int id :
+       {kIdDrawBack, kIdDrawAhead, kIdEightBack, kIdEightAhead, kIdFirstEntered, kIdLastEntered}) {
     Dispatch(*selection, CommandKind::kChild, id);
   }
   for (int id : {301, 304, 401, 404}) Dispatch(*selection, CommandKind::kCommand, id);
-  Context().SendToMainWindow(cm_CalendarUpdate);
+  Context().SendToTopmost(cm_CalendarUpdate);
   ProcessPaints();
   EXPECT_EQ(State().cursor.SelectedDraw, 600);
   EXPECT_EQ(State().AppState, AppState::kFrequencyChart);
@@ -488,16 +492,16 @@ INSTANTIATE_TEST_SUITE_P(
         GridClickCase{"ChartBlankCell", false, 1004, {}, {30, 120}, 601, 0, false},
         GridClickCase{"ChartOffTheGrid", false, 1004, {}, {400, 200}, 601, 0, false},
         GridClickCase{"ChartWeekdayRow", false, 1004, {}, {60, 70}, 601, 0, false},
-        GridClickCase{"GraphTuesday4", false, 1007, {kLastEntered}, DayCell(7, 4), 595, 0, true},
+        GridClickCase{"GraphTuesday4", false, 1007, {kIdLastEntered}, DayCell(7, 4), 595, 0, true},
         GridClickCase{"EntryFriday14", false, 1006, {}, DayCell(7, 14), 598, 205, true},
         GridClickCase{"EntryNextDraw", false, 1006, {}, DayCell(7, 28), 602, 209, true},
         GridClickCase{"ChartNoNextDraw", false, 1004, {}, DayCell(7, 28), 601, 0, false},
         GridClickCase{"TwoADayJune3", true, 1004, {}, DayCell(2, 3), 272, 0, true},
         GridClickCase{"TwoADayJune10", true, 1004, {}, DayCell(2, 10), 286, 0, true},
         GridClickCase{"TwoADayEntryWithinItsRows", true, 1006, {}, DayCell(2, 1), 268, 177, true},
-        GridClickCase{"TwoADayEntryOldestRow", true, 1006, std::vector<int>(26, kEightBack),
+        GridClickCase{"TwoADayEntryOldestRow", true, 1006, std::vector<int>(26, kIdEightBack),
                       DayCell(1, 5), 92, 1, true},
-        GridClickCase{"TwoADayEntryBeforeItsRows", true, 1006, std::vector<int>(26, kEightBack),
+        GridClickCase{"TwoADayEntryBeforeItsRows", true, 1006, std::vector<int>(26, kIdEightBack),
                       DayCell(1, 4), 92, 1, false},
         GridClickCase{"TwoADayEntryTheNextDay", true, 1006, {}, DayCell(2, 17), 300, 209, true}),
     [](const auto& info) { return std::string(info.param.name); });

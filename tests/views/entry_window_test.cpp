@@ -11,8 +11,8 @@
 #include "canvas_probes.h"
 #include "core/draw_calendar.h"
 #include "core/draw_store.h"
+#include "raster/canvas.h"
 #include "store_blocks.h"
-#include "ui/canvas.h"
 #include "views/date_select_window.h"
 #include "window_harness.h"
 

@@ -11,6 +11,7 @@
 
 #include "canvas_probes.h"
 #include "core/draw_calendar.h"
+#include "raster/primitives.h"
 #include "window_harness.h"
 
 namespace lk {
@@ -58,7 +59,7 @@ TEST(FrequencyChartComputeTest, FirstDrawOnly) {
   const FrequencyChartResult r = ComputeFrequencyChart(store, 0);
   for (int n = 1; n <= 39; ++n) {
     const bool drawn = n == 6 || n == 10 || n == 23 || n == 24 || n == 30;
-    EXPECT_EQ(r.NumberCounts[static_cast<std::size_t>(n)], drawn ? 1 : 0) << n;
+    EXPECT_EQ(r.counts[static_cast<std::size_t>(n)], drawn ? 1 : 0) << n;
     // Drawn numbers reach up to y 24 with a leader; the rest are stubs below the base line.
     EXPECT_EQ(r.bars[static_cast<std::size_t>(n)].top, drawn ? 24 : 356) << n;
     EXPECT_EQ(r.bars[static_cast<std::size_t>(n)].leader, drawn) << n;
@@ -78,7 +79,7 @@ TEST(FrequencyChartComputeTest, WholeStoredHistory) {
   const DrawStore store = DrawStore::Builtin();
   const FrequencyChartResult r = ComputeFrequencyChart(store, 601);
   int sum = 0;
-  for (int n = 1; n <= 39; ++n) sum += r.NumberCounts[static_cast<std::size_t>(n)];
+  for (int n = 1; n <= 39; ++n) sum += r.counts[static_cast<std::size_t>(n)];
   EXPECT_EQ(sum, 5 * 602);
   EXPECT_EQ(r.CountMin, 53);
   EXPECT_EQ(r.CountMax, 98);
@@ -107,7 +108,7 @@ TEST(FrequencyChartComputeTest, TallestBarAndItsTickAreFullHeightOnEveryDate) {
   for (int selected = 0; selected < store.TotalDraws(); ++selected) {
     const FrequencyChartResult r = ComputeFrequencyChart(store, selected);
     for (int n = 1; n <= 39; ++n) {
-      if (r.NumberCounts[static_cast<std::size_t>(n)] != r.CountMax) continue;
+      if (r.counts[static_cast<std::size_t>(n)] != r.CountMax) continue;
       EXPECT_EQ(r.bars[static_cast<std::size_t>(n)].height, 331) << selected << " number " << n;
     }
     const auto top_tick = std::find_if(r.ticks.begin(), r.ticks.end(),
@@ -128,7 +129,7 @@ TEST(FrequencyChartComputeTest, CountsEndAtTheSelectedDrawAndTheArchive) {
        {Case{1, 2}, Case{99, 100}, Case{601, 602}, Case{602, 602}, Case{5000, 602}}) {
     const FrequencyChartResult r = ComputeFrequencyChart(store, c.selected_draw);
     int sum = 0;
-    for (int n = 1; n <= 39; ++n) sum += r.NumberCounts[static_cast<std::size_t>(n)];
+    for (int n = 1; n <= 39; ++n) sum += r.counts[static_cast<std::size_t>(n)];
     EXPECT_EQ(sum, 5 * c.counted) << c.selected_draw;
   }
 }

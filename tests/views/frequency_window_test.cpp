@@ -10,6 +10,7 @@
 
 #include "canvas_probes.h"
 #include "store_blocks.h"
+#include "ui/draws_window.h"
 #include "window_harness.h"
 
 namespace lk {
@@ -37,25 +38,24 @@ class FrequencyFiguresTest : public ::testing::TestWithParam<WindowFigures> {};
 TEST_P(FrequencyFiguresTest, BuiltinHistoryGivesStatedScale) {
   const WindowFigures& f = GetParam();
   const FrequencyResult r = ComputeFrequency(BuiltinRecent(), f.draws_to_test);
-  EXPECT_EQ(r.CountMax, f.count_max);
-  EXPECT_EQ(r.CountMin, f.count_min);
+  EXPECT_EQ(r.max, f.count_max);
+  EXPECT_EQ(r.min, f.count_min);
   EXPECT_EQ(r.scale, f.scale);
   EXPECT_EQ(r.label_step, f.label_step);
   const int total = std::accumulate(r.count.begin() + 1, r.count.end(), 0);
-  EXPECT_EQ(total, 5 * WindowSizes[f.draws_to_test]);
+  EXPECT_EQ(total, 5 * FindDrawsWindow(f.draws_to_test)->size);
   // The tallest bar never climbs above y = 24.
-  EXPECT_GE(355 - (r.CountMax - r.CountMin) * r.scale, 24);
+  EXPECT_GE(355 - (r.max - r.min) * r.scale, 24);
 }
 
-INSTANTIATE_TEST_SUITE_P(FiveWindows, FrequencyFiguresTest,
-                         ::testing::Values(WindowFigures{1, 41, 17, 13, 2},
-                                           WindowFigures{2, 23, 7, 20, 1},
-                                           WindowFigures{3, 14, 2, 27, 1},
-                                           WindowFigures{4, 7, 1, 55, 1},
-                                           WindowFigures{5, 5, 0, 66, 1}),
-                         [](const auto& info) {
-                           return "Past" + std::to_string(WindowSizes[info.param.draws_to_test]);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    FiveWindows, FrequencyFiguresTest,
+    ::testing::Values(WindowFigures{1, 41, 17, 13, 2}, WindowFigures{2, 23, 7, 20, 1},
+                      WindowFigures{3, 14, 2, 27, 1}, WindowFigures{4, 7, 1, 55, 1},
+                      WindowFigures{5, 5, 0, 66, 1}),
+    [](const auto& info) {
+      return "Past" + std::to_string(FindDrawsWindow(info.param.draws_to_test)->size);
+    });
 
 TEST(FrequencyCompute, BuiltinExtremesAreTheStatedNumbers) {
   const FrequencyResult r208 = ComputeFrequency(BuiltinRecent(), 1);
@@ -77,8 +77,8 @@ TEST(FrequencyCompute, CountsOnlyTheChosenWindowRows) {
   const FrequencyResult r = ComputeFrequency(t, 2);
   EXPECT_EQ(r.count[1], 0);
   EXPECT_EQ(r.count[6], 104);
-  EXPECT_EQ(r.CountMax, 104);
-  EXPECT_EQ(r.CountMin, 0);
+  EXPECT_EQ(r.max, 104);
+  EXPECT_EQ(r.min, 0);
   EXPECT_EQ(r.scale, 331 / 104);
   EXPECT_EQ(r.label_step, 16 / (331 / 104) + 1);
 }
@@ -90,7 +90,7 @@ TEST(FrequencyCompute, LowestCountOfNumberOneIsTheBase) {
     draws.push_back(Draw(first, first + 1, first + 2, first + 3, first + 4));
   const FrequencyResult r = ComputeFrequency(Cycle(draws), 1);
   EXPECT_EQ(r.count[1], 0);
-  EXPECT_EQ(r.CountMin, 0);
+  EXPECT_EQ(r.min, 0);
   for (int n = 2; n <= 39; ++n) EXPECT_GT(r.count[n], 0) << n;
   // On the chart the base line is labelled with number 1's count, and 1 shows only a stub.
   Canvas dc = ViewCanvas();
@@ -122,8 +122,8 @@ TEST(FrequencyCompute, NoDrawsAndEqualCountsKeepAUsableScale) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const FrequencyResult r = ComputeFrequency(c.table, c.draws_to_test);
-    EXPECT_EQ(r.CountMax, c.count_max);
-    EXPECT_EQ(r.CountMin, c.count_min);
+    EXPECT_EQ(r.max, c.count_max);
+    EXPECT_EQ(r.min, c.count_min);
     EXPECT_EQ(r.scale, c.scale);
     EXPECT_EQ(r.label_step, 1);
   }

@@ -21,6 +21,9 @@
 #include "core/draw_calendar.h"
 #include "own_dates.h"
 #include "qt/bundled_font.h"
+#include "ui/command_ids.h"
+#include "ui/cursor_commands.h"
+#include "ui/draws_window.h"
 #include "window_harness.h"
 
 #ifndef LK_GOLDEN_OUT_DIR
@@ -52,6 +55,26 @@ std::vector<Step> Seq(std::initializer_list<std::vector<Step>> parts) {
 // `step` `times` times over.
 std::vector<Step> Times(int times, Step step) { return std::vector<Step>(times, step); }
 
+// The buttons and menu items of the draws windows, by the draws they cover.
+Step DrawsButton(int draws) { return Button(RingDrawsWindowOfSize(draws)->button_id); }
+Step DrawsMenu(int draws) { return Menu(RingDrawsWindowOfSize(draws)->menu_id); }
+Step SinceFirstMenu() { return Menu(DrawsWindows().back().menu_id); }
+// "Number to Test" n.
+Step NumberMenu(int n) { return Menu(NumberCommand(n)); }
+
+// The "Go Back" or "Go Forward" item of `draws` draws.
+Step GoBy(CursorMove move, int draws) {
+  for (const CursorCommand& c : CursorCommands()) {
+    if (c.step.move == move && c.step.draws == draws) return Menu(c.id);
+  }
+  ADD_FAILURE() << "no cursor item goes " << draws << " draws";
+  return Menu(0);
+}
+Step GoBack(int draws) { return GoBy(CursorMove::kBack, draws); }
+Step GoForward(int draws) { return GoBy(CursorMove::kAhead, draws); }
+
+using S = AppState;
+
 // A press on the Conjunction Analyzer's strip of number n.
 Step ConjunctionPress(int n) { return Press(15 * n + 40, 200); }
 
@@ -62,8 +85,8 @@ Step PatternsPress(int n) { return Press(300, 8 * n + 30); }
 Step EntryPress(int n) { return Press(74 + 41 * ((n - 1) / 7), 160 + 39 * ((n - 1) % 7)); }
 
 struct GoldenState {
-  const char* name;  // also the PNG's file name
-  int app_state;     // the state the steps end in
+  const char* name;    // also the PNG's file name
+  AppState app_state;  // the state the steps end in
   std::vector<Step> steps;
   std::array<int, 5> ticket{};  // the random ticket to hold before the steps; zeros: leave it
 };
@@ -72,133 +95,186 @@ struct GoldenState {
 void PrintTo(const GoldenState& s, std::ostream* os) { *os << s.name; }
 
 // The openers of the second-level windows, from the main window.
-const std::vector<Step> kChartSelect{Main(1004)};
-const std::vector<Step> kEntrySelect{Main(1006)};
-const std::vector<Step> kGraphSelect{Main(1007)};
+const std::vector<Step> kChartSelect{Main(kIdFrequencyChart)};
+const std::vector<Step> kEntrySelect{Main(kIdEnterData)};
+const std::vector<Step> kGraphSelect{Main(kIdArchives)};
 
 const std::vector<GoldenState>& States() {
   static const std::vector<GoldenState> states = {
-      {"main-window", 0, {}},
+      {"main-window", S::kMain, {}},
 
-      {"frequency-opened", 1, {Main(1000)}},
-      {"frequency-draws-104", 1, {Main(1000), Button(718)}},
-      {"frequency-draws-52", 1, {Main(1000), Button(719)}},
-      {"frequency-draws-26", 1, {Main(1000), Button(720)}},
-      {"frequency-draws-13", 1, {Main(1000), Button(721)}},
-      {"frequency-draws-208-after-13", 1, {Main(1000), Button(721), Button(717)}},
+      {"frequency-opened", S::kFrequency, {Main(kIdFrequencyAnalyses)}},
+      {"frequency-draws-104", S::kFrequency, {Main(kIdFrequencyAnalyses), DrawsButton(104)}},
+      {"frequency-draws-52", S::kFrequency, {Main(kIdFrequencyAnalyses), DrawsButton(52)}},
+      {"frequency-draws-26", S::kFrequency, {Main(kIdFrequencyAnalyses), DrawsButton(26)}},
+      {"frequency-draws-13", S::kFrequency, {Main(kIdFrequencyAnalyses), DrawsButton(13)}},
+      {"frequency-draws-208-after-13",
+       S::kFrequency,
+       {Main(kIdFrequencyAnalyses), DrawsButton(13), DrawsButton(208)}},
 
-      {"regression-opened-number-1", 2, {Main(1001)}},
-      {"regression-number-21", 2, {Main(1001), Menu(621)}},
-      {"regression-number-39", 2, {Main(1001), Button(1015)}},
+      {"regression-opened-number-1", S::kRegression, {Main(kIdRegressionAnalyses)}},
+      {"regression-number-21", S::kRegression, {Main(kIdRegressionAnalyses), NumberMenu(21)}},
+      {"regression-number-39",
+       S::kRegression,
+       {Main(kIdRegressionAnalyses), Button(kIdNumberDown)}},
 
-      {"conjunction-opened-number-1", 3, {Main(1002)}},
-      {"conjunction-draws-104-number-1", 3, {Main(1002), Button(718)}},
-      {"conjunction-draws-52-number-1", 3, {Main(1002), Button(719)}},
-      {"conjunction-draws-26-number-1", 3, {Main(1002), Button(720)}},
-      {"conjunction-draws-13-number-1", 3, {Main(1002), Button(721)}},
-      {"conjunction-click-number-21", 3, {Main(1002), ConjunctionPress(21)}},
-      {"conjunction-click-number-39", 3, {Main(1002), ConjunctionPress(39)}},
-      {"conjunction-draws-52-number-21", 3, {Main(1002), ConjunctionPress(21), Button(719)}},
-      {"conjunction-draws-13-number-39", 3, {Main(1002), ConjunctionPress(39), Button(721)}},
+      {"conjunction-opened-number-1", S::kConjunction, {Main(kIdConjunctionAnalyses)}},
+      {"conjunction-draws-104-number-1",
+       S::kConjunction,
+       {Main(kIdConjunctionAnalyses), DrawsButton(104)}},
+      {"conjunction-draws-52-number-1",
+       S::kConjunction,
+       {Main(kIdConjunctionAnalyses), DrawsButton(52)}},
+      {"conjunction-draws-26-number-1",
+       S::kConjunction,
+       {Main(kIdConjunctionAnalyses), DrawsButton(26)}},
+      {"conjunction-draws-13-number-1",
+       S::kConjunction,
+       {Main(kIdConjunctionAnalyses), DrawsButton(13)}},
+      {"conjunction-click-number-21",
+       S::kConjunction,
+       {Main(kIdConjunctionAnalyses), ConjunctionPress(21)}},
+      {"conjunction-click-number-39",
+       S::kConjunction,
+       {Main(kIdConjunctionAnalyses), ConjunctionPress(39)}},
+      {"conjunction-draws-52-number-21",
+       S::kConjunction,
+       {Main(kIdConjunctionAnalyses), ConjunctionPress(21), DrawsButton(52)}},
+      {"conjunction-draws-13-number-39",
+       S::kConjunction,
+       {Main(kIdConjunctionAnalyses), ConjunctionPress(39), DrawsButton(13)}},
       {"conjunction-press-outside-keeps-21-draws-26",
-       3,
-       {Main(1002), ConjunctionPress(21), Press(20, 200), Button(720)}},
+       S::kConjunction,
+       {Main(kIdConjunctionAnalyses), ConjunctionPress(21), Press(20, 200), DrawsButton(26)}},
 
-      {"overdue-opened", 4, {Main(1003)}},
+      {"overdue-opened", S::kOverdue, {Main(kIdOverdueChart)}},
 
-      {"chart-select-opened-last-draw", 5, kChartSelect},
-      {"chart-select-first-draw", 5, Seq({kChartSelect, {Button(1025)}})},
-      {"chart-select-go-back-200", 5, Seq({kChartSelect, {Menu(302)}})},
-      {"chart-select-first-go-forward-100", 5, Seq({kChartSelect, {Button(1025), Menu(401)}})},
-      {"chart-select-one-draw-back", 5, Seq({kChartSelect, {Button(1021)}})},
-      {"chart-select-eight-draws-back", 5, Seq({kChartSelect, {Button(1023)}})},
-      {"chart-select-go-back-200-after-chart-exit", 5,
-       Seq({kChartSelect, {Menu(302), Button(1020), Button(1017)}})},
+      {"chart-select-opened-last-draw", S::kChartSelect, kChartSelect},
+      {"chart-select-first-draw", S::kChartSelect, Seq({kChartSelect, {Button(kIdFirstEntered)}})},
+      {"chart-select-go-back-200", S::kChartSelect, Seq({kChartSelect, {GoBack(200)}})},
+      {"chart-select-first-go-forward-100", S::kChartSelect,
+       Seq({kChartSelect, {Button(kIdFirstEntered), GoForward(100)}})},
+      {"chart-select-one-draw-back", S::kChartSelect, Seq({kChartSelect, {Button(kIdDrawBack)}})},
+      {"chart-select-eight-draws-back", S::kChartSelect,
+       Seq({kChartSelect, {Button(kIdEightBack)}})},
+      {"chart-select-go-back-200-after-chart-exit", S::kChartSelect,
+       Seq({kChartSelect, {GoBack(200), Button(kIdOpenSecondLevel), Button(kIdSecondLevelExit)}})},
 
-      {"frequency-chart-last-draw", 11, Seq({kChartSelect, {Button(1020)}})},
-      {"frequency-chart-first-draw", 11, Seq({kChartSelect, {Button(1025), Button(1020)}})},
-      {"frequency-chart-go-back-100-and-200", 11,
-       Seq({kChartSelect, {Menu(301), Menu(302), Button(1020)}})},
-      {"frequency-chart-first-go-forward-500", 11,
-       Seq({kChartSelect, {Button(1025), Menu(403), Button(1020)}})},
-      {"frequency-chart-eight-draws-back", 11, Seq({kChartSelect, {Button(1023), Button(1020)}})},
+      {"frequency-chart-last-draw", S::kFrequencyChart,
+       Seq({kChartSelect, {Button(kIdOpenSecondLevel)}})},
+      {"frequency-chart-first-draw", S::kFrequencyChart,
+       Seq({kChartSelect, {Button(kIdFirstEntered), Button(kIdOpenSecondLevel)}})},
+      {"frequency-chart-go-back-100-and-200", S::kFrequencyChart,
+       Seq({kChartSelect, {GoBack(100), GoBack(200), Button(kIdOpenSecondLevel)}})},
+      {"frequency-chart-first-go-forward-500", S::kFrequencyChart,
+       Seq({kChartSelect, {Button(kIdFirstEntered), GoForward(500), Button(kIdOpenSecondLevel)}})},
+      {"frequency-chart-eight-draws-back", S::kFrequencyChart,
+       Seq({kChartSelect, {Button(kIdEightBack), Button(kIdOpenSecondLevel)}})},
 
-      {"patterns-opened-number-1", 6, {Main(1005)}},
-      {"patterns-press-number-21", 6, {Main(1005), PatternsPress(21)}},
-      {"patterns-press-number-39", 6, {Main(1005), PatternsPress(39)}},
-      {"patterns-press-below-grid-keeps-21", 6, {Main(1005), PatternsPress(21), Press(300, 380)}},
+      {"patterns-opened-number-1", S::kPatterns, {Main(kIdPatterns)}},
+      {"patterns-press-number-21", S::kPatterns, {Main(kIdPatterns), PatternsPress(21)}},
+      {"patterns-press-number-39", S::kPatterns, {Main(kIdPatterns), PatternsPress(39)}},
+      {"patterns-press-below-grid-keeps-21",
+       S::kPatterns,
+       {Main(kIdPatterns), PatternsPress(21), Press(300, 380)}},
 
-      {"entry-select-opened-last-draw", 7, kEntrySelect},
-      {"entry-select-next-draw", 7, Seq({kEntrySelect, {Button(1022)}})},
-      {"entry-select-eight-draws-back", 7, Seq({kEntrySelect, {Button(1023)}})},
-      {"entry-select-middle-row", 7, Seq({kEntrySelect, Times(13, Button(1023))})},
-      {"entry-select-oldest-row", 7, Seq({kEntrySelect, Times(26, Button(1023))})},
-      {"entry-select-oldest-then-last-entered", 7,
-       Seq({kEntrySelect, Times(26, Button(1023)), {Button(1026)}})},
-      {"entry-select-next-draw-after-entry-exit", 7,
-       Seq({kEntrySelect, {Button(1022), Button(1020), EntryPress(1), Button(1017)}})},
-
-      {"entry-newest-opened", 13, Seq({kEntrySelect, {Button(1020)}})},
-      {"entry-newest-deselect-22", 13, Seq({kEntrySelect, {Button(1020), EntryPress(22)}})},
-      {"entry-newest-deselect-22-select-7", 13,
-       Seq({kEntrySelect, {Button(1020), EntryPress(22), EntryPress(7)}})},
-      {"entry-newest-refuses-sixth-number", 13, Seq({kEntrySelect, {Button(1020), EntryPress(7)}})},
-      {"entry-newest-deselect-22-press-off-grid", 13,
-       Seq({kEntrySelect, {Button(1020), EntryPress(22), Press(53, 200), Press(100, 411)}})},
-      {"entry-newest-deselect-and-reselect-22", 13,
-       Seq({kEntrySelect, {Button(1020), EntryPress(22), EntryPress(22)}})},
-      {"entry-next-draw-opened", 13, Seq({kEntrySelect, {Button(1022), Button(1020)}})},
-      {"entry-next-draw-numbers-1-20-39", 13,
+      {"entry-select-opened-last-draw", S::kEntrySelect, kEntrySelect},
+      {"entry-select-next-draw", S::kEntrySelect, Seq({kEntrySelect, {Button(kIdDrawAhead)}})},
+      {"entry-select-eight-draws-back", S::kEntrySelect,
+       Seq({kEntrySelect, {Button(kIdEightBack)}})},
+      {"entry-select-middle-row", S::kEntrySelect,
+       Seq({kEntrySelect, Times(13, Button(kIdEightBack))})},
+      {"entry-select-oldest-row", S::kEntrySelect,
+       Seq({kEntrySelect, Times(26, Button(kIdEightBack))})},
+      {"entry-select-oldest-then-last-entered", S::kEntrySelect,
+       Seq({kEntrySelect, Times(26, Button(kIdEightBack)), {Button(kIdLastEntered)}})},
+      {"entry-select-next-draw-after-entry-exit", S::kEntrySelect,
        Seq({kEntrySelect,
-            {Button(1022), Button(1020), EntryPress(1), EntryPress(20), EntryPress(39)}})},
-      {"entry-next-draw-valid-set", 13,
+            {Button(kIdDrawAhead), Button(kIdOpenSecondLevel), EntryPress(1),
+             Button(kIdSecondLevelExit)}})},
+
+      {"entry-newest-opened", S::kEntry, Seq({kEntrySelect, {Button(kIdOpenSecondLevel)}})},
+      {"entry-newest-deselect-22", S::kEntry,
+       Seq({kEntrySelect, {Button(kIdOpenSecondLevel), EntryPress(22)}})},
+      {"entry-newest-deselect-22-select-7", S::kEntry,
+       Seq({kEntrySelect, {Button(kIdOpenSecondLevel), EntryPress(22), EntryPress(7)}})},
+      {"entry-newest-refuses-sixth-number", S::kEntry,
+       Seq({kEntrySelect, {Button(kIdOpenSecondLevel), EntryPress(7)}})},
+      {"entry-newest-deselect-22-press-off-grid", S::kEntry,
        Seq({kEntrySelect,
-            {Button(1022), Button(1020), EntryPress(39), EntryPress(1), EntryPress(20),
-             EntryPress(7), EntryPress(33)}})},
-      {"entry-next-draw-valid-set-refuses-sixth", 13,
+            {Button(kIdOpenSecondLevel), EntryPress(22), Press(53, 200), Press(100, 411)}})},
+      {"entry-newest-deselect-and-reselect-22", S::kEntry,
+       Seq({kEntrySelect, {Button(kIdOpenSecondLevel), EntryPress(22), EntryPress(22)}})},
+      {"entry-next-draw-opened", S::kEntry,
+       Seq({kEntrySelect, {Button(kIdDrawAhead), Button(kIdOpenSecondLevel)}})},
+      {"entry-next-draw-numbers-1-20-39", S::kEntry,
        Seq({kEntrySelect,
-            {Button(1022), Button(1020), EntryPress(39), EntryPress(1), EntryPress(20),
-             EntryPress(7), EntryPress(33), EntryPress(12)}})},
-      {"entry-next-draw-number-1-press-empty-cell", 13,
-       Seq({kEntrySelect, {Button(1022), Button(1020), EntryPress(1), Press(299, 410)}})},
-      {"entry-oldest-row-opened", 13, Seq({kEntrySelect, Times(26, Button(1023)), {Button(1020)}})},
+            {Button(kIdDrawAhead), Button(kIdOpenSecondLevel), EntryPress(1), EntryPress(20),
+             EntryPress(39)}})},
+      {"entry-next-draw-valid-set", S::kEntry,
+       Seq({kEntrySelect,
+            {Button(kIdDrawAhead), Button(kIdOpenSecondLevel), EntryPress(39), EntryPress(1),
+             EntryPress(20), EntryPress(7), EntryPress(33)}})},
+      {"entry-next-draw-valid-set-refuses-sixth", S::kEntry,
+       Seq({kEntrySelect,
+            {Button(kIdDrawAhead), Button(kIdOpenSecondLevel), EntryPress(39), EntryPress(1),
+             EntryPress(20), EntryPress(7), EntryPress(33), EntryPress(12)}})},
+      {"entry-next-draw-number-1-press-empty-cell", S::kEntry,
+       Seq({kEntrySelect,
+            {Button(kIdDrawAhead), Button(kIdOpenSecondLevel), EntryPress(1), Press(299, 410)}})},
+      {"entry-oldest-row-opened", S::kEntry,
+       Seq({kEntrySelect, Times(26, Button(kIdEightBack)), {Button(kIdOpenSecondLevel)}})},
 
-      {"graph-select-opened-first-draw", 8, kGraphSelect},
-      {"graph-select-last-draw", 8, Seq({kGraphSelect, {Button(1026)}})},
-      {"graph-select-go-forward-100-and-200", 8, Seq({kGraphSelect, {Menu(401), Menu(402)}})},
-      {"graph-select-go-forward-300-back-100", 8,
-       Seq({kGraphSelect, {Menu(401), Menu(402), Menu(301)}})},
-      {"graph-select-one-draw-ahead", 8, Seq({kGraphSelect, {Button(1022)}})},
-      {"graph-select-eight-draws-ahead", 8, Seq({kGraphSelect, {Button(1024)}})},
-      {"graph-select-go-forward-500-after-graph-exit", 8,
-       Seq({kGraphSelect, {Menu(403), Button(1020), Menu(621), Button(1017)}})},
+      {"graph-select-opened-first-draw", S::kGraphSelect, kGraphSelect},
+      {"graph-select-last-draw", S::kGraphSelect, Seq({kGraphSelect, {Button(kIdLastEntered)}})},
+      {"graph-select-go-forward-100-and-200", S::kGraphSelect,
+       Seq({kGraphSelect, {GoForward(100), GoForward(200)}})},
+      {"graph-select-go-forward-300-back-100", S::kGraphSelect,
+       Seq({kGraphSelect, {GoForward(100), GoForward(200), GoBack(100)}})},
+      {"graph-select-one-draw-ahead", S::kGraphSelect, Seq({kGraphSelect, {Button(kIdDrawAhead)}})},
+      {"graph-select-eight-draws-ahead", S::kGraphSelect,
+       Seq({kGraphSelect, {Button(kIdEightAhead)}})},
+      {"graph-select-go-forward-500-after-graph-exit", S::kGraphSelect,
+       Seq({kGraphSelect,
+            {GoForward(500), Button(kIdOpenSecondLevel), NumberMenu(21),
+             Button(kIdSecondLevelExit)}})},
 
-      {"trend-graph-first-draw-number-1", 12, Seq({kGraphSelect, {Button(1020)}})},
-      {"trend-graph-first-draw-number-21", 12, Seq({kGraphSelect, {Button(1020), Menu(621)}})},
-      {"trend-graph-first-draw-number-39", 12, Seq({kGraphSelect, {Button(1020), Button(1015)}})},
-      {"trend-graph-draw-300-number-1", 12,
-       Seq({kGraphSelect, {Menu(401), Menu(402), Button(1020)}})},
-      {"trend-graph-draw-300-number-21", 12,
-       Seq({kGraphSelect, {Menu(401), Menu(402), Button(1020), Menu(621)}})},
-      {"trend-graph-last-draw-number-1", 12, Seq({kGraphSelect, {Button(1026), Button(1020)}})},
-      {"trend-graph-draw-8-number-2", 12,
-       Seq({kGraphSelect, {Button(1024), Button(1020), Button(1016)}})},
+      {"trend-graph-first-draw-number-1", S::kTrendGraph,
+       Seq({kGraphSelect, {Button(kIdOpenSecondLevel)}})},
+      {"trend-graph-first-draw-number-21", S::kTrendGraph,
+       Seq({kGraphSelect, {Button(kIdOpenSecondLevel), NumberMenu(21)}})},
+      {"trend-graph-first-draw-number-39", S::kTrendGraph,
+       Seq({kGraphSelect, {Button(kIdOpenSecondLevel), Button(kIdNumberDown)}})},
+      {"trend-graph-draw-300-number-1", S::kTrendGraph,
+       Seq({kGraphSelect, {GoForward(100), GoForward(200), Button(kIdOpenSecondLevel)}})},
+      {"trend-graph-draw-300-number-21", S::kTrendGraph,
+       Seq({kGraphSelect,
+            {GoForward(100), GoForward(200), Button(kIdOpenSecondLevel), NumberMenu(21)}})},
+      {"trend-graph-last-draw-number-1", S::kTrendGraph,
+       Seq({kGraphSelect, {Button(kIdLastEntered), Button(kIdOpenSecondLevel)}})},
+      {"trend-graph-draw-8-number-2", S::kTrendGraph,
+       Seq({kGraphSelect,
+            {Button(kIdEightAhead), Button(kIdOpenSecondLevel), Button(kIdNumberUp)}})},
 
-      {"skip-table-opened-number-1", 9, {Main(1008)}},
-      {"skip-table-number-21", 9, {Main(1008), Menu(621)}},
-      {"skip-table-number-39", 9, {Main(1008), Button(1015)}},
-      {"skip-table-number-2", 9, {Main(1008), Button(1016)}},
-      {"skip-table-draws-104-number-1", 9, {Main(1008), Menu(102)}},
-      {"skip-table-draws-52-number-1", 9, {Main(1008), Menu(103)}},
-      {"skip-table-draws-26-number-1", 9, {Main(1008), Menu(104)}},
-      {"skip-table-draws-13-number-1", 9, {Main(1008), Menu(105)}},
-      {"skip-table-since-1991-number-1", 9, {Main(1008), Menu(106)}},
-      {"skip-table-since-1991-number-21", 9, {Main(1008), Menu(621), Menu(106)}},
-      {"skip-table-draws-13-number-39", 9, {Main(1008), Menu(639), Menu(105)}},
+      {"skip-table-opened-number-1", S::kSkipTable, {Main(kIdSkipTable)}},
+      {"skip-table-number-21", S::kSkipTable, {Main(kIdSkipTable), NumberMenu(21)}},
+      {"skip-table-number-39", S::kSkipTable, {Main(kIdSkipTable), Button(kIdNumberDown)}},
+      {"skip-table-number-2", S::kSkipTable, {Main(kIdSkipTable), Button(kIdNumberUp)}},
+      {"skip-table-draws-104-number-1", S::kSkipTable, {Main(kIdSkipTable), DrawsMenu(104)}},
+      {"skip-table-draws-52-number-1", S::kSkipTable, {Main(kIdSkipTable), DrawsMenu(52)}},
+      {"skip-table-draws-26-number-1", S::kSkipTable, {Main(kIdSkipTable), DrawsMenu(26)}},
+      {"skip-table-draws-13-number-1", S::kSkipTable, {Main(kIdSkipTable), DrawsMenu(13)}},
+      {"skip-table-since-1991-number-1", S::kSkipTable, {Main(kIdSkipTable), SinceFirstMenu()}},
+      {"skip-table-since-1991-number-21",
+       S::kSkipTable,
+       {Main(kIdSkipTable), NumberMenu(21), SinceFirstMenu()}},
+      {"skip-table-draws-13-number-39",
+       S::kSkipTable,
+       {Main(kIdSkipTable), NumberMenu(39), DrawsMenu(13)}},
 
       // The ticket is drawn from the clock at start-up: the one thing a user cannot fix.
-      {"random-ticket-7-10-18-23-39", 10, {Main(1009)}, {39, 7, 10, 23, 18}},
-      {"random-ticket-4-5-6-16-25", 10, {Main(1009)}, {25, 4, 16, 6, 5}},
+      {"random-ticket-7-10-18-23-39", S::kRandom, {Main(kIdRandomGenerator)}, {39, 7, 10, 23, 18}},
+      {"random-ticket-4-5-6-16-25", S::kRandom, {Main(kIdRandomGenerator)}, {25, 4, 16, 6, 5}},
   };
   return states;
 }
@@ -277,7 +353,7 @@ void GoldenPictureTest::Check(const GoldenState& s) {
   for (std::size_t i = 0; i < s.steps.size(); ++i) {
     ASSERT_TRUE(Run(s.steps[i])) << "step " << i + 1 << " found no control " << s.steps[i].a;
   }
-  ASSERT_EQ(static_cast<int>(State().AppState), s.app_state) << "the steps end in another window";
+  ASSERT_EQ(State().AppState, s.app_state) << "the steps end in another window";
   const QImage actual = CanvasImage(TopCanvas());
   const QString golden_path = GoldenPath(s.name);
 
@@ -327,11 +403,11 @@ const DrawStore& OwnDatesHistory() {
 
 // From the first draw to draw `index` of the own-dates history with the cursor commands.
 std::vector<Step> ForwardTo(int index) {
-  std::vector<Step> steps = {Button(1025)};
-  steps.insert(steps.end(), static_cast<std::size_t>(index / 100), Menu(401));
+  std::vector<Step> steps = {Button(kIdFirstEntered)};
+  steps.insert(steps.end(), static_cast<std::size_t>(index / 100), GoForward(100));
   const int rest = index % 100;
-  steps.insert(steps.end(), static_cast<std::size_t>(rest / 8), Button(1024));
-  steps.insert(steps.end(), static_cast<std::size_t>(rest % 8), Button(1022));
+  steps.insert(steps.end(), static_cast<std::size_t>(rest / 8), Button(kIdEightAhead));
+  steps.insert(steps.end(), static_cast<std::size_t>(rest % 8), Button(kIdDrawAhead));
   return steps;
 }
 
@@ -339,18 +415,26 @@ int FirstDrawOn(CivilDate day) { return DrawCalendar(OwnDatesHistory()).Find(day
 
 const std::vector<GoldenState>& OwnDatesStates() {
   static const std::vector<GoldenState> states = {
-      {"own-dates-chart-select-newest", 5, kChartSelect},
-      {"own-dates-chart-select-first", 5, Seq({kChartSelect, {Button(1025)}})},
-      {"own-dates-graph-select-middle", 8, Seq({kGraphSelect, Times(4, Menu(404))})},
-      {"own-dates-chart-select-days-change", 5,
+      {"own-dates-chart-select-newest", S::kChartSelect, kChartSelect},
+      {"own-dates-chart-select-first", S::kChartSelect,
+       Seq({kChartSelect, {Button(kIdFirstEntered)}})},
+      {"own-dates-graph-select-middle", S::kGraphSelect,
+       Seq({kGraphSelect, Times(4, GoForward(1000))})},
+      {"own-dates-chart-select-days-change", S::kChartSelect,
        Seq({kChartSelect, ForwardTo(FirstDrawOn({1997, 1, 3}))})},
-      {"own-dates-chart-select-second-of-two", 5,
+      {"own-dates-chart-select-second-of-two", S::kChartSelect,
        Seq({kChartSelect, ForwardTo(FirstDrawOn({2010, 5, 15}) + 1)})},
-      {"own-dates-entry-select-next-draw", 7, Seq({kEntrySelect, {Button(1022)}})},
-      {"own-dates-entry-next-draw-opened", 13, Seq({kEntrySelect, {Button(1022), Button(1020)}})},
-      {"own-dates-frequency-chart-newest", 11, Seq({kChartSelect, {Button(1020)}})},
-      {"own-dates-trend-graph-first-draw", 12, Seq({kGraphSelect, {Button(1020)}})},
-      {"own-dates-skip-table-since-the-first", 9, {Main(1008), Menu(106)}},
+      {"own-dates-entry-select-next-draw", S::kEntrySelect,
+       Seq({kEntrySelect, {Button(kIdDrawAhead)}})},
+      {"own-dates-entry-next-draw-opened", S::kEntry,
+       Seq({kEntrySelect, {Button(kIdDrawAhead), Button(kIdOpenSecondLevel)}})},
+      {"own-dates-frequency-chart-newest", S::kFrequencyChart,
+       Seq({kChartSelect, {Button(kIdOpenSecondLevel)}})},
+      {"own-dates-trend-graph-first-draw", S::kTrendGraph,
+       Seq({kGraphSelect, {Button(kIdOpenSecondLevel)}})},
+      {"own-dates-skip-table-since-the-first",
+       S::kSkipTable,
+       {Main(kIdSkipTable), SinceFirstMenu()}},
   };
   return states;
 }

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "canvas_probes.h"
+#include "raster/primitives.h"
+#include "ui/draws_window.h"
 #include "window_harness.h"
 
 namespace lk {
@@ -60,7 +62,7 @@ TEST(OverdueCompute, EqualRatingsFallBackToScaleOne) {
   RecentDrawTable equal{};
   for (int w = 1; w <= 5; ++w) {
     for (int r = 0; r < 13; ++r) {
-      equal[WindowStarts[w] + r] =
+      equal[FindDrawsWindow(w)->start_row + r] =
           DrawRecord{{static_cast<std::uint8_t>(3 * r + 1), static_cast<std::uint8_t>(3 * r + 2),
                       static_cast<std::uint8_t>(3 * r + 3), 0, 0}};
     }
@@ -130,7 +132,7 @@ TEST_F(OverduePaintTest, EqualRatingsPaintOnlyStubs) {
   RecentDrawTable equal{};
   for (int w = 1; w <= 5; ++w)
     for (int r = 0; r < 13; ++r)
-      equal[WindowStarts[w] + r] =
+      equal[FindDrawsWindow(w)->start_row + r] =
           DrawRecord{{static_cast<std::uint8_t>(3 * r + 1), static_cast<std::uint8_t>(3 * r + 2),
                       static_cast<std::uint8_t>(3 * r + 3), 0, 0}};
   PaintOverdue(dc, ComputeOverdue(equal));

@@ -10,7 +10,7 @@
 
 #include "canvas_probes.h"
 #include "core/draw_store.h"
-#include "ui/canvas.h"
+#include "raster/canvas.h"
 #include "views/skip_table_window.h"
 #include "window_harness.h"
 

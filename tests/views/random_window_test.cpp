@@ -12,7 +12,8 @@
 
 #include "canvas_probes.h"
 #include "core/random_numbers.h"
-#include "ui/canvas.h"
+#include "raster/canvas.h"
+#include "raster/primitives.h"
 #include "window_harness.h"
 
 namespace lk {
@@ -265,8 +266,8 @@ struct RandomSequenceCase {
 
 class RandomPlainPaintTest : public ::testing::TestWithParam<RandomSequenceCase> {};
 
-// Set after set on one canvas, through the clip, the paint leaves every pixel and the pen
-// where the plain drawing on a canvas of its own leaves them.
+// Set after set on one canvas, through the clip, the paint leaves every pixel as the plain
+// drawing on a canvas of its own leaves it.
 TEST_P(RandomPlainPaintTest, SameAsThePlainDrawing) {
   const RandomSequenceCase& c = GetParam();
   Canvas got = ViewCanvas();
@@ -278,7 +279,6 @@ TEST_P(RandomPlainPaintTest, SameAsThePlainDrawing) {
     PaintRandom(got, ComputeRandom(set));
     PlainRandomPaint(want, ComputeRandom(set));
     EXPECT_EQ(DifferingPixels(got, want), 0);
-    EXPECT_EQ(got.PenPosition(), want.PenPosition());
   }
 }
 

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "canvas_probes.h"
+#include "raster/primitives.h"
 #include "store_blocks.h"
+#include "ui/draws_window.h"
 #include "views/count_chart.h"
 #include "window_harness.h"
 
@@ -110,8 +112,8 @@ TEST_P(RegressionBuiltinTest, NumberOneRow) {
   const RowFigures& f = GetParam();
   const RegressionResult r = ComputeRegression(BuiltinRecent(), 1);
   const WindowFit& fit = r.fits[f.w];
-  EXPECT_EQ(fit.n, WindowSizes[f.w]);
-  EXPECT_DOUBLE_EQ(fit.y_mean * fit.n, f.drawn);
+  EXPECT_EQ(fit.size, FindDrawsWindow(f.w)->size);
+  EXPECT_DOUBLE_EQ(fit.y_mean * fit.size, f.drawn);
   EXPECT_EQ(fit.factor_text, f.factor_text);
   EXPECT_EQ(fit.correlation_text, f.correlation_text);
   EXPECT_EQ(fit.percent_text, f.percent_text);
@@ -186,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, RegressionBuiltinTest,
                                                       {594, 200},
                                                       {629, 161}}),
                          [](const auto& info) {
-                           return "Past" + std::to_string(WindowSizes[info.param.w]);
+                           return "Past" + std::to_string(FindDrawsWindow(info.param.w)->size);
                          });
 
 TEST(RegressionCompute, NeverDrawnGivesUndefinedRowsAndFlatLines) {
@@ -195,13 +197,13 @@ TEST(RegressionCompute, NeverDrawnGivesUndefinedRowsAndFlatLines) {
   for (int w = 1; w <= 5; ++w) {
     SCOPED_TRACE(w);
     const WindowFit& f = r.fits[w];
-    EXPECT_FALSE(f.r_defined);
+    EXPECT_FALSE(f.has_correlation);
     EXPECT_EQ(f.correlation_field, "  --.---");
     EXPECT_EQ(f.percent_field, "{--.---%}");
     EXPECT_EQ(f.factor_field, "   0.00");
     EXPECT_EQ(f.frequency_field, " 0.00%");
     const int base = 365 - 34 * (w + 1);
-    EXPECT_EQ(f.line_from, (Point{3 * WindowStarts[w] + 6, base}));
+    EXPECT_EQ(f.line_from, (Point{3 * FindDrawsWindow(w)->start_row + 6, base}));
     EXPECT_EQ(f.line_to, (Point{629, base}));
   }
 }
@@ -224,9 +226,9 @@ TEST(RegressionCompute, OnlyOldDrawsGiveNegativeSignedFieldsAndAnEmptyNewestRow)
   for (int k = 1; k <= 30; ++k) old.push_back(k);
   const RegressionResult r = ComputeRegression(WithNumberOneIn(old), 1);
   const WindowFit& f1 = r.fits[1];
-  ASSERT_TRUE(f1.r_defined);
+  ASSERT_TRUE(f1.has_correlation);
   EXPECT_LT(f1.factor, 0);
-  EXPECT_LT(f1.r, 0);
+  EXPECT_LT(f1.correlation, 0);
   ASSERT_EQ(f1.factor_field.size(), 7u);
   EXPECT_EQ(f1.factor_field, FixedField(RealText(f1.factor, 2), 7, 7));
   EXPECT_EQ(f1.factor_field.front(), ' ');
@@ -236,7 +238,7 @@ TEST(RegressionCompute, OnlyOldDrawsGiveNegativeSignedFieldsAndAnEmptyNewestRow)
   // A falling trend lifts the left end of the line above the base.
   EXPECT_LT(f1.line_from.y, f1.line_to.y);
   for (int w = 2; w <= 5; ++w) {
-    EXPECT_FALSE(r.fits[w].r_defined) << w;
+    EXPECT_FALSE(r.fits[w].has_correlation) << w;
     EXPECT_EQ(r.fits[w].frequency_field, " 0.00%") << w;
   }
 }
@@ -249,8 +251,8 @@ TEST(RegressionCompute, FitsAgreeWithClosedFormulas) {
   const RegressionResult r = ComputeRegression(WithNumberOneIn(drawn), 1);
   for (int w = 1; w <= 5; ++w) {
     SCOPED_TRACE(w);
-    const int s = WindowStarts[w];
-    const double n = WindowSizes[w];
+    const int s = FindDrawsWindow(w)->start_row;
+    const double n = FindDrawsWindow(w)->size;
     double sk = 0, sy = 0, skk = 0, sky = 0, syy = 0;
     for (int i = s; i <= 208; ++i) {
       const double k = i - s + 1;
@@ -260,11 +262,11 @@ TEST(RegressionCompute, FitsAgreeWithClosedFormulas) {
     const double slope = (n * sky - sk * sy) / (n * skk - sk * sk);
     const double corr = (n * sky - sk * sy) / std::sqrt((n * skk - sk * sk) * (n * syy - sy * sy));
     const WindowFit& f = r.fits[w];
-    EXPECT_NEAR(f.b, slope, 1e-12);
+    EXPECT_NEAR(f.slope, slope, 1e-12);
     EXPECT_NEAR(f.factor, slope * 1000, 1e-9);
-    ASSERT_TRUE(f.r_defined);
-    EXPECT_NEAR(f.r, corr, 1e-12);
-    EXPECT_NEAR(f.E, sy / n + slope * (n - (n + 1) / 2), 1e-12);
+    ASSERT_TRUE(f.has_correlation);
+    EXPECT_NEAR(f.correlation, corr, 1e-12);
+    EXPECT_NEAR(f.fitted_newest, sy / n + slope * (n - (n + 1) / 2), 1e-12);
     EXPECT_DOUBLE_EQ(f.frequency, sy / n * 100);
   }
 }
@@ -275,7 +277,7 @@ TEST(RegressionCompute, WindowsIgnoreFlagsBeforeTheirStart) {
   EXPECT_NE(before.fits[1].factor_text + before.fits[1].frequency_text,
             after.fits[1].factor_text + after.fits[1].frequency_text);
   for (int w = 2; w <= 5; ++w) {
-    EXPECT_EQ(before.fits[w].b, after.fits[w].b) << w;
+    EXPECT_EQ(before.fits[w].slope, after.fits[w].slope) << w;
     EXPECT_EQ(before.fits[w].correlation_field, after.fits[w].correlation_field) << w;
     EXPECT_EQ(before.fits[w].line_from, after.fits[w].line_from) << w;
   }
@@ -454,7 +456,7 @@ TEST_F(RegressionPaintTest, NeverDrawnPaintsFlatLinesAndNoDrawingLines) {
   for (int w = 1; w <= 5; ++w) {
     const int base = 365 - 34 * (w + 1);
     const Color c = RegressionColor(w);
-    EXPECT_EQ(dc.PixelColor(3 * WindowStarts[w] + 6, base), c) << w;
+    EXPECT_EQ(dc.PixelColor(3 * FindDrawsWindow(w)->start_row + 6, base), c) << w;
     EXPECT_EQ(dc.PixelColor(400, base), w <= 2 ? c : colors::kLightGrey) << w;
     EXPECT_EQ(dc.PixelColor(620, base), c) << w;
     EXPECT_EQ(dc.PixelColor(620, base - 2), colors::kLightGrey) << w;

@@ -12,7 +12,7 @@
 #include "canvas_probes.h"
 #include "core/draw_store.h"
 #include "own_dates.h"
-#include "ui/canvas.h"
+#include "raster/canvas.h"
 #include "window_harness.h"
 
 namespace lk {

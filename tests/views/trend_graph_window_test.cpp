@@ -8,6 +8,7 @@
 
 #include "canvas_probes.h"
 #include "core/draw_calendar.h"
+#include "raster/primitives.h"
 #include "window_harness.h"
 
 namespace lk {

@@ -1,6 +1,7 @@
-// Small value types of the drawing layer: points, rectangles and the program's colours.
-#ifndef LK_UI_GEOMETRY_H_
-#define LK_UI_GEOMETRY_H_
+// Small value types of the raster: points, rectangles, the program's colours and pens, and the
+// surface's size.
+#ifndef LK_RASTER_GEOMETRY_H_
+#define LK_RASTER_GEOMETRY_H_
 
 #include <algorithm>
 #include <cstdint>
@@ -66,6 +67,25 @@ inline constexpr Color kOrange{255, 127, 0};
 inline constexpr Color kYellow{255, 255, 0};
 }  // namespace colors
 
+enum class PenStyle { kSolid, kDotted };
+
+struct Pen {
+  PenStyle style = PenStyle::kSolid;
+  int width = 1;
+  Color color = colors::kBlack;
+  bool operator==(const Pen&) const = default;
+};
+
+// A solid pen of `width` and `color`.
+constexpr Pen SolidPen(int width, Color color) { return {PenStyle::kSolid, width, color}; }
+// A dotted pen of `width` and `color`: every other pixel of the line.
+constexpr Pen DottedPen(int width, Color color) { return {PenStyle::kDotted, width, color}; }
+
+// Every surface of the raster is one program window's client area.
+inline constexpr int kSurfaceWidth = 638;
+inline constexpr int kSurfaceHeight = 440;
+inline constexpr Rect kSurfaceRect{0, 0, kSurfaceWidth, kSurfaceHeight};
+
 }  // namespace lk
 
-#endif  // LK_UI_GEOMETRY_H_
+#endif  // LK_RASTER_GEOMETRY_H_

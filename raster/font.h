@@ -1,6 +1,6 @@
 // The glyph source the canvas draws text with: one bitmap font, fixed cell height.
-#ifndef LK_UI_FONT_H_
-#define LK_UI_FONT_H_
+#ifndef LK_RASTER_FONT_H_
+#define LK_RASTER_FONT_H_
 
 #include <cstdint>
 #include <vector>
@@ -23,4 +23,4 @@ class Font {
 
 }  // namespace lk
 
-#endif  // LK_UI_FONT_H_
+#endif  // LK_RASTER_FONT_H_

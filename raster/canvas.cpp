@@ -1,4 +1,4 @@
-#include "ui/canvas.h"
+#include "raster/canvas.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,11 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "raster/line_walk.h"
+#include "raster/pixel_runs.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -15,56 +19,6 @@
 
 namespace lk {
 namespace {
-
-constexpr Rect kSurface{0, 0, Canvas::kWidth, Canvas::kHeight};
-
-// The bits of row word w that hold pixels left..right - 1 (not empty).
-inline std::uint64_t WordMask(int w, int left, int right) {
-  std::uint64_t mask = ~0ull;
-  if (w == left / 64) mask &= ~0ull << (left % 64);
-  if (w == (right - 1) / 64) mask &= ~0ull >> (63 - (right - 1) % 64);
-  return mask;
-}
-
-// Copies n pixels. Most copies of a paint are a few pixels wide (a bar, a text cell): two
-// fixed-size copies that overlap in the middle beat a call into memcpy.
-inline void CopyPixels(std::uint32_t* to, const std::uint32_t* from, std::size_t n) {
-  constexpr std::size_t kPixel = sizeof(std::uint32_t);
-  if (n >= 16) {
-    std::memcpy(to, from, n * kPixel);
-  } else if (n >= 8) {
-    std::memcpy(to, from, 8 * kPixel);
-    std::memcpy(to + n - 8, from + n - 8, 8 * kPixel);
-  } else if (n >= 4) {
-    std::memcpy(to, from, 4 * kPixel);
-    std::memcpy(to + n - 4, from + n - 4, 4 * kPixel);
-  } else if (n >= 2) {
-    std::memcpy(to, from, 2 * kPixel);
-    std::memcpy(to + n - 2, from + n - 2, 2 * kPixel);
-  } else if (n == 1) {
-    *to = *from;
-  }
-}
-
-// Sets n pixels to argb; like CopyPixels, short rows as two fixed-size stores that overlap.
-inline void FillPixels(std::uint32_t* to, std::size_t n, std::uint32_t argb) {
-  if (n >= 8) {
-    std::fill_n(to, n, argb);
-    return;
-  }
-  const std::uint64_t pair = (static_cast<std::uint64_t>(argb) << 32) | argb;
-  const std::array<std::uint64_t, 2> quad = {pair, pair};
-  constexpr std::size_t kPixel = sizeof(std::uint32_t);
-  if (n >= 4) {
-    std::memcpy(to, quad.data(), 4 * kPixel);
-    std::memcpy(to + n - 4, quad.data(), 4 * kPixel);
-  } else if (n >= 2) {
-    std::memcpy(to, &pair, 2 * kPixel);
-    std::memcpy(to + n - 2, &pair, 2 * kPixel);
-  } else if (n == 1) {
-    *to = argb;
-  }
-}
 
 // n pixels of a glyph row: ink where the mask byte is set, paper elsewhere. Four at a time
 // where the processor has the vectors for it, the last four overlapping the ones before.
@@ -91,31 +45,6 @@ inline void GlyphRow(std::uint32_t* to, const std::uint8_t* mask, int n, std::ui
   }
 #endif
   for (int i = 0; i < n; ++i) to[i] = mask[i] != 0 ? ink : paper;
-}
-
-// The Bresenham walk from (x1, y1) towards (x2, y2), the end point excluded: calls
-// visit(step, x, y) for each line pixel in order.
-template <typename Visit>
-void WalkLine(int x1, int y1, int x2, int y2, Visit visit) {
-  const long long dx = std::llabs(static_cast<long long>(x2) - x1);
-  const long long dy = -std::llabs(static_cast<long long>(y2) - y1);
-  const int sx = x1 < x2 ? 1 : -1;
-  const int sy = y1 < y2 ? 1 : -1;
-  long long err = dx + dy;
-  int x = x1;
-  int y = y1;
-  for (long long step = 0; x != x2 || y != y2; ++step) {
-    visit(step, x, y);
-    const long long e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y += sy;
-    }
-  }
 }
 
 // A line that is neither horizontal nor vertical, under a pen `width` wide. Each line pixel
@@ -225,11 +154,11 @@ void PaintLine(Canvas& dc, int x1, int y1, int x2, int y2, const Pen& pen) {
 
 Canvas::Canvas()
     : pixels_(static_cast<std::size_t>(kWidth) * kHeight, colors::kLightGrey.Argb()),
-      clip_(kSurface) {}
+      clip_(kSurfaceRect) {}
 
-void Canvas::SetClip(const Rect& clip) { clip_ = clip.Intersected(kSurface); }
+void Canvas::SetClip(const Rect& clip) { clip_ = clip.Intersected(kSurfaceRect); }
 
-void Canvas::ClearClip() { clip_ = kSurface; }
+void Canvas::ClearClip() { clip_ = kSurfaceRect; }
 
 Pen Canvas::SelectPen(const Pen& pen) {
   Pen previous = pen_;
@@ -240,7 +169,7 @@ Pen Canvas::SelectPen(const Pen& pen) {
 void Canvas::MoveTo(int x, int y) { pen_pos_ = {x, y}; }
 
 void Canvas::LineTo(int x, int y) {
-  PaintLine(*this, pen_pos_.x, pen_pos_.y, x, y, pen_);
+  Line(pen_pos_, {x, y}, pen_);
   pen_pos_ = {x, y};
 }
 
@@ -313,9 +242,7 @@ void Canvas::PolylineTo(const Point* points, std::size_t count) {
     from = to;
   }
 
-  const std::uint32_t argb = pen_.color.Argb();
-  const bool track = Tracks();
-  std::array<std::uint64_t, kOwedWords> cover{};
+  std::array<std::uint64_t, kRowWords> cover{};
   for (int r = area.top; r < area.bottom; ++r) {
     const int lo_row = std::max(r + low - width + 1, first_row) - first_row;
     const int hi_row = std::min(r + low, last_row) - first_row;
@@ -327,27 +254,7 @@ void Canvas::PolylineTo(const Point* points, std::size_t count) {
       cover[w] = bits;
       any |= bits;
     }
-    if (any == 0) continue;
-    const std::size_t row = static_cast<std::size_t>(r) * kOwedWords + static_cast<std::size_t>(w0);
-    if (track) {
-      written_top_ = std::min(written_top_, r);
-      written_bottom_ = std::max(written_bottom_, r + 1);
-      for (std::size_t w = 0; w < words; ++w) written_[row + w] |= cover[w];
-    }
-    if (r >= owed_top_ && r < owed_bottom_) {
-      for (std::size_t w = 0; w < words; ++w) owed_[row + w] &= ~cover[w];
-    }
-    std::uint32_t* line = pixels_.data() + static_cast<std::size_t>(r) * kWidth;
-    for (std::size_t w = 0; w < words; ++w) {
-      std::uint64_t todo = cover[w];
-      while (todo != 0) {
-        const int lo = std::countr_zero(todo);
-        const int hi = lo + std::countr_one(todo >> lo);
-        todo &= hi >= 64 ? 0 : ~0ull << hi;
-        const int left = 64 * (w0 + static_cast<int>(w)) + lo;
-        FillPixels(line + left, static_cast<std::size_t>(hi - lo), argb);
-      }
-    }
+    if (any != 0) FillRowBits(r, w0, cover.data(), static_cast<int>(words), pen_.color);
   }
 }
 
@@ -358,7 +265,7 @@ void Canvas::TextOut(int x, int y, std::string_view text, int count) {
   const int width = TextWidth(text, n);
   const Rect area = Rect{x, y, x + width, y + height}.Intersected(clip_);
   if (area.IsEmpty()) return;
-  NoteWrite(area);
+  cache_.NoteArea(area);
   const std::uint32_t ink = text_color_.Argb();
   const std::uint32_t paper = bk_color_.Argb();
   int left = x;
@@ -405,7 +312,7 @@ void Canvas::DrawBitmap(int x, int y, const Bitmap& bitmap) {
   if (bitmap.pixels.size() < static_cast<std::size_t>(bitmap.width) * bitmap.height) return;
   const Rect target = Rect{x, y, x + bitmap.width, y + bitmap.height}.Intersected(clip_);
   if (target.IsEmpty()) return;
-  NoteWrite(target);
+  cache_.NoteArea(target);
   for (int py = target.top; py < target.bottom; ++py) {
     const auto source = bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(py - y) * bitmap.width +
                         (target.left - x);
@@ -415,229 +322,9 @@ void Canvas::DrawBitmap(int x, int y, const Bitmap& bitmap) {
   }
 }
 
-// What a fixed part drew: the settings it started from and ended with, its pixels and which
-// of them it painted.
-struct Canvas::FixedLayer {
-  FixedPart part = nullptr;
-  int arg = 0;
-  const Font* font = nullptr;
-  Color text_in, bk_in, text_out, bk_out;
-  Pen pen_in, pen_out;
-  Point pos_in, pos_out;
-  std::vector<std::uint32_t> pixels;
-  std::vector<std::uint64_t> painted;  // a bit per pixel, kOwedWords words a row
-  // Which 8 x 8 tiles hold a painted pixel, a bit per tile column: a write into tiles the
-  // part never painted leaves nothing for a copy to restore.
-  static constexpr int kTile = 8;
-  static constexpr int kTileRows = (kHeight + kTile - 1) / kTile;
-  static constexpr int kTileColumns = (kWidth + kTile - 1) / kTile;
-  static_assert(kTileColumns <= 128);
-  std::array<std::array<std::uint64_t, 2>, kTileRows> tiles{};
-
-  // Whether `area` (within the surface, not empty) meets a tile holding a painted pixel.
-  bool MayHoldPainted(const Rect& area) const {
-    const int first = area.left / kTile;
-    const int last = (area.right - 1) / kTile;
-    // The tile columns first..last as a mask over the two words.
-    std::array<std::uint64_t, 2> mask{};
-    for (int w = 0; w < 2; ++w) {
-      const int lo = std::max(first, 64 * w) - 64 * w;
-      const int hi = std::min(last, 64 * w + 63) - 64 * w;
-      if (lo > hi) continue;
-      const std::uint64_t upto = hi == 63 ? ~0ull : (1ull << (hi + 1)) - 1;
-      mask[static_cast<std::size_t>(w)] = upto & ~((1ull << lo) - 1);
-    }
-    for (int ty = area.top / kTile; ty <= (area.bottom - 1) / kTile; ++ty) {
-      const auto& bits = tiles[static_cast<std::size_t>(ty)];
-      if ((bits[0] & mask[0]) != 0 || (bits[1] & mask[1]) != 0) return true;
-    }
-    return false;
-  }
-
-  bool Matches(FixedPart p, int a, const Canvas& dc) const {
-    return part == p && arg == a && font == dc.font_ && text_in == dc.text_color_ &&
-           bk_in == dc.bk_color_ && pen_in.style == dc.pen_.style &&
-           pen_in.width == dc.pen_.width && pen_in.color == dc.pen_.color && pos_in == dc.pen_pos_;
-  }
-};
-
-void Canvas::DrawFixedPart(FixedPart part, int arg) {
-  // A copy still owed by the last part comes before anything this one does.
-  Settle();
-  if (!fixed_ || !fixed_->Matches(part, arg, *this)) {
-    auto layer = std::make_shared<FixedLayer>();
-    layer->part = part;
-    layer->arg = arg;
-    layer->font = font_;
-    layer->text_in = text_color_;
-    layer->bk_in = bk_color_;
-    layer->pen_in = pen_;
-    layer->pos_in = pen_pos_;
-    Canvas scratch;
-    scratch.font_ = font_;
-    scratch.text_color_ = text_color_;
-    scratch.bk_color_ = bk_color_;
-    scratch.pen_ = pen_;
-    scratch.pen_pos_ = pen_pos_;
-    // Every colour drawn is opaque, so a pixel left at zero is one the part never painted.
-    std::fill(scratch.pixels_.begin(), scratch.pixels_.end(), 0u);
-    part(scratch, arg);
-    layer->text_out = scratch.text_color_;
-    layer->bk_out = scratch.bk_color_;
-    layer->pen_out = scratch.pen_;
-    layer->pos_out = scratch.pen_pos_;
-    layer->painted.assign(static_cast<std::size_t>(kHeight) * kOwedWords, 0);
-    for (std::size_t i = 0; i < scratch.pixels_.size(); ++i) {
-      if (scratch.pixels_[i] != 0) {
-        const std::size_t y = i / kWidth;
-        const std::size_t x = i % kWidth;
-        layer->painted[y * kOwedWords + x / 64] |= 1ull << (x % 64);
-        const std::size_t tile = x / FixedLayer::kTile;
-        layer->tiles[y / FixedLayer::kTile][tile / 64] |= 1ull << (tile % 64);
-      }
-    }
-    layer->pixels = std::move(scratch.pixels_);
-    fixed_ = std::move(layer);
-    written_all_ = true;
-  }
-  if (owed_.empty()) owed_.assign(static_cast<std::size_t>(kHeight) * kOwedWords, 0);
-  if (written_.empty()) written_.assign(static_cast<std::size_t>(kHeight) * kOwedWords, 0);
-  const std::uint64_t* painted = fixed_->painted.data();
-  // The copy itself waits: what the paint writes over next needs none. What lies outside the
-  // clip is not copied: it stays written, to be copied another time.
-  const int w0 = clip_.left / 64;
-  const int w1 = clip_.IsEmpty() ? w0 - 1 : (clip_.right - 1) / 64;
-  std::array<std::uint64_t, kOwedWords> inside{};
-  for (int w = w0; w <= w1; ++w)
-    inside[static_cast<std::size_t>(w)] = WordMask(w, clip_.left, clip_.right);
-  int top = written_top_;
-  int bottom = written_bottom_;
-  if (written_all_) {
-    std::copy(fixed_->painted.begin(), fixed_->painted.end(), written_.begin());
-    top = 0;
-    bottom = kHeight;
-    written_all_ = false;
-  }
-  const int from = std::max(top, clip_.top);
-  const int to = std::min(bottom, clip_.bottom);
-  for (int y = from; y < to; ++y) {
-    const std::size_t row = static_cast<std::size_t>(y) * kOwedWords;
-    std::uint64_t any = 0;
-    for (std::size_t w = 0; w < kOwedWords; ++w) {
-      const std::uint64_t due = written_[row + w] & inside[w] & painted[row + w];
-      owed_[row + w] |= due;
-      written_[row + w] &= ~inside[w];
-      any |= due;
-    }
-    if (any != 0) {
-      owed_top_ = std::min(owed_top_, y);
-      owed_bottom_ = std::max(owed_bottom_, y + 1);
-    }
-  }
-  // Rows the clip spans whole are clean now; the written range shrinks from its ends.
-  if (clip_.left == 0 && clip_.right == kWidth && from < to) {
-    if (from <= top) top = std::max(top, to);
-    if (to >= bottom) bottom = std::min(bottom, from);
-  }
-  written_top_ = top < bottom ? top : kHeight;
-  written_bottom_ = top < bottom ? bottom : 0;
-  const FixedLayer& layer = *fixed_;
-  text_color_ = layer.text_out;
-  bk_color_ = layer.bk_out;
-  pen_ = layer.pen_out;
-  pen_pos_ = layer.pos_out;
-}
-
-void Canvas::NoteRow(int y, int left, int right) {
-  const bool track = Tracks();
-  const bool owes = y >= owed_top_ && y < owed_bottom_;
-  if (!track && !owes) return;
-  if (track) {
-    written_top_ = std::min(written_top_, y);
-    written_bottom_ = std::max(written_bottom_, y + 1);
-  }
-  const std::size_t row = static_cast<std::size_t>(y) * kOwedWords;
-  for (int w = left / 64; w <= (right - 1) / 64; ++w) {
-    const std::uint64_t mask = WordMask(w, left, right);
-    if (track) written_[row + static_cast<std::size_t>(w)] |= mask;
-    if (owes) owed_[row + static_cast<std::size_t>(w)] &= ~mask;
-  }
-}
-
-void Canvas::NoteWrite(const Rect& area) {
-  const bool track = Tracks();
-  const int owed_from = std::max(area.top, owed_top_);
-  const int owed_to = std::min(area.bottom, owed_bottom_);
-  if (!track && owed_from >= owed_to) return;
-  if (!fixed_->MayHoldPainted(area)) return;
-  const int w0 = area.left / 64;
-  const int w1 = (area.right - 1) / 64;
-  if (track) {
-    written_top_ = std::min(written_top_, area.top);
-    written_bottom_ = std::max(written_bottom_, area.bottom);
-  }
-  // A word column at a time: most areas are narrow (a bar, a text cell), one or two words. Where
-  // both bitmaps change, one pass over the rows does both.
-  for (int w = w0; w <= w1; ++w) {
-    const std::uint64_t mask = WordMask(w, area.left, area.right);
-    const std::size_t first = static_cast<std::size_t>(area.top) * kOwedWords + w;
-    std::uint64_t* owed = owed_.data() + first;
-    if (!track) {
-      owed += static_cast<std::size_t>(owed_from - area.top) * kOwedWords;
-      for (int y = owed_from; y < owed_to; ++y, owed += kOwedWords) *owed &= ~mask;
-      continue;
-    }
-    std::uint64_t* written = written_.data() + first;
-    int y = area.top;
-    for (; y < std::min(owed_from, area.bottom); ++y, written += kOwedWords) *written |= mask;
-    owed += static_cast<std::size_t>(y - area.top) * kOwedWords;
-    for (; y < owed_to; ++y, written += kOwedWords, owed += kOwedWords) {
-      *written |= mask;
-      *owed &= ~mask;
-    }
-    for (; y < area.bottom; ++y, written += kOwedWords) *written |= mask;
-  }
-}
-
-void Canvas::SettleArea(const Rect& area) const {
-  const Rect a{area.left, std::max(area.top, owed_top_), area.right,
-               std::min(area.bottom, owed_bottom_)};
-  if (a.IsEmpty()) return;
-  const std::uint32_t* fixed = fixed_->pixels.data();
-  const int w0 = a.left / 64;
-  const int w1 = (a.right - 1) / 64;
-  for (int y = a.top; y < a.bottom; ++y) {
-    std::uint64_t* bits = owed_.data() + static_cast<std::size_t>(y) * kOwedWords;
-    const std::size_t row = static_cast<std::size_t>(y) * kWidth;
-    for (int w = w0; w <= w1; ++w) {
-      const std::uint64_t mask = WordMask(w, a.left, a.right);
-      std::uint64_t todo = bits[w] & mask;
-      if (todo == 0) continue;
-      bits[w] &= ~mask;
-      // Only pixels the part painted are ever owed, so each run is copied whole.
-      while (todo != 0) {
-        const int from = std::countr_zero(todo);
-        const int to = from + std::countr_one(todo >> from);
-        todo &= to >= 64 ? 0 : ~0ull << to;
-        const std::size_t left = row + static_cast<std::size_t>(64 * w + from);
-        CopyPixels(pixels_.data() + left, fixed + left, static_cast<std::size_t>(to - from));
-      }
-    }
-  }
-  // Rows settled at either end of the owed range leave it.
-  if (area.left == 0 && area.right == kWidth) {
-    if (a.top <= owed_top_) owed_top_ = std::max(owed_top_, a.bottom);
-    if (a.bottom >= owed_bottom_) owed_bottom_ = std::min(owed_bottom_, a.top);
-    if (owed_top_ >= owed_bottom_) {
-      owed_top_ = kHeight;
-      owed_bottom_ = 0;
-    }
-  }
-}
-
 void Canvas::SetPixel(int x, int y, Color c) {
   if (!clip_.Contains(x, y)) return;
-  NoteRow(y, x, x + 1);
+  cache_.NoteRow(y, x, x + 1);
   pixels_[static_cast<std::size_t>(y * kWidth + x)] = c.Argb();
 }
 
@@ -670,21 +357,8 @@ void Canvas::SetPixels(Point first, Point step, int count, Color c) {
   const int x0 = static_cast<int>(first.x + from * step.x);
   const int y0 = static_cast<int>(first.y + from * step.y);
   const auto n = static_cast<std::size_t>(to - from);
-  const bool track = Tracks();
-  if (track || Owes()) {
+  if (cache_.Watches()) {
     // The dots' bits are gathered a word at a time: a dotted line along a row sets many at once.
-    std::size_t word = 0;
-    std::uint64_t bits = 0;
-    auto flush = [&] {
-      if (bits == 0) return;
-      const auto y = static_cast<int>(word / kOwedWords);
-      if (track) {
-        written_[word] |= bits;
-        written_top_ = std::min(written_top_, y);
-        written_bottom_ = std::max(written_bottom_, y + 1);
-      }
-      if (y >= owed_top_ && y < owed_bottom_) owed_[word] &= ~bits;
-    };
     if (step.y == 0 && step.x != 0) {
       // Along a row the dots are gathered word by word, leftmost first; which end the run
       // starts from does not change its pixels.
@@ -692,29 +366,29 @@ void Canvas::SetPixels(Point first, Point step, int count, Color c) {
       const int last = x0 + static_cast<int>(n - 1) * step.x;
       int x = std::min(x0, last);
       const int end = std::max(x0, last) + 1;
-      const std::size_t row = static_cast<std::size_t>(y0) * kOwedWords;
       while (x < end) {
         const int w = x / 64;
         const int word_end = std::min(end, 64 * w + 64);
-        bits = 0;
+        std::uint64_t bits = 0;
         for (; x < word_end; x += stride) bits |= 1ull << (x - 64 * w);
-        word = row + static_cast<std::size_t>(w);
-        flush();
+        if (bits != 0) cache_.NoteRowBits(y0, w, &bits, 1);
       }
     } else {
+      int word_y = -1;
+      int word_w = 0;
+      std::uint64_t bits = 0;
       for (std::size_t i = 0; i < n; ++i) {
         const int x = x0 + static_cast<int>(i) * step.x;
         const int y = y0 + static_cast<int>(i) * step.y;
-        const std::size_t w =
-            static_cast<std::size_t>(y) * kOwedWords + static_cast<std::size_t>(x / 64);
-        if (w != word) {
-          flush();
-          word = w;
+        if (y != word_y || x / 64 != word_w) {
+          if (bits != 0) cache_.NoteRowBits(word_y, word_w, &bits, 1);
+          word_y = y;
+          word_w = x / 64;
           bits = 0;
         }
         bits |= 1ull << (x % 64);
       }
-      flush();
+      if (bits != 0) cache_.NoteRowBits(word_y, word_w, &bits, 1);
     }
   }
   const std::uint32_t argb = c.Argb();
@@ -726,7 +400,7 @@ void Canvas::SetPixels(Point first, Point step, int count, Color c) {
 void Canvas::FillRect(const Rect& r, Color c) {
   const Rect area = r.Intersected(clip_);
   if (area.IsEmpty()) return;
-  NoteWrite(area);
+  cache_.NoteArea(area);
   const std::uint32_t argb = c.Argb();
   const auto width = static_cast<std::size_t>(area.Width());
   std::uint32_t* first = pixels_.data() + static_cast<std::size_t>(area.top) * kWidth + area.left;
@@ -751,7 +425,7 @@ void Canvas::FillRect(const Rect& r, Color c) {
 
 void Canvas::FillRows(int top, const RowSpan* spans, int rows, Color c) {
   const std::uint32_t argb = c.Argb();
-  const bool note = Tracks() || Owes();
+  const bool note = cache_.Watches();
   const int from = std::max(top, clip_.top);
   const int to = std::min(top + rows, clip_.bottom);
   for (int y = from; y < to; ++y) {
@@ -759,7 +433,7 @@ void Canvas::FillRows(int top, const RowSpan* spans, int rows, Color c) {
     const int left = std::max(span.left, clip_.left);
     const int right = std::min(span.right, clip_.right);
     if (left >= right) continue;
-    if (note) NoteRow(y, left, right);
+    if (note) cache_.NoteRow(y, left, right);
     FillPixels(pixels_.data() + static_cast<std::size_t>(y) * kWidth + left,
                static_cast<std::size_t>(right - left), argb);
   }
@@ -770,8 +444,8 @@ void Canvas::FillBars(const int* lefts, int count, int width, int top, int botto
   const int to = std::min(bottom, clip_.bottom);
   if (from >= to || width <= 0) return;
   // The clipped columns of all the bars, as a row's bits; each row then takes them whole.
-  std::array<std::uint64_t, kOwedWords> cols{};
-  int w0 = kOwedWords;
+  std::array<std::uint64_t, kRowWords> cols{};
+  int w0 = kRowWords;
   int w1 = -1;
   for (int i = 0; i < count; ++i) {
     const int left = std::max(lefts[i], clip_.left);
@@ -800,91 +474,56 @@ void Canvas::FillBars(const int* lefts, int count, int width, int top, int botto
       }
     }
   }
-  const bool track = Tracks();
-  if (track) {
-    written_top_ = std::min(written_top_, from);
-    written_bottom_ = std::max(written_bottom_, to);
+  if (cache_.Watches()) {
+    for (int y = from; y < to; ++y) cache_.NoteRowBits(y, w0, cols.data() + w0, w1 - w0 + 1);
   }
+  // Bar by bar down its rows: one store a row for a narrow bar, with nothing else in the loop.
   const std::uint32_t argb = c.Argb();
-  for (int y = from; y < to; ++y) {
-    const std::size_t row = static_cast<std::size_t>(y) * kOwedWords;
-    if (track) {
-      for (int w = w0; w <= w1; ++w) written_[row + w] |= cols[static_cast<std::size_t>(w)];
-    }
-    if (y >= owed_top_ && y < owed_bottom_) {
-      for (int w = w0; w <= w1; ++w) owed_[row + w] &= ~cols[static_cast<std::size_t>(w)];
-    }
-    std::uint32_t* line = pixels_.data() + static_cast<std::size_t>(y) * kWidth;
-    for (std::size_t i = 0; i < n; ++i) {
-      FillPixels(line + runs[i].left, static_cast<std::size_t>(runs[i].right - runs[i].left), argb);
-    }
+  std::uint32_t* top_row = pixels_.data() + static_cast<std::size_t>(from) * kWidth;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto run = static_cast<std::size_t>(runs[i].right - runs[i].left);
+    std::uint32_t* p = top_row + runs[i].left;
+    for (int y = from; y < to; ++y, p += kWidth) FillPixels(p, run, argb);
   }
 }
 
-void DrawLine(Canvas& dc, Point from, Point to, Pen pen) {
-  PaintLine(dc, from.x, from.y, to.x, to.y, pen);
-}
-
-void DrawVerticalLines(Canvas& dc, const int* xs, int count, int from_y, int to_y, Pen pen) {
-  const int width = std::max(pen.width, 1);
-  // A thin dotted pen has its own walk; a line to its own start draws nothing.
-  if ((pen.style == PenStyle::kDotted && width == 1) || from_y == to_y) {
-    for (int i = 0; i < count; ++i) PaintLine(dc, xs[i], from_y, xs[i], to_y, pen);
-    return;
+void Canvas::FillRowBits(int y, int w0, const std::uint64_t* bits, int words, Color c) {
+  if (y < clip_.top || y >= clip_.bottom || clip_.IsEmpty()) return;
+  // The words of the row the clip reaches, and their bits inside it.
+  const int first = std::max(w0, clip_.left / 64);
+  const int last = std::min(w0 + words - 1, (clip_.right - 1) / 64);
+  if (first > last) return;
+  std::array<std::uint64_t, kRowWords> inside{};
+  for (int w = first; w <= last; ++w) {
+    inside[static_cast<std::size_t>(w - first)] =
+        bits[w - w0] & WordMask(w, clip_.left, clip_.right);
   }
-  // As PaintLine's line along an axis: the start up to the pixel before the end, each a
-  // centred square of the pen.
-  const int low = width / 2;
-  const int first_y = from_y < to_y ? from_y : to_y + 1;
-  const int last_y = from_y < to_y ? to_y - 1 : from_y;
-  std::vector<int> lefts(static_cast<std::size_t>(std::max(count, 0)));
-  for (int i = 0; i < count; ++i) lefts[static_cast<std::size_t>(i)] = xs[i] - low;
-  dc.FillBars(lefts.data(), count, width, first_y - low, last_y - low + width, pen.color);
-}
-
-void DrawBox(Canvas& dc, Rect box, Pen pen) {
-  int left = box.left;
-  int top = box.top;
-  int right = box.right;
-  int bottom = box.bottom;
-  const int width = pen.width;
-  const Color color = pen.color;
-  // Corners given the wrong way round still mean the same box.
-  if (right < left) std::swap(left, right);
-  if (bottom < top) std::swap(top, bottom);
-  if (right == left || bottom == top) return;
-  const Pen outline = SolidPen(width, color);
-  const int r = right - 1;
-  const int b = bottom - 1;
-  // When the outline's sides meet, the outline covers the whole box and the fill under it:
-  // it is one rectangle of the pen colour.
-  const int w = std::max(width, 1);
-  const int low = w / 2;
-  if (left - low + w >= r - low || top - low + w >= b - low) {
-    dc.FillRect({left - low, top - low, r - low + w, b - low + w}, color);
-    return;
+  cache_.NoteRowBits(y, first, inside.data(), last - first + 1);
+  const std::uint32_t argb = c.Argb();
+  std::uint32_t* line = pixels_.data() + static_cast<std::size_t>(y) * kWidth;
+  for (int w = first; w <= last; ++w) {
+    ForEachRun(inside[static_cast<std::size_t>(w - first)], [&](int from, int to) {
+      FillPixels(line + 64 * w + from, static_cast<std::size_t>(to - from), argb);
+    });
   }
-  dc.FillRect({left, top, right, bottom}, colors::kLightGrey);
-  // Each side runs one pixel past its last corner, so that every corner pixel is drawn.
-  PaintLine(dc, left, top, r + 1, top, outline);
-  PaintLine(dc, r, top, r, b + 1, outline);
-  PaintLine(dc, r, b, left - 1, b, outline);
-  PaintLine(dc, left, b, left, top - 1, outline);
 }
 
-void DrawFrame(Canvas& dc, Point corner, Point far, Pen pen) {
-  PaintLine(dc, corner.x, corner.y, far.x, corner.y, pen);
-  PaintLine(dc, far.x, corner.y, far.x, far.y, pen);
-  PaintLine(dc, far.x, far.y, corner.x, far.y, pen);
-  PaintLine(dc, corner.x, far.y, corner.x, corner.y, pen);
+void Canvas::Line(Point from, Point to, const Pen& pen) {
+  PaintLine(*this, from.x, from.y, to.x, to.y, pen);
 }
 
-std::string NumText(int value, int width) {
-  std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) < width) {
-    digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
+void Canvas::DrawFixedPart(FixedPart part, int arg) {
+  // The copy the last part still owes is made before that part gives way to this one.
+  cache_.SettleAll(pixels_.data());
+  if (!cache_.Holds(part, arg, font_)) {
+    Canvas scratch;
+    scratch.font_ = font_;
+    // Every colour drawn is opaque, so a pixel left at zero is one the part never painted.
+    std::fill(scratch.pixels_.begin(), scratch.pixels_.end(), 0u);
+    part(scratch, arg);
+    cache_.Keep(part, arg, font_, std::move(scratch.pixels_));
   }
-  return digits;
+  cache_.Show(clip_, pixels_.data());
 }
 
 }  // namespace lk

@@ -1,0 +1,78 @@
+#include "raster/primitives.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "raster/canvas.h"
+
+namespace lk {
+
+void DrawLine(Canvas& dc, Point from, Point to, Pen pen) { dc.Line(from, to, pen); }
+
+void DrawVerticalLines(Canvas& dc, const int* xs, int count, int from_y, int to_y, Pen pen) {
+  const int width = std::max(pen.width, 1);
+  // A thin dotted pen has its own walk; a line to its own start draws nothing.
+  if ((pen.style == PenStyle::kDotted && width == 1) || from_y == to_y) {
+    for (int i = 0; i < count; ++i) dc.Line({xs[i], from_y}, {xs[i], to_y}, pen);
+    return;
+  }
+  // As a line of Canvas::Line along an axis: the start up to the pixel before the end, each a
+  // centred square of the pen.
+  const int low = width / 2;
+  const int first_y = from_y < to_y ? from_y : to_y + 1;
+  const int last_y = from_y < to_y ? to_y - 1 : from_y;
+  std::vector<int> lefts(static_cast<std::size_t>(std::max(count, 0)));
+  for (int i = 0; i < count; ++i) lefts[static_cast<std::size_t>(i)] = xs[i] - low;
+  dc.FillBars(lefts.data(), count, width, first_y - low, last_y - low + width, pen.color);
+}
+
+void DrawBox(Canvas& dc, Rect box, Pen pen) {
+  int left = box.left;
+  int top = box.top;
+  int right = box.right;
+  int bottom = box.bottom;
+  const int width = pen.width;
+  const Color color = pen.color;
+  // Corners given the wrong way round still mean the same box.
+  if (right < left) std::swap(left, right);
+  if (bottom < top) std::swap(top, bottom);
+  if (right == left || bottom == top) return;
+  const Pen outline = SolidPen(width, color);
+  const int r = right - 1;
+  const int b = bottom - 1;
+  // When the outline's sides meet, the outline covers the whole box and the fill under it:
+  // it is one rectangle of the pen colour.
+  const int w = std::max(width, 1);
+  const int low = w / 2;
+  if (left - low + w >= r - low || top - low + w >= b - low) {
+    dc.FillRect({left - low, top - low, r - low + w, b - low + w}, color);
+    return;
+  }
+  dc.FillRect({left, top, right, bottom}, colors::kLightGrey);
+  // Each side runs one pixel past its last corner, so that every corner pixel is drawn.
+  dc.Line({left, top}, {r + 1, top}, outline);
+  dc.Line({r, top}, {r, b + 1}, outline);
+  dc.Line({r, b}, {left - 1, b}, outline);
+  dc.Line({left, b}, {left, top - 1}, outline);
+}
+
+void DrawFrame(Canvas& dc, Point corner, Point far, Pen pen) {
+  dc.Line({corner.x, corner.y}, {far.x, corner.y}, pen);
+  dc.Line({far.x, corner.y}, {far.x, far.y}, pen);
+  dc.Line({far.x, far.y}, {corner.x, far.y}, pen);
+  dc.Line({corner.x, far.y}, {corner.x, corner.y}, pen);
+}
+
+std::string NumText(int value, int width) {
+  std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) < width) {
+    digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
+  }
+  return digits;
+}
+
+}  // namespace lk
