@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/draws_csv.h"
+#include "core/history_import.h"
 #include "qt/history_file.h"
 
 namespace lk {
@@ -61,11 +62,10 @@ bool ImportCsv(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return false;
   const QByteArray bytes = f.readAll();
-  const CsvReadResult read =
-      ReadDrawsCsv(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                   CsvReadOptions{});
-  if (read.fault_count != 0) return false;
-  return std::holds_alternative<DrawStore>(DrawStore::FromDraws(read.draws, {200, 0, 0}));
+  const ImportPlan plan = PlanImport(
+      DrawStore::Builtin(),
+      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), ImportRequest{});
+  return plan.fault_count == 0 && plan.result.has_value();
 }
 
 bool LoadBinary(const QString& path) {

@@ -16,9 +16,6 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitBadData = 1;  // bad data, a refusal, a failed read or write
 inline constexpr int kExitUsage = 2;    // bad options or arguments
 
-// The largest CSV read: far above a full history's, small enough to hold in memory.
-inline constexpr std::size_t kMaxCsvBytes = 64u << 20;
-
 // Where the command reads and writes besides the files it is named.
 struct CommandIo {
   std::istream* in = nullptr;   // the CSV "-"

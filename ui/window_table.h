@@ -59,9 +59,9 @@ struct WindowRow {
   const char* render_name;  // the name `lottery-history render` knows the window by
   AppState opened_from;     // the state whose window opens it; kMain's own row: kMain
   int opener;               // the child id that opens it there; 0: start-up
-  MainButton button;        // the opener on the main window
+  MainButton button{};      // the opener on the main window
   DateCursorUse cursor = DateCursorUse::kNone;
-  CalendarPromptText prompt;  // a selection window's calendar prompt
+  CalendarPromptText prompt{};  // a selection window's calendar prompt
   // Second-level windows: the selection window's help item grayed while this one is open,
   // and whether its cursor items are grayed too. First-level windows gray the main menu.
   int grays_help = 0;

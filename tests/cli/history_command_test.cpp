@@ -847,7 +847,9 @@ TEST_P(OwnDatesAppend, NeedsDatedLinesFromTheNewestStoredDateOn) {
   args.insert(args.end(), c.options.begin(), c.options.end());
   EXPECT_EQ(Run(args), c.status);
   EXPECT_TRUE(Contains(c.status == kExitOk ? Out() : Err(), c.message)) << Out() << Err();
-  if (c.status != kExitOk) EXPECT_EQ(Read("h.dat"), before);
+  if (c.status != kExitOk) {
+    EXPECT_EQ(Read("h.dat"), before);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

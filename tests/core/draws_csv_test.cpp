@@ -1,6 +1,6 @@
 // Tests of the CSV side of the history: calendar dates as ISO text, the export format, the
-// reader's accepted shapes and every fault class with its message and line, and histories
-// built from draws laid out as appends would lay them.
+// simple shapes players write by hand read through the import plan (the reader and the
+// calendar's check) with every fault class, its message and line, and the export read back.
 #include "core/draws_csv.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/history_import.h"
 #include "store_blocks.h"
 
 namespace lk {
@@ -26,11 +27,25 @@ Bytes BuiltinBytes() {
   return Bytes(block.begin(), block.end());
 }
 
+// `text` imported as a whole history, its dates held to the calendar unless `dates` says.
+ImportPlan Read(const std::string& text, DateHandling dates = DateHandling::kCalendar) {
+  ImportRequest request;
+  request.dates = dates;
+  return PlanImport(DrawStore::Builtin(), text, request);
+}
+
 // "i: what" for each fault, to compare as one list.
-std::vector<std::string> FaultLines(const CsvReadResult& r) {
+std::vector<std::string> FaultLines(const ImportPlan& r) {
   std::vector<std::string> lines;
-  for (const CsvFault& f : r.faults) lines.push_back(std::to_string(f.line) + ": " + f.what);
+  for (const DrawFileFault& f : r.faults) lines.push_back(std::to_string(f.line) + ": " + f.what);
   return lines;
+}
+
+// The draws read, in order.
+std::vector<DrawRecord> DrawsOf(const ImportPlan& r) {
+  std::vector<DrawRecord> draws;
+  for (const FileDraw& d : r.read.draws) draws.push_back(d.draw);
+  return draws;
 }
 
 TEST(IsoDrawDate, FollowsTheCalendarAcrossMonthsLeapDaysAndWeekdays) {
@@ -86,12 +101,13 @@ struct ShapeCase {
 class AcceptedShape : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(AcceptedShape, ReadsTheFirstTwoBuiltinDraws) {
-  const CsvReadResult r = ReadDrawsCsv(GetParam().text, CsvReadOptions{});
+  const ImportPlan r = Read(GetParam().text);
   EXPECT_EQ(FaultLines(r), std::vector<std::string>{});
-  ASSERT_EQ(r.draws.size(), 2u);
-  EXPECT_EQ(r.draws[0], Draw(6, 10, 23, 24, 30));
-  EXPECT_EQ(r.draws[1], Draw(3, 7, 8, 22, 23));
-  EXPECT_EQ(r.dated, GetParam().dated);
+  const std::vector<DrawRecord> draws = DrawsOf(r);
+  ASSERT_EQ(draws.size(), 2u);
+  EXPECT_EQ(draws[0], Draw(6, 10, 23, 24, 30));
+  EXPECT_EQ(draws[1], Draw(3, 7, 8, 22, 23));
+  EXPECT_EQ(r.read.dated, GetParam().dated);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,7 +143,7 @@ struct FaultCase {
 class FaultClass : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(FaultClass, IsReportedWithItsLineAndWhatWasExpected) {
-  const CsvReadResult r = ReadDrawsCsv(GetParam().text, CsvReadOptions{});
+  const ImportPlan r = Read(GetParam().text);
   EXPECT_EQ(FaultLines(r), GetParam().faults);
   EXPECT_EQ(r.fault_count, static_cast<int>(GetParam().faults.size()));
 }
@@ -145,16 +161,17 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"Duplicate", "6,12,23,12,30\n", {"1: 12 appears twice"}},
         FaultCase{"DuplicateWithLeadingZero", "6,12,23,012,30\n", {"1: 12 appears twice"}},
         FaultCase{"FourNumbers", kHeader + "1991-05-24,6,10,23,24\n", {"2: 4 numbers, expected 5"}},
-        FaultCase{"SixNumbers", "6,10,23,24,30,31\n", {"1: 6 numbers, expected 5"}},
+        FaultCase{
+            "SixNumbers", kHeader + "1991-05-24,6,10,23,24,30,31\n", {"2: 6 numbers, expected 5"}},
         FaultCase{"Plus", "+7,10,23,24,30\n", {"1: \"+7\" is not a number 1..39 (digits only)"}},
         FaultCase{
             "Decimal", "7.0,10,23,24,30\n", {"1: \"7.0\" is not a number 1..39 (digits only)"}},
         FaultCase{"ControlBytesEscaped",
                   "7\x01,10,23,24,30\n",
                   {"1: \"7\\x01\" is not a number 1..39 (digits only)"}},
-        FaultCase{"NotIsoDate",
-                  "24/05/1991,6,10,23,24,30\n",
-                  {"1: \"24/05/1991\" is not a date, expected YYYY-MM-DD"}},
+        FaultCase{"NotADate",
+                  "1991-05-24,6,10,23,24,30\n1991-05-2x,3,7,8,22,23\n",
+                  {"2: \"1991-05-2x\" is not a date, expected YYYY-MM-DD"}},
         FaultCase{"NoMonth13",
                   "1991-13-24,6,10,23,24,30\n",
                   {"1: \"1991-13-24\" is not a date, expected YYYY-MM-DD"}},
@@ -163,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"2: dated 1991-05-25, but draw index 0 falls on Friday 1991-05-24"}},
         FaultCase{"DayThatIsNoDay",
                   "1991-05-24,6,10,23,24,30\n1991-02-30,3,7,8,22,23\n",
-                  {"2: dated 1991-02-30, but draw index 1 falls on Tuesday 1991-05-28"}},
+                  {"2: \"1991-02-30\" is not a date, expected YYYY-MM-DD"}},
         FaultCase{"DateMissingOnALaterLine",
                   "1991-05-24,6,10,23,24,30\n3,7,8,22,23\n",
                   {"2: has no date, but the first draw, on line 1, has one"}},
@@ -187,56 +204,63 @@ INSTANTIATE_TEST_SUITE_P(
                    "1: \"x\" is not a number 1..39 (digits only)"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ReadDrawsCsv, ADateOffTheCalendarNamesTheDrawIndexAndItsDay) {
+TEST(ReadThroughThePlan, ADateOffTheCalendarNamesTheDrawIndexAndItsDay) {
   // A header on line 1, index 0 on line 2: line 232 is index 230.
   std::string text = kHeader;
   for (int i = 0; i < 230; ++i) text += IsoDrawDate(i) + ",1,2,3,4,5\n";
   text += "1993-08-07,1,2,3,4,5\n";
-  const CsvReadResult r = ReadDrawsCsv(text, CsvReadOptions{});
+  const ImportPlan r = Read(text);
   EXPECT_EQ(FaultLines(r),
             std::vector<std::string>{
                 "232: dated 1993-08-07, but draw index 230 falls on Friday 1993-08-06"});
   EXPECT_TRUE(r.date_faults);
 }
 
-TEST(ReadDrawsCsv, AppendedLinesAreDatedFromTheFirstIndexGiven) {
-  CsvReadOptions options;
-  options.first_index = 602;
-  EXPECT_EQ(ReadDrawsCsv("1997-02-28,1,2,3,4,5\n", options).fault_count, 0);
-  EXPECT_EQ(FaultLines(ReadDrawsCsv("1997-02-25,1,2,3,4,5\n", options)),
+TEST(ReadThroughThePlan, AppendedLinesAreDatedFromTheNewestStoredDrawOn) {
+  ImportRequest append;
+  append.replace = false;
+  const DrawStore builtin = DrawStore::Builtin();
+  EXPECT_EQ(PlanImport(builtin, "1997-02-28,1,2,3,4,5\n", append).fault_count, 0);
+  EXPECT_EQ(FaultLines(PlanImport(builtin, "1997-03-04,1,2,3,4,5\n", append)),
             std::vector<std::string>{
-                "1: dated 1997-02-25, but draw index 602 falls on Friday 1997-02-28"});
+                "1: dated 1997-03-04, but draw index 602 falls on Friday 1997-02-28"});
 }
 
-TEST(ReadDrawsCsv, NoDateCheckTakesTheDrawsInOrder) {
-  CsvReadOptions options;
-  options.check_dates = false;
-  const CsvReadResult r = ReadDrawsCsv("2020-01-01,5,4,3,2,1\n2020-01-02,9,8,7,6,10\n", options);
+TEST(ReadThroughThePlan, NoDateCheckTakesTheDrawsInOrder) {
+  std::string text;
+  for (int i = 0; i < 208; ++i) text += "2020-01-01,5,4,3,2,1\n";
+  text += "2020-01-02,9,8,7,6,10\n";
+  const ImportPlan r = Read(text, DateHandling::kIgnore);
   EXPECT_EQ(r.fault_count, 0);
-  ASSERT_EQ(r.draws.size(), 2u);
-  EXPECT_EQ(r.draws[1], Draw(6, 7, 8, 9, 10));
+  ASSERT_TRUE(r.result);
+  EXPECT_EQ(r.result->DrawArchive(208), Draw(6, 7, 8, 9, 10));
+  EXPECT_FALSE(r.result->HasOwnDates());
   // A malformed date is still a fault: the line may not be what it seems.
-  EXPECT_EQ(ReadDrawsCsv("2020-1-1,5,4,3,2,1\n", options).fault_count, 1);
+  EXPECT_EQ(Read("2020-1-1,5,4,3,2,1\n", DateHandling::kIgnore).fault_count, 1);
 }
 
-TEST(ReadDrawsCsv, KeepsTwentyFaultsAndCountsTheRest) {
+TEST(ReadThroughThePlan, KeepsTwentyFaultsAndCountsTheRest) {
   std::string text;
   for (int i = 0; i < 25; ++i) text += "1,2,3,4,40\n";
-  const CsvReadResult r = ReadDrawsCsv(text, CsvReadOptions{});
+  const ImportPlan r = Read(text);
   EXPECT_EQ(r.faults.size(), 20u);
   EXPECT_EQ(r.fault_count, 25);
   EXPECT_EQ(r.faults.back().line, 20);
-  EXPECT_TRUE(r.draws.empty());
+  EXPECT_FALSE(r.result);
 }
 
-TEST(ReadDrawsCsv, StopsOnceMoreDrawsThanAllowedAreSeen) {
-  CsvReadOptions options;
-  options.max_draws = 3;
-  const CsvReadResult three = ReadDrawsCsv("1,2,3,4,5\n1,2,3,4,5\n1,2,3,4,5\n\n# end\n", options);
-  EXPECT_FALSE(three.too_many);
-  EXPECT_EQ(three.draws.size(), 3u);
-  const CsvReadResult four = ReadDrawsCsv("1,2,3,4,5\n1,2,3,4,5\n1,2,3,4,5\n1,2,3,4,5\n", options);
-  EXPECT_TRUE(four.too_many);
+TEST(ReadThroughThePlan, StopsOnceMoreDrawsThanAllowedAreSeen) {
+  ImportRequest request;
+  request.file.max_draws = 3;
+  const DrawStore builtin = DrawStore::Builtin();
+  const ImportPlan three =
+      PlanImport(builtin, "1,2,3,4,5\n1,2,3,4,5\n1,2,3,4,5\n\n# end\n", request);
+  EXPECT_FALSE(three.read.too_many);
+  EXPECT_EQ(three.read.draws.size(), 3u);
+  const ImportPlan four =
+      PlanImport(builtin, "1,2,3,4,5\n1,2,3,4,5\n1,2,3,4,5\n1,2,3,4,5\n", request);
+  EXPECT_TRUE(four.read.too_many);
+  EXPECT_EQ(four.refusal, "more than 3 draws");
 }
 
 // --- histories from draws ----------------------------------------------------------------------
@@ -251,11 +275,10 @@ class CsvRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(CsvRoundTrip, GivesBackTheSameBlockByteForByte) {
   const DrawStore store = StoreOf(GetParam().block);
-  const CsvReadResult read = ReadDrawsCsv(WriteDrawsCsv(store), CsvReadOptions{});
+  const ImportPlan read = Read(WriteDrawsCsv(store));
   ASSERT_EQ(read.fault_count, 0) << (read.faults.empty() ? "" : read.faults.front().what);
-  auto rebuilt = DrawStore::FromDraws(read.draws, kBuiltinHeader);
-  ASSERT_TRUE(std::holds_alternative<DrawStore>(rebuilt));
-  EXPECT_TRUE(std::get<DrawStore>(rebuilt).Serialize() == GetParam().block);
+  ASSERT_TRUE(read.result) << read.refusal;
+  EXPECT_TRUE(read.result->Serialize() == GetParam().block);
 }
 
 INSTANTIATE_TEST_SUITE_P(Csv, CsvRoundTrip,

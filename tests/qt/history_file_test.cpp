@@ -102,7 +102,9 @@ TEST(HistoryLoad, TheLargestPossibleHistoryLoads) {
           testing_dates::ScheduleDates({1950, 1, 1}, kMaxTotalDraws, testing_dates::kDaily, 2)));
     }
     const Bytes bytes = full.Serialize();
-    if (own_dates) ASSERT_EQ(static_cast<qint64>(bytes.size()), kMaxHistoryFileSize);
+    if (own_dates) {
+      ASSERT_EQ(static_cast<qint64>(bytes.size()), kMaxHistoryFileSize);
+    }
     WriteBytes(HistoryFilePath(tmp.path()), bytes);
     const HistoryLoad load = LoadHistory(tmp.path());
     EXPECT_FALSE(load.warning.has_value()) << *load.warning;

@@ -477,7 +477,9 @@ TEST_P(GridClickTest, MovesToTheFirstDrawOfADayThatHoldsOne) {
   LeftPress(c.at.x, c.at.y);
   ProcessPaints();
   EXPECT_EQ(State().cursor.SelectedDraw, c.selected_draw);
-  if (c.ring_cursor != 0) EXPECT_EQ(State().cursor.RingCursor, c.ring_cursor);
+  if (c.ring_cursor != 0) {
+    EXPECT_EQ(State().cursor.RingCursor, c.ring_cursor);
+  }
   EXPECT_EQ(PresentCount(*window), presents + (c.redrawn ? 1 : 0));
   EXPECT_EQ(DifferingPixels(window->WindowCanvas(), FreshCalendar(State(), window->Kind())), 0);
 }
@@ -505,6 +507,33 @@ INSTANTIATE_TEST_SUITE_P(
                       DayCell(1, 4), 92, 1, false},
         GridClickCase{"TwoADayEntryTheNextDay", true, 1006, {}, DayCell(2, 17), 300, 209, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// At the store's capacity the calendar's dates run past 2100; a click on the grid still finds
+// the draw of the day it shows.
+TEST_F(GridClickTest, AClickFindsTheDrawOfItsDayPast2100) {
+  Rebuild(testing_blocks::StoreOf(testing_blocks::MakeBlock(208, 255)));
+  ASSERT_TRUE(OpenFromMain(1004));
+  const int last = State().store.TotalDraws() - 1;
+  const DrawDay previous = DrawDate(last - 1);
+  const DrawDay newest = DrawDate(last);
+  ASSERT_EQ(previous.month, newest.month) << "pick a history whose two newest draws share a month";
+  const CalendarResult shown =
+      ComputeCalendar(State().store, State().RecentDraws, State().cursor, CursorKind::kArchive);
+  // The cell of the previous draw's day.
+  for (int row = 0; row < 6; ++row) {
+    for (int col = 0; col < 7; ++col) {
+      if (shown.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] !=
+          NumText(previous.day, 2)) {
+        continue;
+      }
+      LeftPress(20 + 40 * col + 20, 14 + 36 * (row + 2) + 18);
+      ProcessPaints();
+      EXPECT_EQ(State().cursor.SelectedDraw, last - 1);
+      return;
+    }
+  }
+  FAIL() << "no cell shows day " << previous.day;
+}
 
 }  // namespace
 }  // namespace lk

@@ -377,7 +377,9 @@ TEST_F(SkipTableWindowTest, AnOwnFirstDateIsNamedAndEveryTitleCoversTheLast) {
     ProcessPaints();
     const SkipTableResult r =
         ComputeSkipTable(State().store, State().TestedNumber, State().DrawsToTest);
-    if (id == 106) EXPECT_EQ(r.title, "  Draws since September 30, 1992");
+    if (id == 106) {
+      EXPECT_EQ(r.title, "  Draws since September 30, 1992");
+    }
     Canvas fresh = ViewCanvas();
     PaintSkipTableStatic(fresh);
     PaintSkipTable(fresh, r);
