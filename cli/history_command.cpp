@@ -604,22 +604,6 @@ int Check(const Io& io, const QStringList& args) {
   return kExitOk;
 }
 
-std::string Fixed(double v, int decimals, bool sign = false) {
-  char text[64];
-  std::snprintf(text, sizeof text, sign ? "%+.*f" : "%.*f", decimals, v);
-  return text;
-}
-
-// The p-value with at least three decimals, and more where a small one needs them.
-std::string PValueText(double p) {
-  if (p > 0 && p < 0.001) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.3g", p);
-    return text;
-  }
-  return Fixed(p, 3);
-}
-
 int Stats(const Io& io, const QStringList& args) {
   QCommandLineParser parser;
   const QCommandLineOption file = FileOption();
@@ -648,41 +632,8 @@ int Stats(const Io& io, const QStringList& args) {
                     "stats");
   }
   if (n < 0) n = store.TotalDraws();
-  const std::vector<DrawRecord>& archive = store.Archive();
-  const std::span<const DrawRecord> draws(archive.data() + (archive.size() - n),
-                                          static_cast<std::size_t>(n));
-  const FairnessResult r = ComputeFairness(draws);
-  std::ostream& out = *io.io.out;
-  if (parser.isSet(csv)) {
-    out << "number,count,expected,difference\n";
-    for (int k = 1; k <= kNumberCount; ++k) {
-      const int count = r.counts[static_cast<std::size_t>(k)];
-      out << k << "," << count << "," << Fixed(r.expected, 4) << ","
-          << Fixed(count - r.expected, 4, true) << "\n";
-    }
-    return kExitOk;
-  }
-  const int first = store.TotalDraws() - n;
-  out << source->name << ": " << GroupedNumber(n) << " draws, " << DrawSpan(store, first) << "\n\n"
-      << "number  count  expected  difference\n";
-  for (int k = 1; k <= kNumberCount; ++k) {
-    const int count = r.counts[static_cast<std::size_t>(k)];
-    char line[96];
-    std::snprintf(line, sizeof line, "%6d %6d %9s %11s\n", k, count, Fixed(r.expected, 2).c_str(),
-                  Fixed(count - r.expected, 2, true).c_str());
-    out << line;
-  }
-  out << "\nchi-square " << Fixed(r.statistic, 2) << " (Pearson's " << Fixed(r.plain_statistic, 2)
-      << " x 38/34 for five numbers drawn without replacement), 38 degrees of freedom\n"
-      << "p-value " << PValueText(r.p_value) << "\n";
-  if (!r.reliable) {
-    out << "Fewer than " << kFairnessReliableDraws
-        << " draws leave expected counts under 5: the test is unreliable here.\n";
-  } else if (r.consistent) {
-    out << "The counts are consistent with a fair draw at the 5 % level.\n";
-  } else {
-    out << "The counts are not consistent with a fair draw at the 5 % level.\n";
-  }
+  *io.io.out << (parser.isSet(csv) ? FairnessCsv(store, n)
+                                   : FairnessReport(store, n, source->name));
   return kExitOk;
 }
 

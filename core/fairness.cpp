@@ -1,6 +1,10 @@
 #include "core/fairness.h"
 
 #include <boost/math/distributions/chi_squared.hpp>
+#include <cstdio>
+
+#include "core/draw_calendar.h"
+#include "core/number_text.h"
 
 namespace lk {
 
@@ -12,7 +16,70 @@ namespace {
 constexpr double kWithoutReplacement =
     static_cast<double>(kNumberCount - 1) / (kNumberCount - kNumbersPerDraw);
 
+std::string Fixed(double v, int decimals, bool sign = false) {
+  char text[64];
+  std::snprintf(text, sizeof text, sign ? "%+.*f" : "%.*f", decimals, v);
+  return text;
+}
+
+// The p-value with at least three decimals, and more where a small one needs them.
+std::string PValueText(double p) {
+  if (p > 0 && p < 0.001) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3g", p);
+    return text;
+  }
+  return Fixed(p, 3);
+}
+
+// The last `last` draws of `store`.
+std::span<const DrawRecord> LastDraws(const DrawStore& store, int last) {
+  const std::vector<DrawRecord>& archive = store.Archive();
+  return {archive.data() + (archive.size() - static_cast<std::size_t>(last)),
+          static_cast<std::size_t>(last)};
+}
+
 }  // namespace
+
+std::string FairnessReport(const DrawStore& store, int last, const std::string& name) {
+  const FairnessResult r = ComputeFairness(LastDraws(store, last));
+  const DrawCalendar calendar(store);
+  const int first = store.TotalDraws() - last;
+  std::string out = name + ": " + GroupedNumber(last) + " draws, " +
+                    calendar.WeekdayIsoDate(first) + " to " +
+                    calendar.WeekdayIsoDate(store.TotalDraws() - 1) + "\n\n" +
+                    "number  count  expected  difference\n";
+  for (int k = 1; k <= kNumberCount; ++k) {
+    const int count = r.counts[static_cast<std::size_t>(k)];
+    char line[96];
+    std::snprintf(line, sizeof line, "%6d %6d %9s %11s\n", k, count, Fixed(r.expected, 2).c_str(),
+                  Fixed(count - r.expected, 2, true).c_str());
+    out += line;
+  }
+  out += "\nchi-square " + Fixed(r.statistic, 2) + " (Pearson's " + Fixed(r.plain_statistic, 2) +
+         " x 38/34 for five numbers drawn without replacement), 38 degrees of freedom\n" +
+         "p-value " + PValueText(r.p_value) + "\n";
+  if (!r.reliable) {
+    out += "Fewer than " + std::to_string(kFairnessReliableDraws) +
+           " draws leave expected counts under 5: the test is unreliable here.\n";
+  } else if (r.consistent) {
+    out += "The counts are consistent with a fair draw at the 5 % level.\n";
+  } else {
+    out += "The counts are not consistent with a fair draw at the 5 % level.\n";
+  }
+  return out;
+}
+
+std::string FairnessCsv(const DrawStore& store, int last) {
+  const FairnessResult r = ComputeFairness(LastDraws(store, last));
+  std::string out = "number,count,expected,difference\n";
+  for (int k = 1; k <= kNumberCount; ++k) {
+    const int count = r.counts[static_cast<std::size_t>(k)];
+    out += std::to_string(k) + "," + std::to_string(count) + "," + Fixed(r.expected, 4) + "," +
+           Fixed(count - r.expected, 4, true) + "\n";
+  }
+  return out;
+}
 
 double ChiSquareUpperTail(double x, int degrees) {
   if (x <= 0) return 1;

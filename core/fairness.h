@@ -5,6 +5,7 @@
 
 #include <array>
 #include <span>
+#include <string>
 
 #include "core/draw_store.h"
 
@@ -28,6 +29,14 @@ struct FairnessResult {
 
 // The test over `draws` (valid records); with no draws the statistic is 0 and p 1.
 FairnessResult ComputeFairness(std::span<const DrawRecord> draws);
+
+// The report of the test over the last `last` draws of `store` (1..TotalDraws), as
+// `lottery-history stats` prints it and the analyzer's "Fairness Test..." shows it: a line
+// naming `name`, the count and the dates, then the table of counts, the statistic with its
+// p-value, and the verdict. Each line ends with a line feed.
+std::string FairnessReport(const DrawStore& store, int last, const std::string& name);
+// The table alone as CSV: number,count,expected,difference.
+std::string FairnessCsv(const DrawStore& store, int last);
 
 // The upper tail of chi-square with `degrees` degrees of freedom at `x`.
 double ChiSquareUpperTail(double x, int degrees);

@@ -22,6 +22,8 @@
 #include <variant>
 #include <vector>
 
+#include "qt/history_import.h"
+
 namespace lk {
 
 namespace {
@@ -116,6 +118,13 @@ std::optional<std::string> ReplaceDamaged(const QString& path, const QString& as
   }
   staged.setAutoRemove(false);  // its name is the history file's now
   return std::nullopt;
+}
+
+// Whether a file the program could not use is there: it may be the user's only copy.
+bool IsDamaged(const QString& path) {
+  const QFileInfo info(path);
+  return (info.exists() || info.isSymLink()) &&
+         std::holds_alternative<std::string>(ReadHistoryFile(path));
 }
 
 }  // namespace
@@ -225,21 +234,38 @@ HistoryFile HistoryFile::AtPath(QString path) {
 }
 
 std::optional<std::string> HistoryFile::Save(const DrawStore& store) {
+  QString kept;
+  return SaveKeeping(store, kept);
+}
+
+HistoryReplaced HistoryFile::Replace(const DrawStore& store) {
+  HistoryReplaced outcome;
+  if (path_.isEmpty() || IsDamaged(path_)) {
+    QString kept;
+    outcome.error = SaveKeeping(store, kept);
+    if (!outcome.error) outcome.kept_as = Text(kept);
+    return outcome;
+  }
+  const CommitOutcome commit = CommitHistory(path_, store);
+  outcome.error = commit.error;
+  if (!commit.error) outcome.kept_as = Text(commit.backup);
+  return outcome;
+}
+
+std::optional<std::string> HistoryFile::SaveKeeping(const DrawStore& store, QString& kept) {
   if (path_.isEmpty()) return std::string("no folder for the user's data is known on this system");
   const QString& path = path_;
   if (!QDir().mkpath(dir_)) {
     return "could not write " + Text(path) + ": the folder " + Text(dir_) + " cannot be created";
   }
   const std::vector<std::uint8_t> bytes = store.Serialize();
-  const QFileInfo info(path);
   // A file the program could not use may still be the user's only copy: it is kept aside.
-  const bool damaged = (info.exists() || info.isSymLink()) &&
-                       std::holds_alternative<std::string>(ReadHistoryFile(path));
   std::optional<std::string> error;
-  if (damaged) {
+  if (IsDamaged(path)) {
     QString aside = promised_aside_;
     if (aside.isEmpty() || Occupied(aside)) aside = DamagedCopyPathOf(path);
     error = ReplaceDamaged(path, aside, bytes);
+    if (!error) kept = aside;
   } else {
     error = WriteAtomically(path, bytes);
   }

@@ -67,12 +67,17 @@ class HistoryFile : public HistorySaver {
   // the new file is written. An error text names the file and the reason; the folder is then
   // as it was.
   std::optional<std::string> Save(const DrawStore& store) override;
+  // As an import does it: the file there kept as a backup beside it (a damaged one under the
+  // name promised for it, as Save keeps it), then the atomic save.
+  HistoryReplaced Replace(const DrawStore& store) override;
   // The name a damaged file there is to be kept under, as promised to the user at start-up;
   // another free name is taken only when that one is in use by then.
   void KeepDamagedAs(QString aside) { promised_aside_ = std::move(aside); }
 
  private:
   HistoryFile(QString dir, QString path) : dir_(std::move(dir)), path_(std::move(path)) {}
+  // Save, and where a damaged file there was kept (empty when there was none).
+  std::optional<std::string> SaveKeeping(const DrawStore& store, QString& kept);
 
   QString dir_;
   QString path_;

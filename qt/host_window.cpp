@@ -6,12 +6,17 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -21,6 +26,8 @@
 #include <QStackedLayout>
 #include <QStandardPaths>
 #include <QStyleFactory>
+#include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
@@ -28,8 +35,13 @@
 #include <utility>
 
 #include "core/draw_calendar.h"
+#include "core/draws_csv.h"
+#include "core/history_import.h"
+#include "core/number_text.h"
 #include "qt/bundled_font.h"
 #include "qt/dialogs.h"
+#include "qt/draws_dialogs.h"
+#include "qt/history_import.h"
 #include "qt/menu_resources.h"
 #include "qt/output_file.h"
 #include "ui/lottery_window.h"
@@ -93,6 +105,44 @@ std::optional<QString> WritePng(const QImage& image, const QString& path) {
   }
   return std::nullopt;
 }
+
+// The standard dialog asking for a draw file to read; empty when cancelled.
+QString AskDrawFilePath(QWidget* parent, const QString& title) {
+  QFileDialog dialog(parent, title);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters(
+      {QStringLiteral("Draw files (*.csv *.txt *.tsv)"), QStringLiteral("All files (*)")});
+  const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+  dialog.setDirectory(!downloads.isEmpty() && QDir(downloads).exists() ? downloads
+                                                                       : QDir::homePath());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return dialog.selectedFiles().front();
+}
+
+// The standard dialog asking where to write the export; empty when cancelled.
+QString AskExportPath(QWidget* parent) {
+  QFileDialog dialog(parent, QStringLiteral("Export Draws"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters({QStringLiteral("CSV files (*.csv)"), QStringLiteral("All files (*)")});
+  dialog.setDefaultSuffix(QStringLiteral("csv"));
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  dialog.setDirectory(!documents.isEmpty() && QDir(documents).exists() ? documents
+                                                                       : QDir::homePath());
+  dialog.selectFile(QStringLiteral("draws.csv"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return dialog.selectedFiles().front();
+}
+
+// The one local file a drag carries; empty for anything else.
+QString DraggedFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return QString();
+  const QUrl url = data->urls().front();
+  return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+std::string Text(const QString& s) { return s.toStdString(); }
 
 }  // namespace
 
@@ -208,6 +258,7 @@ HostWindow::HostWindow(QWidget* parent)
   QPalette grey = palette();
   grey.setColor(QPalette::Window, kLightGrey);
   setPalette(grey);
+  setAcceptDrops(true);
   stack_ = new QStackedLayout(this);
   stack_->setContentsMargins(0, 0, 0, 0);
   setFixedSize(kClientWidth, kClientHeight);
@@ -331,6 +382,75 @@ void HostWindow::ShowMessage(LotteryWindow& /*owner*/, const std::string& title,
   ShowMessageBox(this, QString::fromStdString(title), QString::fromStdString(text));
 }
 
+void HostWindow::ImportDraws(LotteryWindow& owner, bool replace) {
+  const QString title =
+      replace ? QStringLiteral("Import Draws") : QStringLiteral("Update from a File");
+  const QString path = AskDrawFileName(owner, title);
+  if (path.isEmpty()) return;
+  ImportDrawFile(owner, path, replace);
+}
+
+void HostWindow::ImportDrawFile(LotteryWindow& owner, const QString& path, bool replace) {
+  const std::string title = replace ? "Import Draws" : "Update from a File";
+  WindowContext& context = owner.Context();
+  // The window may have gone while a file dialog was open.
+  if (PageOf(owner) == nullptr || context.MainWindow() != &owner) return;
+  const DrawFileText file = ReadDrawFileAt(path);
+  if (file.error) {
+    ShowMessage(owner, title, "The draws could not be read: " + *file.error + ".");
+    return;
+  }
+  ImportRequest request;
+  request.replace = replace;
+  request.dates = DateHandling::kAuto;  // no option to type: the file's dates decide
+  ImportPlan plan = PlanImport(context.State().store, file.text, request);
+  const ImportPreviewContent content = DescribeImport(plan, path, replace, context.State().store);
+  ImportPreview preview(this, QString::fromStdString(title) + QStringLiteral(" - Preview"),
+                        content);
+  if (RunModal(preview) != QDialog::Accepted || !content.importable) return;
+  if (PageOf(owner) == nullptr || context.MainWindow() != &owner) return;
+
+  const int added = plan.added;
+  const HistoryReplaced done = context.ReplaceHistory(std::move(*plan.result));
+  const std::string name = Text(QDir::toNativeSeparators(path));
+  if (done.error) {
+    ShowMessage(owner, title,
+                "The draws of " + name + " were not " + (replace ? "imported" : "added") + ": " +
+                    *done.error + ".\n\nThe draw history is as it was.");
+    return;
+  }
+  const DrawStore& store = context.State().store;
+  const DrawCalendar calendar(store);
+  std::string note = replace ? GroupedNumber(added) + " draws imported from " + name + ", " +
+                                   calendar.WeekdayIsoDate(0) + " to " +
+                                   calendar.WeekdayIsoDate(store.TotalDraws() - 1) + "."
+                             : GroupedNumber(added) + (added == 1 ? " draw" : " draws") +
+                                   " added from " + name + "; the history holds " +
+                                   GroupedNumber(store.TotalDraws()) + ", to " +
+                                   calendar.WeekdayIsoDate(store.TotalDraws() - 1) + ".";
+  if (!done.kept_as.empty()) {
+    note += "\n\nThe history it replaces is kept as " + done.kept_as + ".";
+  }
+  Inform(title, note);
+}
+
+void HostWindow::ExportDraws(LotteryWindow& owner) {
+  const QString path = AskExportFileName(owner);
+  if (path.isEmpty() || PageOf(owner) == nullptr) return;
+  const QByteArray csv = QByteArray::fromStdString(WriteDrawsCsv(owner.Context().State().store));
+  // A pipe nobody reads is a message, not a window that hangs.
+  if (const std::optional<std::string> reason = WriteOutputFile(path, csv, PipeReader::kRequired)) {
+    ShowMessage(owner, "Export Draws",
+                "The draws could not be exported to " + Text(QDir::toNativeSeparators(path)) +
+                    ": " + *reason + ".");
+  }
+}
+
+void HostWindow::ShowFairnessTest(LotteryWindow& owner) {
+  FairnessDialog dialog(this, owner.Context().State().store);
+  RunModal(dialog);
+}
+
 void HostWindow::QuitProgram() {
   hide();
   // Queued, so that a quit asked for before the event loop runs is not lost; every window
@@ -347,6 +467,29 @@ void HostWindow::keyPressEvent(QKeyEvent* event) {
   } else {
     QWidget::keyPressEvent(event);
   }
+}
+
+void HostWindow::dragEnterEvent(QDragEnterEvent* event) {
+  LotteryWindow* shown = Shown();
+  if (shown != nullptr && pages_.size() == 1 &&
+      shown->Context().State().AppState == AppState::kMain &&
+      !DraggedFile(event->mimeData()).isEmpty()) {
+    event->acceptProposedAction();
+  }
+}
+
+void HostWindow::dropEvent(QDropEvent* event) {
+  const QString path = DraggedFile(event->mimeData());
+  LotteryWindow* shown = Shown();
+  if (path.isEmpty() || shown == nullptr || pages_.size() != 1) return;
+  event->acceptProposedAction();
+  // Once the drop is over: the program that dragged the file waits for its answer.
+  QTimer::singleShot(0, this, [this, shown, path] {
+    if (Shown() == shown && pages_.size() == 1 &&
+        shown->Context().State().AppState == AppState::kMain) {
+      ImportDrawFile(*shown, path, /*replace=*/true);
+    }
+  });
 }
 
 void HostWindow::CopyPicture() {
@@ -416,6 +559,21 @@ void HostWindow::PaintWindow(LotteryWindow& window, Canvas& canvas) { window.Pai
 
 QString HostWindow::AskSaveFileName(LotteryWindow& /*owner*/, const QString& suggested) {
   return AskPicturePath(this, suggested);
+}
+
+QString HostWindow::AskDrawFileName(LotteryWindow& /*owner*/, const QString& title) {
+  return AskDrawFilePath(this, title);
+}
+
+QString HostWindow::AskExportFileName(LotteryWindow& /*owner*/) { return AskExportPath(this); }
+
+int HostWindow::RunModal(QDialog& dialog) { return dialog.exec(); }
+
+void HostWindow::Inform(const std::string& title, const std::string& text) {
+  QMessageBox box(QMessageBox::Information, QString::fromStdString(title),
+                  QString::fromStdString(text), QMessageBox::Ok, this);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
 }
 
 void HostWindow::closeEvent(QCloseEvent* event) {

@@ -15,6 +15,7 @@
 
 class QAction;
 class QApplication;
+class QDialog;
 class QImage;
 class QMenuBar;
 class QPushButton;
@@ -50,7 +51,14 @@ class HostWindow : public QWidget, public WindowSystem {
   void RunDialog(LotteryWindow& owner, const std::string& template_name) override;
   void ShowMessage(LotteryWindow& owner, const std::string& title,
                    const std::string& text) override;
+  void ImportDraws(LotteryWindow& owner, bool replace) override;
+  void ExportDraws(LotteryWindow& owner) override;
+  void ShowFairnessTest(LotteryWindow& owner) override;
   void QuitProgram() override;
+
+  // Reads the draw file at `path` and shows its preview; on "Import" the history becomes the
+  // file's draws (replace) or takes its new ones. What a chosen or dropped file leads to.
+  void ImportDrawFile(LotteryWindow& owner, const QString& path, bool replace);
 
   // The program window on show (the topmost), null when none is open.
   LotteryWindow* Shown() const;
@@ -69,9 +77,20 @@ class HostWindow : public QWidget, public WindowSystem {
   virtual void PaintWindow(LotteryWindow& window, Canvas& canvas);
   // The standard file dialog of Ctrl+S: the chosen path, or an empty string when cancelled.
   virtual QString AskSaveFileName(LotteryWindow& owner, const QString& suggested);
+  // The standard file dialogs of the "Draws" pop-up: a draw file to read, and where to write
+  // the export; an empty string when cancelled.
+  virtual QString AskDrawFileName(LotteryWindow& owner, const QString& title);
+  virtual QString AskExportFileName(LotteryWindow& owner);
+  // Runs a dialog of the "Draws" pop-up modally: its result (QDialog::Accepted ...).
+  virtual int RunModal(QDialog& dialog);
+  // A modal note with one OK button, for what went well.
+  virtual void Inform(const std::string& title, const std::string& text);
   void closeEvent(QCloseEvent* event) override;
   // Ctrl+C copies the shown client area to the clipboard; Ctrl+S saves it as PNG.
   void keyPressEvent(QKeyEvent* event) override;
+  // A draw file dropped on the main window opens the preview of its import.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   friend class ClientWidget;  // runs PaintWindow

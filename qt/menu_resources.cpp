@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "qt/resource_line.h"
@@ -23,6 +25,7 @@ constexpr char kMenuFile[] = ":/resources/menus.txt";
 struct MenuNode {
   QString text;
   int command = 0;
+  QKeySequence keys;  // an item's shortcut; empty when it has none
   bool is_popup = false;
   bool right = false;
   std::vector<MenuNode> children;
@@ -36,26 +39,40 @@ MenuNode Popup(const QString& text, bool right) {
   return node;
 }
 
-MenuNode Item(const QString& text, int command) {
+MenuNode Item(const QString& text, int command, QKeySequence keys) {
   MenuNode node;
   node.text = text;
   node.command = command;
+  node.keys = std::move(keys);
   return node;
+}
+
+// One key combination written as Qt writes it ("Ctrl+O"); null for anything else, so that a
+// misspelt shortcut shows as a broken line rather than as an item without its keys.
+std::optional<QKeySequence> ParseKeys(const QString& text) {
+  const QKeySequence keys = QKeySequence::fromString(text, QKeySequence::PortableText);
+  if (keys.count() != 1 || keys.toString(QKeySequence::PortableText) != text) return std::nullopt;
+  return keys;
 }
 
 using MenuTable = std::map<QString, std::vector<MenuNode>>;
 
-// One line split into its keyword, its quoted text (if any) and the words after it.
+// One line split into its keyword, its quoted text (if any), the words after it, and the
+// same after the text split at commas instead ("131, Ctrl+O").
 struct Line {
   QString keyword;
   std::optional<QString> text;
   QStringList rest;
+  QStringList fields;
 };
 
 std::optional<Line> SplitLine(const QString& raw) {
   const std::optional<ResourceLine> split = SplitResourceLine(raw);
   if (!split) return std::nullopt;
-  return Line{split->keyword, split->text, split->tail.split(' ', Qt::SkipEmptyParts)};
+  QStringList fields = split->tail.split(',');
+  for (QString& field : fields) field = field.trimmed();
+  return Line{split->keyword, split->text, split->tail.split(' ', Qt::SkipEmptyParts),
+              std::move(fields)};
 }
 
 // Reads the menu file; on a malformed line says where and yields no menus at all, so that
@@ -94,11 +111,14 @@ class MenuParser {
       return true;
     }
     if (line.keyword == "MENUITEM") {
-      if (!line.text || line.rest.size() != 1 || stack_.size() < 2) return false;
+      if (!line.text || line.fields.size() > 2 || stack_.size() < 2) return false;
       bool ok = false;
-      const int command = line.rest[0].toInt(&ok);
+      const int command = line.fields[0].toInt(&ok);
       if (!ok || command <= 0 || command > 0xFFFF) return false;
-      stack_.back().children.push_back(Item(*line.text, command));
+      std::optional<QKeySequence> keys = QKeySequence();
+      if (line.fields.size() == 2) keys = ParseKeys(line.fields[1]);
+      if (!keys) return false;
+      stack_.back().children.push_back(Item(*line.text, command, *keys));
       return true;
     }
     if (line.keyword == "USE") {
@@ -200,6 +220,9 @@ struct MenuBar::Impl {
       QAction* action = menu->addAction(Shown(node.text));
       // Keeps "About ..." where it is instead of in a platform's application menu.
       action->setMenuRole(QAction::NoRole);
+      // Only while the bar is on the screen: a window shown over it keeps its own keys.
+      action->setShortcut(node.keys);
+      action->setShortcutContext(Qt::WindowShortcut);
       const int command = node.command;
       QObject::connect(action, &QAction::triggered, action, [this, command] {
         if (on_command) on_command(command);

@@ -12,7 +12,7 @@ if [ "$mode" = test ] || [ "$mode" = package ]; then
   packages+=(dpkg-dev file)
 fi
 if [ "$mode" = test ]; then
-  packages+=(xvfb xdotool x11-utils imagemagick clang libclang-rt-dev clang-format clang-tidy
+  packages+=(xvfb openbox xdotool x11-utils imagemagick clang libclang-rt-dev clang-format clang-tidy
              desktop-file-utils appstream man-db)
 fi
 

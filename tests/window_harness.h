@@ -8,8 +8,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -64,6 +66,13 @@ class RecordingWindowSystem : public WindowSystem {
                    const std::string& text) override {
     messages.push_back({&owner, title + ": " + text});
   }
+  void ImportDraws(LotteryWindow& owner, bool replace) override {
+    draws_commands.push_back({&owner, replace ? "import" : "update"});
+  }
+  void ExportDraws(LotteryWindow& owner) override { draws_commands.push_back({&owner, "export"}); }
+  void ShowFairnessTest(LotteryWindow& owner) override {
+    draws_commands.push_back({&owner, "fairness"});
+  }
   void QuitProgram() override { ++quits; }
 
   std::vector<const LotteryWindow*> created;
@@ -73,6 +82,7 @@ class RecordingWindowSystem : public WindowSystem {
   std::vector<const LotteryWindow*> presented;
   std::vector<std::pair<const LotteryWindow*, std::string>> dialogs;
   std::vector<std::pair<const LotteryWindow*, std::string>> messages;
+  std::vector<std::pair<const LotteryWindow*, std::string>> draws_commands;
   int quits = 0;
 };
 
@@ -112,9 +122,10 @@ inline std::unique_ptr<LotteryWindow> MakeProbeWindow(WindowContext& context, Ap
   return std::make_unique<ProbeWindow>(context, parent, state);
 }
 
-// The Qt host with nothing modal: dialogs, message boxes, the file dialog of Ctrl+S and the
-// end of the program are recorded (the file dialog answers `save_answer`), and every window's
-// paints, invalidations and presents are counted.
+// The Qt host with nothing modal: dialogs, message boxes, the file dialogs and the end of the
+// program are recorded (the file dialogs answer `save_answer`, `draw_file_answer` and
+// `export_answer`; the "Draws" dialogs are handed to `on_modal`, or rejected), and every
+// window's paints, invalidations and presents are counted.
 class RecordingHost : public HostWindow {
  public:
   struct DialogRun {
@@ -170,6 +181,10 @@ class RecordingHost : public HostWindow {
   bool program_ended = false;
   std::vector<FileAsk> file_asks;
   QString save_answer;  // the path the file dialog gives; empty: cancelled
+  QString draw_file_answer;
+  QString export_answer;
+  std::vector<std::string> modal_texts;   // the window title of each "Draws" dialog run
+  std::function<int(QDialog&)> on_modal;  // the user at a "Draws" dialog; none: rejected
 
  protected:
   void PaintWindow(LotteryWindow& window, Canvas& canvas) override {
@@ -179,6 +194,21 @@ class RecordingHost : public HostWindow {
   QString AskSaveFileName(LotteryWindow& owner, const QString& suggested) override {
     file_asks.push_back({owner.Title(), suggested.toStdString()});
     return save_answer;
+  }
+  QString AskDrawFileName(LotteryWindow& owner, const QString& title) override {
+    file_asks.push_back({owner.Title(), title.toStdString()});
+    return draw_file_answer;
+  }
+  QString AskExportFileName(LotteryWindow& owner) override {
+    file_asks.push_back({owner.Title(), "export"});
+    return export_answer;
+  }
+  int RunModal(QDialog& dialog) override {
+    modal_texts.push_back(dialog.windowTitle().toStdString());
+    return on_modal ? on_modal(dialog) : static_cast<int>(QDialog::Rejected);
+  }
+  void Inform(const std::string& title, const std::string& text) override {
+    messages.push_back({title, text});
   }
 
  private:

@@ -52,6 +52,11 @@ inline constexpr int kCmdDrawsToTestFirst = 101;
 inline constexpr int kCmdDrawsToTestLast = 106;
 inline constexpr int kCmdHelpFirst = 109;  // the main menu's help items
 inline constexpr int kCmdHelpLast = 118;
+// The main menu's "Draws" pop-up.
+inline constexpr int kCmdImportDraws = 131;
+inline constexpr int kCmdUpdateDraws = 132;
+inline constexpr int kCmdExportDraws = 133;
+inline constexpr int kCmdFairnessTest = 134;
 inline constexpr int kCmdGoBackFirst = 301;  // the selection windows' "Go Back" items
 inline constexpr int kCmdGoBackLast = 304;
 inline constexpr int kCmdGoForwardFirst = 401;  // and their "Go Forward" items

@@ -112,6 +112,29 @@ void OpenDialog(WindowContext& context, LotteryWindow& window, int id) {
   if (const char* name = DialogTemplateOf(id)) context.System().RunDialog(window, name);
 }
 
+// The "Draws" pop-up of the main window, whose menu is on the screen only while no other
+// window is open.
+void DrawsCommand(WindowContext& context, LotteryWindow& window, int id) {
+  if (context.State().AppState != AppState::kMain || &window != context.MainWindow()) return;
+  WindowSystem& system = context.System();
+  switch (id) {
+    case kCmdImportDraws:
+      system.ImportDraws(window, /*replace=*/true);
+      break;
+    case kCmdUpdateDraws:
+      system.ImportDraws(window, /*replace=*/false);
+      break;
+    case kCmdExportDraws:
+      system.ExportDraws(window);
+      break;
+    case kCmdFairnessTest:
+      system.ShowFairnessTest(window);
+      break;
+    default:
+      break;
+  }
+}
+
 void RunInternalRedraw(WindowContext& /*context*/, LotteryWindow& window, int id) {
   window.InternalRedraw(id);
 }
@@ -119,7 +142,7 @@ void RunInternalRedraw(WindowContext& /*context*/, LotteryWindow& window, int id
 constexpr CommandKind kChild = CommandKind::kChild;
 constexpr CommandKind kCommand = CommandKind::kCommand;
 
-constexpr std::array<CommandEntry, 22> kTable = {{
+constexpr std::array<CommandEntry, 23> kTable = {{
     {kChild, kIdDrawsWindowFirst, kIdDrawsWindowLast, OnDrawsButton},
     {kChild, kIdFrequencyAnalyses, kIdRandomGenerator, OpenFirstLevel},
     {kChild, kIdExitProgram, kIdExitProgram, ExitProgram},
@@ -132,6 +155,7 @@ constexpr std::array<CommandEntry, 22> kTable = {{
     {kCommand, kCmdAbout, kCmdAbout, OpenDialog},
     {kCommand, kCmdDrawsToTestFirst, kCmdDrawsToTestLast, OnChooseDrawsToTest},
     {kCommand, kCmdHelpFirst, kCmdHelpLast, OpenDialog},
+    {kCommand, kCmdImportDraws, kCmdFairnessTest, DrawsCommand},
     {kCommand, kCmdChartSelectHelp, kCmdFrequencyChartHelp, OpenDialog},
     {kCommand, kCmdEntrySelectHelp, kCmdEntryHelp, OpenDialog},
     {kCommand, kCmdGraphSelectHelp, kCmdTrendGraphHelp, OpenDialog},

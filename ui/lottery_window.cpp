@@ -162,4 +162,18 @@ void WindowContext::SendToTopmost(int command) {
   if (LotteryWindow* target = Topmost()) Dispatch(*target, CommandKind::kCommand, command);
 }
 
+HistoryReplaced WindowContext::ReplaceHistory(DrawStore store) {
+  HistoryReplaced outcome;
+  // On the disk before anything in memory changes, so a failed write leaves the run as it was.
+  if (saver_ != nullptr) {
+    outcome = saver_->Replace(store);
+    if (outcome.error) return outcome;
+  }
+  state_.store = std::move(store);
+  state_.RecentDraws = state_.store.BuildRecentDraws();
+  state_.cursor = DateCursor{};  // each selection window sets its own when it opens
+  for (const auto& window : windows_) window->InvalidateView();
+  return outcome;
+}
+
 }  // namespace lk

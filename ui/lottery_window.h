@@ -132,6 +132,10 @@ class WindowContext {
   // Runs an internal or menu command on the topmost window, synchronously, as a command sent to
   // the main window is routed there.
   void SendToTopmost(int command);
+  // Makes `store` the history of the whole program: written through the saver first (none:
+  // kept in memory only), then the program's store, its working table and the date cursor
+  // replaced, and every open window repainted. On an error nothing has changed.
+  HistoryReplaced ReplaceHistory(DrawStore store);
 
  private:
   ProgramState& state_;

@@ -1,10 +1,11 @@
-// Menu bars built from the menu resources: pop-ups, item texts and commands, the right-hand
-// "Help", graying by command id.
+// Menu bars built from the menu resources: pop-ups, item texts, commands and shortcuts, the
+// right-hand "Help", graying by command id.
 #include "qt/menu_resources.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
@@ -18,6 +19,7 @@ namespace {
 struct ExpectedItem {
   QString text;
   int command;
+  QString keys = {};  // the shortcut, as Qt writes it; empty: none
 };
 
 struct ExpectedPopup {
@@ -44,7 +46,12 @@ const ExpectedPopup kGoForward{
 
 const MenuCase kMenus[] = {
     {"MENUM",
-     {{"About", {{"About Larkstead 'Vorrel 5' Lottery Analyzer", 12}}}},
+     {{"About", {{"About Larkstead 'Vorrel 5' Lottery Analyzer", 12}}},
+      {"Draws",
+       {{"Import Draws...", 131, "Ctrl+O"},
+        {"Update from a File...", 132, "Ctrl+U"},
+        {"Export Draws...", 133, "Ctrl+E"},
+        {"Fairness Test...", 134}}}},
      {"Help",
       {{"Frequency Analyzer Help", 109},
        {"Regression Analyzer Help", 110},
@@ -123,6 +130,7 @@ class MenuResourceTest : public ::testing::TestWithParam<MenuCase> {
       SCOPED_TRACE(expected[i].text.toStdString());
       EXPECT_EQ(actions[i]->text(), expected[i].text);
       EXPECT_EQ(actions[i]->menu(), nullptr);
+      EXPECT_EQ(actions[i]->shortcut().toString(QKeySequence::PortableText), expected[i].keys);
       EXPECT_EQ(menu_->Action(expected[i].command), actions[i]);
       issued_.clear();
       actions[i]->trigger();

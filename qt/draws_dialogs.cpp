@@ -1,0 +1,243 @@
+#include "qt/draws_dialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextDocument>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/draw_calendar.h"
+#include "core/draws_csv.h"
+#include "core/fairness.h"
+#include "core/number_text.h"
+
+namespace lk {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QString Grouped(long long n) { return Q(GroupedNumber(n)); }
+
+// "Tuesday 2020-06-16:  15 21 23 24 28"
+QString DrawLine(const DrawStore& store, int index) {
+  const DrawCalendar calendar(store);
+  QString numbers;
+  for (std::uint8_t n : store.DrawArchive(index).numbers) {
+    if (!numbers.isEmpty()) numbers += u' ';
+    numbers += QString::number(n);
+  }
+  return Q(calendar.WeekdayIsoDate(index)) + QStringLiteral(":  ") + numbers;
+}
+
+QString ShapeText(const DrawFileShape& shape, bool dated) {
+  if (shape.separator.empty()) return QStringLiteral("not found");
+  QString text = Q(shape.separator);
+  if (!shape.date_form.empty()) {
+    text += QStringLiteral(", dates as ") + Q(shape.date_form);
+  } else if (!dated) {
+    text += QStringLiteral(", no dates");
+  }
+  return text;
+}
+
+QString ColumnsText(const DrawFileShape& shape) {
+  QStringList names;
+  for (const std::string& name : shape.columns_used) names << Q(name);
+  QString text = names.isEmpty() ? QStringLiteral("not found") : names.join(QStringLiteral(", "));
+  if (!shape.draw_number_column.empty()) {
+    text += QStringLiteral("; the draw numbers of \"") + Q(shape.draw_number_column) +
+            QStringLiteral("\" checked");
+  }
+  return text;
+}
+
+QString DrawsText(const ImportPlan& plan, bool replace) {
+  if (!plan.result) return QStringLiteral("none can be taken");
+  if (replace) return Grouped(plan.added);
+  if (plan.added == 0) {
+    return QStringLiteral("none new: the history holds all %1 already")
+        .arg(Grouped(plan.already_held));
+  }
+  QString text = Grouped(plan.added) + QStringLiteral(" new");
+  if (plan.already_held > 0) {
+    text += QStringLiteral(", after %1 the history holds already").arg(Grouped(plan.already_held));
+  }
+  return text +
+         QStringLiteral("; the history will hold %1").arg(Grouped(plan.result->TotalDraws()));
+}
+
+QString DatesText(const ImportPlan& plan, bool replace, const DrawStore& current) {
+  if (!plan.result) return QStringLiteral("-");
+  if (!plan.own_dates) {
+    return plan.read.dated ? QStringLiteral(
+                                 "the history will follow the Tuesday/Friday calendar: every "
+                                 "date is the calendar's")
+                           : QStringLiteral(
+                                 "the file has no dates: the history will follow the "
+                                 "Tuesday/Friday calendar");
+  }
+  QString text = !replace && current.HasOwnDates()
+                     ? QStringLiteral("the history keeps its own dates")
+                     : QStringLiteral("the history will keep the draws' own dates");
+  if (plan.off_calendar_line > 0) {
+    text += QStringLiteral(": they leave the Tuesday/Friday calendar at line %1")
+                .arg(plan.off_calendar_line);
+  }
+  return text;
+}
+
+// A plain text box of `lines`, about `rows` lines high, for lists that may be long.
+QPlainTextEdit* ListBox(const QStringList& lines, int rows, QWidget* parent) {
+  auto* box = new QPlainTextEdit(parent);
+  box->setReadOnly(true);
+  box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  box->setPlainText(lines.join(u'\n'));
+  const int line = QFontMetrics(box->font()).lineSpacing();
+  const int margins = 2 * (box->frameWidth() + static_cast<int>(box->document()->documentMargin()));
+  box->setFixedHeight(line * rows + line / 2 + margins);
+  return box;
+}
+
+}  // namespace
+
+ImportPreviewContent DescribeImport(const ImportPlan& plan, const QString& path, bool replace,
+                                    const DrawStore& current) {
+  ImportPreviewContent content;
+  const DrawFileShape& shape = plan.read.shape;
+  content.rows.emplace_back(QStringLiteral("File:"), QDir::toNativeSeparators(path));
+  content.rows.emplace_back(QStringLiteral("Shape:"), ShapeText(shape, plan.read.dated));
+  content.rows.emplace_back(QStringLiteral("Columns used:"), ColumnsText(shape));
+  content.rows.emplace_back(QStringLiteral("Order:"),
+                            shape.newest_first
+                                ? QStringLiteral("newest draw first: read in reverse")
+                                : QStringLiteral("oldest draw first"));
+  content.rows.emplace_back(QStringLiteral("Draws:"), DrawsText(plan, replace));
+  const bool adds = plan.result && plan.added > 0;
+  content.rows.emplace_back(QStringLiteral("First:"),
+                            adds ? DrawLine(*plan.result, plan.first_new) : QStringLiteral("-"));
+  content.rows.emplace_back(
+      QStringLiteral("Last:"),
+      adds ? DrawLine(*plan.result, plan.result->TotalDraws() - 1) : QStringLiteral("-"));
+  content.rows.emplace_back(QStringLiteral("Dates:"), DatesText(plan, replace, current));
+
+  for (const std::string& warning : plan.warnings) content.warnings << Q(warning);
+  const int more_warnings = plan.warning_count - static_cast<int>(plan.warnings.size());
+  if (more_warnings > 0) {
+    content.warnings << QStringLiteral("%1 more not listed").arg(Grouped(more_warnings));
+  }
+
+  const QString name = QFileInfo(path).fileName();
+  for (const DrawFileFault& fault : plan.faults) {
+    content.faults << QStringLiteral("%1:%2: %3").arg(name).arg(fault.line).arg(Q(fault.what));
+  }
+  const int more_faults = plan.fault_count - static_cast<int>(plan.faults.size());
+  if (more_faults > 0) {
+    content.faults << QStringLiteral("%1: %2 more fault%3 not listed")
+                          .arg(name, Grouped(more_faults),
+                               more_faults == 1 ? QString() : QStringLiteral("s"));
+  }
+  if (plan.fault_count == 0 && !plan.result && !plan.refusal.empty()) {
+    content.faults << QStringLiteral("%1: cannot be taken: %2").arg(name, Q(plan.refusal));
+  }
+  content.importable = plan.fault_count == 0 && plan.result.has_value() && plan.added > 0;
+  return content;
+}
+
+ImportPreview::ImportPreview(QWidget* parent, const QString& title,
+                             const ImportPreviewContent& content)
+    : QDialog(parent) {
+  setWindowTitle(title);
+  setModal(true);
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  form->setRowWrapPolicy(QFormLayout::DontWrapRows);
+  for (const auto& [label, value] : content.rows) {
+    auto* shown = new QLabel(value, this);
+    shown->setTextFormat(Qt::PlainText);
+    shown->setWordWrap(true);
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    form->addRow(label, shown);
+    text_ += label + u' ' + value + u'\n';
+  }
+  layout->addLayout(form);
+
+  auto add_list = [&](const QString& heading, const QStringList& lines) {
+    if (lines.isEmpty()) return;
+    const QString shown_heading = heading + QStringLiteral(":");
+    layout->addWidget(new QLabel(shown_heading, this));
+    layout->addWidget(ListBox(lines, std::min<int>(static_cast<int>(lines.size()), 8), this));
+    text_ += shown_heading + u'\n';
+    for (const QString& line : lines) text_ += QStringLiteral("  ") + line + u'\n';
+  };
+  add_list(QStringLiteral("Faults (nothing can be imported)"), content.faults);
+  add_list(QStringLiteral("Warnings"), content.warnings);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  import_ = new QPushButton(QStringLiteral("Import"), this);
+  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  import_->setDefault(true);
+  import_->setEnabled(content.importable);
+  // Enter is for "Import" alone: on a file with faults it does nothing.
+  cancel_->setAutoDefault(false);
+  buttons->addWidget(import_);
+  buttons->addWidget(cancel_);
+  layout->addLayout(buttons);
+  connect(import_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  (content.importable ? import_ : cancel_)->setFocus();
+  // As high as the wrapped rows need at this width, and no higher.
+  const int width = QFontMetrics(font()).averageCharWidth() * 96;
+  setMinimumWidth(width);
+  resize(width, layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                            : layout->sizeHint().height());
+}
+
+FairnessDialog::FairnessDialog(QWidget* parent, const DrawStore& store) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Fairness Test"));
+  setModal(true);
+  auto* layout = new QVBoxLayout(this);
+  report_ = new QPlainTextEdit(this);
+  report_->setReadOnly(true);
+  report_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  report_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  const QString report = Q(FairnessReport(store, store.TotalDraws(), kHistoryInUseName));
+  report_->setPlainText(report);
+  // Every line whole and, where the screen allows, the whole report without scrolling.
+  const QFontMetrics metrics(report_->font());
+  int widest = 0;
+  for (const QString& line : report.split(u'\n')) {
+    widest = std::max(widest, metrics.horizontalAdvance(line));
+  }
+  const int margins =
+      2 * (report_->frameWidth() + static_cast<int>(report_->document()->documentMargin()));
+  QSize wanted(widest + margins + metrics.averageCharWidth() * 3,
+               metrics.lineSpacing() * static_cast<int>(report.count(u'\n') + 1) + margins);
+  if (const QScreen* shown_on = parent != nullptr ? parent->screen() : screen()) {
+    const QSize room = shown_on->availableGeometry().size() * 0.85;
+    wanted = wanted.boundedTo(room);
+  }
+  report_->setMinimumSize(wanted);
+  layout->addWidget(report_);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  ok->setDefault(true);
+  buttons->addWidget(ok);
+  layout->addLayout(buttons);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  ok->setFocus();
+}
+
+QString FairnessDialog::Text() const { return report_->toPlainText(); }
+
+}  // namespace lk
