@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,40 @@ bool WriteFile(const QString& path, const std::vector<std::uint8_t>& bytes) {
              static_cast<qint64>(bytes.size());
 }
 
-// Each iteration reads both files, in alternating order; reported: the median of each and of
-// the per-iteration ratio own dates / calendar.
+// Runs `calendar` and `own` once each per iteration, in alternating order so neither always
+// finds the caches warmed by the other, and reports the median time of each in `unit` and the
+// median of the per-iteration ratios own / calendar. A run that returns false ends the benchmark.
+void TimePair(benchmark::State& state, const std::function<bool()>& calendar,
+              const std::function<bool()>& own, double unit_ns, const std::string& unit) {
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> calendar_ns, own_ns, ratios;
+  auto time = [](const std::function<bool()>& run, double& ns) {
+    const auto t0 = Clock::now();
+    const bool ok = run();
+    ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+    return ok;
+  };
+  std::size_t i = 0;
+  for (auto _ : state) {
+    double c = 0;
+    double o = 0;
+    const bool ok =
+        i++ % 2 == 0 ? time(calendar, c) && time(own, o) : time(own, o) && time(calendar, c);
+    if (!ok) {
+      state.SkipWithError("a history was refused");
+      return;
+    }
+    state.SetIterationTime(o * 1e-9);
+    calendar_ns.push_back(c);
+    own_ns.push_back(o);
+    ratios.push_back(c > 0 ? o / c : 0);
+  }
+  state.counters["calendar_" + unit] = Median(calendar_ns) / unit_ns;
+  state.counters["own_dates_" + unit] = Median(own_ns) / unit_ns;
+  state.counters["ratio"] = Median(ratios);
+}
+
+// Reading a full history file with its own dates beside the same draws on the calendar.
 void BM_LoadOwnDatesBesideCalendar(benchmark::State& state) {
   QTemporaryDir dir;
   const QString calendar_path = dir.filePath("calendar.dat");
@@ -43,75 +76,31 @@ void BM_LoadOwnDatesBesideCalendar(benchmark::State& state) {
     state.SkipWithError("the history files could not be written");
     return;
   }
-  using Clock = std::chrono::steady_clock;
-  std::vector<double> calendar_ns, own_ns, ratios;
-  std::size_t i = 0;
-  for (auto _ : state) {
-    Clock::duration calendar{}, own{};
-    auto time = [](const QString& path, Clock::duration& took) {
-      const auto t0 = Clock::now();
+  auto load = [](const QString& path) {
+    return [path] {
       auto read = ReadHistoryFile(path);
       benchmark::DoNotOptimize(read);
-      took = Clock::now() - t0;
       return std::holds_alternative<DrawStore>(read);
     };
-    bool ok = true;
-    if (i++ % 2 == 0) {
-      ok = time(calendar_path, calendar) && time(own_path, own);
-    } else {
-      ok = time(own_path, own) && time(calendar_path, calendar);
-    }
-    if (!ok) {
-      state.SkipWithError("a history file was refused");
-      return;
-    }
-    const double c = std::chrono::duration<double, std::nano>(calendar).count();
-    const double o = std::chrono::duration<double, std::nano>(own).count();
-    state.SetIterationTime(o * 1e-9);
-    calendar_ns.push_back(c);
-    own_ns.push_back(o);
-    ratios.push_back(c > 0 ? o / c : 0);
-  }
-  state.counters["calendar_ms"] = Median(calendar_ns) / 1e6;
-  state.counters["own_dates_ms"] = Median(own_ns) / 1e6;
-  state.counters["ratio"] = Median(ratios);
+  };
+  TimePair(state, load(calendar_path), load(own_path), 1e6, "ms");
   state.SetLabel(std::to_string(OwnDatesFullStore().TotalDraws()) + " draws");
 }
 BENCHMARK(BM_LoadOwnDatesBesideCalendar)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Each iteration paints the window whole on both histories, in alternating order; reported:
-// the median of each and of the per-iteration ratio own dates / calendar.
+// A window painted whole on the full history with its own dates beside the calendar's.
 void BM_OwnDatesPaint(benchmark::State& state, WindowRoute route) {
   OpenedWindow calendar(FullStore(), route);
   OpenedWindow own(OwnDatesFullStore(), route);
-  using Clock = std::chrono::steady_clock;
-  std::vector<double> calendar_ns, own_ns, ratios;
-  std::size_t i = 0;
-  auto time = [](OpenedWindow& opened) {
-    const auto t0 = Clock::now();
-    OpenedWindow::PaintWhole(opened.Window());
-    benchmark::DoNotOptimize(opened.Window().WindowCanvas().Bits());
-    benchmark::ClobberMemory();
-    return std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+  auto paint = [](OpenedWindow& opened) {
+    return [&opened] {
+      OpenedWindow::PaintWhole(opened.Window());
+      benchmark::DoNotOptimize(opened.Window().WindowCanvas().Bits());
+      benchmark::ClobberMemory();
+      return true;
+    };
   };
-  for (auto _ : state) {
-    double c = 0;
-    double o = 0;
-    if (i++ % 2 == 0) {
-      c = time(calendar);
-      o = time(own);
-    } else {
-      o = time(own);
-      c = time(calendar);
-    }
-    state.SetIterationTime(o * 1e-9);
-    calendar_ns.push_back(c);
-    own_ns.push_back(o);
-    ratios.push_back(c > 0 ? o / c : 0);
-  }
-  state.counters["calendar_us"] = Median(calendar_ns) / 1000;
-  state.counters["own_dates_us"] = Median(own_ns) / 1000;
-  state.counters["ratio"] = Median(ratios);
+  TimePair(state, paint(calendar), paint(own), 1e3, "us");
 }
 
 [[maybe_unused]] const bool kRegistered = [] {

@@ -33,15 +33,6 @@ void PutRecord(std::vector<std::uint8_t>& out, std::size_t offset, const DrawRec
   for (std::size_t j = 0; j < r.numbers.size(); ++j) out[offset + j] = r.numbers[j];
 }
 
-std::string NumbersText(const DrawRecord& r) {
-  std::string s;
-  for (std::uint8_t v : r.numbers) {
-    if (!s.empty()) s += ' ';
-    s += std::to_string(v);
-  }
-  return s;
-}
-
 StoreError Refuse(std::string message) { return StoreError{std::move(message)}; }
 
 // " is not five distinct ascending numbers 1..39: "
@@ -144,6 +135,15 @@ std::variant<std::vector<CivilDate>, StoreError> LoadOwnDates(std::span<const st
 }
 
 }  // namespace
+
+std::string NumbersText(const DrawRecord& r) {
+  std::string s;
+  for (std::uint8_t v : r.numbers) {
+    if (!s.empty()) s += ' ';
+    s += std::to_string(v);
+  }
+  return s;
+}
 
 bool IsValidDraw(const DrawRecord& record) {
   int previous = 0;

@@ -34,6 +34,8 @@ struct DrawRecord {
 
 // True when the record holds five distinct numbers 1..39 in ascending order.
 bool IsValidDraw(const DrawRecord& record);
+// The five numbers with a space between, as messages name a draw: "5 19 22 32 38".
+std::string NumbersText(const DrawRecord& record);
 
 inline constexpr int kRingHeaderSize = 5;
 inline constexpr int kArchiveOffset = 1046;

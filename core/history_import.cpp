@@ -11,15 +11,6 @@ namespace lk {
 
 namespace {
 
-std::string NumbersText(const DrawRecord& r) {
-  std::string s;
-  for (std::uint8_t v : r.numbers) {
-    if (!s.empty()) s += ' ';
-    s += std::to_string(v);
-  }
-  return s;
-}
-
 CivilDate CalendarDay(int index) {
   const DrawDay d = DrawDate(index);
   return {d.year, d.month, d.day};
