@@ -28,10 +28,8 @@ has_colour() {  # shot geometry colour
 }
 
 # Pixels that differ between the same area of two shots.
-area_difference() {  # shot_a shot_b geometry
-  convert "$work/$1.png" -crop "$3" +repage "$work/a.png"
-  convert "$work/$2.png" -crop "$3" +repage "$work/b.png"
-  compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 | cut -d' ' -f1
+shots_differ() {  # shot_a shot_b geometry
+  area_difference "$work/$1.png" "$work/$2.png" "$3"
 }
 
 # The top of each bar of a Frequency Chart shot: the first purple pixel of its column.
@@ -105,7 +103,7 @@ size=$(stat -c %s "$data_file")
 (( size == 1046 + 5 * 603 )) || fail "the history file is $size bytes, expected $(( 1046 + 5 * 603 ))"
 read -r -a last < <(od -An -tu1 -j $(( 1046 + 5 * 602 )) -N 5 "$data_file")
 [[ ${last[*]} == "${chosen[*]}" ]] || fail "the file's newest draw is '${last[*]}', expected '${chosen[*]}'"
-(( $(area_difference select_before select_saved "$panel") > 0 )) ||
+(( $(shots_differ select_before select_saved "$panel") > 0 )) ||
   fail "the selection panel did not move to the new draw"
 
 click_client 473 400  # "Exit"
@@ -121,13 +119,13 @@ shown=$(xdotool search --onlyvisible --name "^${main_title}\$" | wc -l)
 click_client 453 382
 wait_for_title "$entry_select_title"
 shot select_restart
-(( $(area_difference select_saved select_restart "$panel") == 0 )) ||
+(( $(shots_differ select_saved select_restart "$panel") == 0 )) ||
   fail "after the restart the entry selection does not open on the saved draw"
 click_client 473 400
 wait_for_title "$main_title"
 
 open_chart_and_read_bars chart_after
-(( $(area_difference select_restart chart_after_select "$panel") == 0 )) ||
+(( $(shots_differ select_restart chart_after_select "$panel") == 0 )) ||
   fail "the chart's date selection does not open on the saved draw"
 for n in $(seq 39); do
   before=${tops_before[n - 1]} after=${tops[n - 1]}

@@ -17,24 +17,8 @@ data_file=$XDG_DATA_HOME/Larkstead/LotteryAnalyzer/draws.dat
 
 # --- a 700-draw CSV in the export format: Tuesdays and Fridays from Friday 1991-05-24 -------
 csv=$work/draws.csv
-{
-  echo "date,n1,n2,n3,n4,n5"
-  seed=7
-  for i in $(seq 0 699); do
-    day=$(date -u -d "1991-05-24 +$(( 7 * (i / 2) + 4 * (i % 2) )) days" +%F)
-    picked=()
-    taken=" "
-    while (( ${#picked[@]} < 5 )); do
-      seed=$(( (seed * 1103515245 + 12345) % 2147483648 ))
-      n=$(( (seed >> 8) % 39 + 1 ))
-      [[ $taken == *" $n "* ]] && continue
-      taken+="$n "
-      picked+=("$n")
-    done
-    mapfile -t sorted < <(printf '%s\n' "${picked[@]}" | sort -n)
-    (IFS=,; echo "$day,${sorted[*]}")
-  done
-} >"$csv"
+for i in $(seq 0 699); do echo "1991-05-24 +$(( 7 * (i / 2) + 4 * (i % 2) )) days"; done |
+  date -u -f - +%F | dated_draws_csv 7 >"$csv"
 last_date=$(tail -n 1 "$csv" | cut -d, -f1)
 
 "$history" import "$csv" >"$work/import.log" 2>&1 || { cat "$work/import.log" >&2; fail "import failed"; }
@@ -52,12 +36,6 @@ env -u QT_QPA_PLATFORM "$history" render chart-select \
 # A settled screenshot of the client area.
 shot() { settled_shot "$work/$1.png" "638x440+$(client_x 0)+$(client_y 0)" "history_$1"; }
 
-# Pixels that differ between the same area of two pictures.
-area_difference() {  # picture_a picture_b geometry
-  convert "$1" -crop "$3" +repage "$work/a.png"
-  convert "$2" -crop "$3" +repage "$work/b.png"
-  compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 | cut -d' ' -f1
-}
 
 start_program
 click_client 204 417  # "Frequency Chart"

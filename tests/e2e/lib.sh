@@ -145,3 +145,31 @@ wait_for_title() {
   done
   fail "window title is '$(xdotool getwindowname "$wid")', expected '$want'"
 }
+
+# Pixels that differ between the same area (geometry WxH+X+Y) of two pictures.
+area_difference() {  # picture_a picture_b geometry
+  convert "$1" -crop "$3" +repage "$work/a.png"
+  convert "$2" -crop "$3" +repage "$work/b.png"
+  compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 | cut -d' ' -f1
+}
+
+# A CSV in the export format: its header, then for each YYYY-MM-DD line of standard input that
+# day and five distinct numbers 1..39 ascending, drawn by a fixed generator from `seed`.
+dated_draws_csv() {  # seed
+  local seed=$1 day n taken
+  local -a picked sorted
+  echo "date,n1,n2,n3,n4,n5"
+  while read -r day; do
+    picked=()
+    taken=" "
+    while (( ${#picked[@]} < 5 )); do
+      seed=$(( (seed * 1103515245 + 12345) % 2147483648 ))
+      n=$(( (seed >> 8) % 39 + 1 ))
+      [[ $taken == *" $n "* ]] && continue
+      taken+="$n "
+      picked+=("$n")
+    done
+    mapfile -t sorted < <(printf '%s\n' "${picked[@]}" | sort -n)
+    (IFS=,; echo "$day,${sorted[*]}")
+  done
+}

@@ -18,24 +18,8 @@ data_file=$XDG_DATA_HOME/Larkstead/LotteryAnalyzer/draws.dat
 # --- 1,200 daily draws, oldest first, the newest on Tuesday 2020-06-16 ---------------------
 count=1200
 csv=$work/daily.csv
-seq 0 $(( count - 1 )) | sed "s/.*/2017-03-05 +& days/" | date -u -f - +%F >"$work/days"
-{
-  echo "date,n1,n2,n3,n4,n5"
-  seed=11
-  while read -r day; do
-    picked=()
-    taken=" "
-    while (( ${#picked[@]} < 5 )); do
-      seed=$(( (seed * 1103515245 + 12345) % 2147483648 ))
-      n=$(( (seed >> 8) % 39 + 1 ))
-      [[ $taken == *" $n "* ]] && continue
-      taken+="$n "
-      picked+=("$n")
-    done
-    mapfile -t sorted < <(printf '%s\n' "${picked[@]}" | sort -n)
-    (IFS=,; echo "$day,${sorted[*]}")
-  done <"$work/days"
-} >"$csv"
+seq 0 $(( count - 1 )) | sed "s/.*/2017-03-05 +& days/" | date -u -f - +%F |
+  dated_draws_csv 11 >"$csv"
 [[ $(tail -n 1 "$csv" | cut -d, -f1) == 2020-06-16 ]] || fail "the generated CSV does not end on 2020-06-16"
 
 # Without --own-dates the dates are held to the Tuesday/Friday calendar, and the hint names both ways.
@@ -57,11 +41,6 @@ env -u QT_QPA_PLATFORM "$history" render chart-select --date 2020-06-15 -o "$wor
   fail "render failed"
 
 shot() { settled_shot "$work/$1.png" "638x440+$(client_x 0)+$(client_y 0)" "own_dates_$1"; }
-area_difference() {  # picture_a picture_b geometry
-  convert "$1" -crop "$3" +repage "$work/a.png"
-  convert "$2" -crop "$3" +repage "$work/b.png"
-  compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 | cut -d' ' -f1
-}
 canvas=638x305+0+0  # the calendar, the date panel and its numbers, above the buttons
 
 start_program

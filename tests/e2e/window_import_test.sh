@@ -68,11 +68,6 @@ window_shot() {  # name window-id: the window as it is on the screen
   read -r gx gy gw gh < <(placed "$2")
   settled_shot "$work/$1.png" "${gw}x${gh}+${gx}+${gy}" "window_import_$1"
 }
-area_difference() {  # picture_a picture_b geometry
-  convert "$1" -crop "$3" +repage "$work/a.png"
-  convert "$2" -crop "$3" +repage "$work/b.png"
-  compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 | cut -d' ' -f1
-}
 canvas=638x305+0+0  # the calendar, the date panel and its numbers, above the buttons
 
 # Types `path` into the file dialog titled $1 and opens it; prints the id of the preview.
