@@ -13,6 +13,7 @@ std::span<const Subcommand> Subcommands() {
       Subcommand{"check", "check a history file and describe it", Check},
       Subcommand{"stats", "count each number and test the draws for fairness", Stats},
       Subcommand{"render", "paint one window of the analyzer to a PNG", Render, true},
+      Subcommand{"wheel", "make or check a wheel of tickets that keeps a promise", Wheel},
   };
   return kCommands;
 }

@@ -671,7 +671,8 @@ std::string TicketsText(const std::vector<WheelTicket>& tickets) {
 
 std::optional<std::vector<WheelTicket>> ParseWheelTickets(std::string_view text,
                                                           const std::vector<int>& numbers,
-                                                          std::string* error) {
+                                                          std::string* error,
+                                                          int* error_line) {
   std::array<bool, kNumberCount + 1> chosen{};
   for (const int n : numbers) {
     if (IsGameNumber(n)) chosen[static_cast<std::size_t>(n)] = true;
@@ -686,7 +687,8 @@ std::optional<std::vector<WheelTicket>> ParseWheelTickets(std::string_view text,
     start = end + 1;
     ++line_no;
     auto fault = [&](const std::string& what) {
-      *error = "line " + std::to_string(line_no) + ": " + what;
+      *error = what;
+      *error_line = static_cast<int>(line_no);
       return std::nullopt;
     };
     if (line.empty() || line[0] == '#') continue;

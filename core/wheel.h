@@ -60,10 +60,11 @@ std::string TicketsText(const std::vector<WheelTicket>& tickets);
 // Reads a player's wheel: one ticket a line, its five numbers separated by spaces, commas,
 // tabs or dashes ("3 9 17 28 33", "3,9,17,28,33", "03-09-17-28-33"); blank lines and lines
 // that start with '#' are passed over. Every number must be one of `numbers` when it is not
-// empty. Returns nullopt and "line N: what is wrong" in `error` on the first fault.
+// empty. Returns nullopt, what is wrong in `error` and its line (1-based) in `error_line`
+// on the first fault.
 std::optional<std::vector<WheelTicket>> ParseWheelTickets(std::string_view text,
                                                           const std::vector<int>& numbers,
-                                                          std::string* error);
+                                                          std::string* error, int* error_line);
 
 // What the exhaustive proof found.
 struct WheelProof {

@@ -286,6 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WheelParseTest, ReadsNumbersPromisesAndTickets) {
   std::string error;
+  int line = 0;
   EXPECT_EQ(*ParseWheelNumbers("12,1-3, 7 39;20", &error),
             (std::vector<int>{1, 2, 3, 7, 12, 20, 39}));
   EXPECT_EQ(*ParsePromise(" 3 IF 4", &error), (Promise{3, 4}));
@@ -295,24 +296,29 @@ TEST(WheelParseTest, ReadsNumbersPromisesAndTickets) {
   EXPECT_NE(WheelRequestFault(Range(1, 9), {4, 3}).find("above"), std::string::npos);
 
   const auto tickets =
-      ParseWheelTickets("# mine\n3 9 17 28 33\r\n\n03-09-17-28-1\n1,2,3,4,5\n", {}, &error);
+      ParseWheelTickets("# mine\n3 9 17 28 33\r\n\n03-09-17-28-1\n1,2,3,4,5\n", {}, &error, &line);
   ASSERT_TRUE(tickets) << error;
   EXPECT_EQ(*tickets, (std::vector<WheelTicket>{{3, 9, 17, 28, 33}, {1, 3, 9, 17, 28},
                                                 {1, 2, 3, 4, 5}}));
   EXPECT_EQ(TicketsText(*tickets), "3 9 17 28 33\n1 3 9 17 28\n1 2 3 4 5\n");
 
-  const std::pair<const char*, const char*> faults[] = {
-      {"1 2 3 4 5\n1 2 3 4\n", "line 2: 4 numbers; a ticket holds five"},
-      {"1 2 3 4 5 6\n", "line 1: 6 numbers"},
-      {"1 2 3 4 44\n", "line 1: 44 is not one of 1..39"},
-      {"1 2 2 4 5\n", "line 1: 2 is given twice"},
-      {"\n1 2 x 4 5\n", "line 2: '1 2 x 4 5' is not a ticket"},
-      {"1 2 3 4 12\n", "line 1: 12 is not one of the wheel's numbers"},
+  const struct {
+    const char* text;
+    int line;
+    const char* fault;
+  } faults[] = {
+      {"1 2 3 4 5\n1 2 3 4\n", 2, "4 numbers; a ticket holds five"},
+      {"1 2 3 4 5 6\n", 1, "6 numbers"},
+      {"1 2 3 4 44\n", 1, "44 is not one of 1..39"},
+      {"1 2 2 4 5\n", 1, "2 is given twice"},
+      {"\n1 2 x 4 5\n", 2, "'1 2 x 4 5' is not a ticket"},
+      {"# a\n1 2 3 4 12\n", 2, "12 is not one of the wheel's numbers"},
   };
-  for (const auto& [text, fault] : faults) {
+  for (const auto& f : faults) {
     error.clear();
-    EXPECT_FALSE(ParseWheelTickets(text, Range(1, 10), &error));
-    EXPECT_NE(error.find(fault), std::string::npos) << error;
+    EXPECT_FALSE(ParseWheelTickets(f.text, Range(1, 10), &error, &line));
+    EXPECT_EQ(line, f.line) << f.text;
+    EXPECT_NE(error.find(f.fault), std::string::npos) << error;
   }
 }
 
