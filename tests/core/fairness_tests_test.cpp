@@ -178,6 +178,7 @@ TEST(PairStatistic, ExpectsEachPairFromItsNumbersCounts) {
   // Two disjoint draws taking turns: pairs across the two sets never come though their
   // numbers do.
   std::vector<DrawRecord> turns;
+  turns.reserve(40);
   for (int i = 0; i < 40; ++i) {
     turns.push_back(i % 2 == 0 ? Record({1, 2, 3, 4, 5}) : Record({6, 7, 8, 9, 10}));
   }
