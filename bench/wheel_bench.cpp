@@ -23,8 +23,8 @@ std::vector<int> FirstNumbers(int v) {
   return numbers;
 }
 
-// 300 random tickets of 1..20 plus, so that the proof runs to the end, every five of 1..20
-// is not needed: a wheel that keeps 4 if 5 is searched once and padded with random tickets.
+// A wheel of 1..20 that keeps 4 if 5, padded with random tickets to 300, so that the proof
+// goes through every subset to the end.
 const std::vector<WheelTicket>& ProofWheel() {
   static const std::vector<WheelTicket> wheel = [] {
     const std::vector<int> numbers = FirstNumbers(20);
@@ -66,7 +66,8 @@ bool PlainCheck(const std::vector<WheelTicket>& tickets) {
     while (i >= 0 && s[static_cast<std::size_t>(i)] == 20 - 5 + i) --i;
     if (i < 0) break;
     ++s[static_cast<std::size_t>(i)];
-    for (int k = i + 1; k < 5; ++k) s[static_cast<std::size_t>(k)] = s[static_cast<std::size_t>(k - 1)] + 1;
+    for (int k = i + 1; k < 5; ++k)
+      s[static_cast<std::size_t>(k)] = s[static_cast<std::size_t>(k - 1)] + 1;
   }
   return keeps;
 }

@@ -48,10 +48,9 @@ int Wheel(const Io& io, const QStringList& args) {
   const QCommandLineOption seed_option("seed", "seed", "S");
   const QCommandLineOption check_option("check", "check", "FILE");
   const QCommandLineOption csv_option("csv", "csv");
-  if (auto done = ParseOptions(io, parser, args,
-                               {promise_option, seconds_option, seed_option, check_option,
-                                csv_option},
-                               "wheel", kWheelHelp)) {
+  if (auto done = ParseOptions(
+          io, parser, args, {promise_option, seconds_option, seed_option, check_option, csv_option},
+          "wheel", kWheelHelp)) {
     return *done;
   }
   const QStringList positional = parser.positionalArguments();

@@ -260,22 +260,22 @@ class Annealer {
       std::uint64_t best_ticket = 0;
       std::int64_t best_gain = -1;
       for (int sample = 0; sample < samples; ++sample) {
-        const int keep = t + static_cast<int>(rng_.Below(static_cast<std::uint32_t>(
-                                 std::min(p, kTicketSize) - t + 1)));
+        const int keep = t + static_cast<int>(rng_.Below(
+                                 static_cast<std::uint32_t>(std::min(p, kTicketSize) - t + 1)));
         std::uint64_t ticket = 0;
         std::uint64_t pool = target;
         for (int i = 0; i < keep; ++i) {
-          const std::uint64_t bit = std::uint64_t{1}
-                                    << NthBit(pool, rng_.Below(static_cast<std::uint32_t>(
-                                                        std::popcount(pool))));
+          const std::uint64_t bit =
+              std::uint64_t{1} << NthBit(
+                  pool, rng_.Below(static_cast<std::uint32_t>(std::popcount(pool))));
           ticket |= bit;
           pool &= ~bit;
         }
         std::uint64_t others = ((std::uint64_t{1} << v) - 1) & ~ticket;
         while (std::popcount(ticket) < kTicketSize) {
-          const std::uint64_t bit = std::uint64_t{1}
-                                    << NthBit(others, rng_.Below(static_cast<std::uint32_t>(
-                                                          std::popcount(others))));
+          const std::uint64_t bit =
+              std::uint64_t{1} << NthBit(
+                  others, rng_.Below(static_cast<std::uint32_t>(std::popcount(others))));
           ticket |= bit;
           others &= ~bit;
         }
@@ -332,11 +332,11 @@ class Annealer {
       const std::uint64_t in_pool = target_set & ~old_ticket;
       if (out_pool == 0 || in_pool == 0) continue;
       const std::uint64_t out_bit =
-          std::uint64_t{1}
-          << NthBit(out_pool, rng_.Below(static_cast<std::uint32_t>(std::popcount(out_pool))));
+          std::uint64_t{1} << NthBit(
+              out_pool, rng_.Below(static_cast<std::uint32_t>(std::popcount(out_pool))));
       const std::uint64_t in_bit =
-          std::uint64_t{1}
-          << NthBit(in_pool, rng_.Below(static_cast<std::uint32_t>(std::popcount(in_pool))));
+          std::uint64_t{1} << NthBit(
+              in_pool, rng_.Below(static_cast<std::uint32_t>(std::popcount(in_pool))));
       const std::uint64_t new_ticket = (old_ticket & ~out_bit) | in_bit;
       s_.Covered(new_ticket, scratch_.data());
       const std::uint32_t* old_cov = &cov_[chosen * m_];
@@ -671,8 +671,7 @@ std::string TicketsText(const std::vector<WheelTicket>& tickets) {
 
 std::optional<std::vector<WheelTicket>> ParseWheelTickets(std::string_view text,
                                                           const std::vector<int>& numbers,
-                                                          std::string* error,
-                                                          int* error_line) {
+                                                          std::string* error, int* error_line) {
   std::array<bool, kNumberCount + 1> chosen{};
   for (const int n : numbers) {
     if (IsGameNumber(n)) chosen[static_cast<std::size_t>(n)] = true;
@@ -756,7 +755,8 @@ WheelProof ProveWheel(const std::vector<int>& numbers, Promise promise,
   std::size_t hint = 0;
   while (true) {
     std::uint64_t set = 0;
-    for (int i = 0; i < p; ++i) set |= bit[static_cast<std::size_t>(idx[static_cast<std::size_t>(i)])];
+    for (int i = 0; i < p; ++i)
+      set |= bit[static_cast<std::size_t>(idx[static_cast<std::size_t>(i)])];
     ++proof.subsets;
     bool met = !masks.empty() && std::popcount(masks[hint] & set) >= t;
     for (std::size_t k = 0; !met && k < masks.size(); ++k) {
@@ -767,9 +767,10 @@ WheelProof ProveWheel(const std::vector<int>& numbers, Promise promise,
     }
     if (!met) {
       if (proof.first_holes.size() < static_cast<std::size_t>(kWheelListedHoles)) {
-        std::vector<int> hole;
+        std::vector<int> hole(static_cast<std::size_t>(p));
         for (int i = 0; i < p; ++i) {
-          hole.push_back(sorted[static_cast<std::size_t>(idx[static_cast<std::size_t>(i)])]);
+          hole[static_cast<std::size_t>(i)] =
+              sorted[static_cast<std::size_t>(idx[static_cast<std::size_t>(i)])];
         }
         proof.first_holes.push_back(std::move(hole));
       }
@@ -793,8 +794,8 @@ std::string ProofText(const std::vector<int>& numbers, Promise promise, const Wh
     return "Proved: every one of the " + sets + " meets a ticket in " +
            std::to_string(promise.match) + " or more.\n";
   }
-  std::string out = "Fails: " + Thousands(proof.holes) + " of the " + sets +
-                    " meet no ticket in " + std::to_string(promise.match) + " or more";
+  std::string out = "Fails: " + Thousands(proof.holes) + " of the " + sets + " meet no ticket in " +
+                    std::to_string(promise.match) + " or more";
   out += proof.holes > proof.first_holes.size()
              ? "; the first " + std::to_string(proof.first_holes.size()) + ":\n"
              : ":\n";
@@ -933,8 +934,8 @@ WheelSearchResult SearchWheel(const std::vector<int>& numbers, Promise promise,
   }
 
   const Space space(v, promise);
-  int threads = options.threads > 0 ? options.threads
-                                    : static_cast<int>(std::thread::hardware_concurrency());
+  int threads =
+      options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
   threads = std::max(threads, 1);
   std::vector<Annealer> workers;
   workers.reserve(static_cast<std::size_t>(threads));
@@ -1005,9 +1006,8 @@ WheelSearchResult SearchWheel(const std::vector<int>& numbers, Promise promise,
 std::string WheelCsvLine(int v, Promise promise, std::size_t tickets, bool verified,
                          const WheelOdds& odds) {
   const std::optional<int> known = BestKnownWheelSize(v, promise);
-  std::string out = std::to_string(v) + "," + PromiseText(promise) + "," +
-                    std::to_string(tickets) + "," + (known ? std::to_string(*known) : "") + "," +
-                    (verified ? "1" : "0");
+  std::string out = std::to_string(v) + "," + PromiseText(promise) + "," + std::to_string(tickets) +
+                    "," + (known ? std::to_string(*known) : "") + "," + (verified ? "1" : "0");
   for (int k = 5; k >= 2; --k) {
     char buf[32];
     std::snprintf(buf, sizeof buf, ",%.10f", odds.Chance(k));

@@ -54,7 +54,8 @@ TEST_F(WheelCommand, WritesProvedTicketsAscendingAndTheNotesApart) {
   ASSERT_EQ(Run({"1-10", "--promise", "3if4", "--seconds", "20"}), kExitOk) << err_.str();
   std::string error;
   int line = 0;
-  const auto tickets = ParseWheelTickets(out_.str(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, &error, &line);
+  const auto tickets =
+      ParseWheelTickets(out_.str(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, &error, &line);
   ASSERT_TRUE(tickets) << error;
   EXPECT_EQ(tickets->size(), 7U);  // the best known, reached well before the limit
   EXPECT_TRUE(std::is_sorted(tickets->begin(), tickets->end()));
@@ -79,8 +80,9 @@ TEST_F(WheelCommand, CsvWritesTheSummaryOnly) {
 }
 
 TEST_F(WheelCommand, ChecksAPlayersWheelAndListsItsHoles) {
-  const std::string whole = Write("all.txt", "1 2 3 4 5\n1 2 3 4 6\n1 2 3 5 6\n1 2 4 5 6\n"
-                                             "1 3 4 5 6\n2 3 4 5 6\n");
+  const std::string whole = Write("all.txt",
+                                  "1 2 3 4 5\n1 2 3 4 6\n1 2 3 5 6\n1 2 4 5 6\n"
+                                  "1 3 4 5 6\n2 3 4 5 6\n");
   EXPECT_EQ(Run({"1-6", "-p", "4if4", "--check", whole}), kExitOk) << err_.str();
   EXPECT_EQ(out_.str(), "");
   EXPECT_TRUE(Contains(err_.str(), "Proved"));
@@ -101,8 +103,7 @@ TEST_F(WheelCommand, ChecksAPlayersWheelAndListsItsHoles) {
   EXPECT_EQ(Run({"1-6", "-p", "4if4", "--check", bad}), kExitBadData);
   EXPECT_TRUE(Contains(err_.str(), bad + ":2: 3 numbers; a ticket holds five"));
 
-  EXPECT_EQ(Run({"1-6", "-p", "4if4", "--check", Write("empty.txt", "\n# none\n")}),
-            kExitBadData);
+  EXPECT_EQ(Run({"1-6", "-p", "4if4", "--check", Write("empty.txt", "\n# none\n")}), kExitBadData);
   EXPECT_TRUE(Contains(err_.str(), "no tickets"));
 }
 

@@ -82,8 +82,8 @@ TEST(WheelProofTest, AgreesWithThePlainOracleOnRandomWheels) {
         const std::vector<WheelTicket> tickets = RandomTickets(numbers, count, rng);
         const std::vector<std::vector<int>> holes = OracleHoles(numbers, promise, tickets);
         const WheelProof proof = ProveWheel(numbers, promise, tickets);
-        SCOPED_TRACE(PromiseWords(promise) + " v=" + std::to_string(v) + " tickets=" +
-                     std::to_string(count));
+        SCOPED_TRACE(PromiseWords(promise) + " v=" + std::to_string(v) +
+                     " tickets=" + std::to_string(count));
         EXPECT_EQ(proof.subsets, Choose(v, promise.of));
         EXPECT_EQ(proof.holes, holes.size());
         const std::size_t listed = std::min<std::size_t>(holes.size(), kWheelListedHoles);
@@ -158,12 +158,11 @@ TEST_P(WheelOptimumTest, SearchReachesTheKnownOptimumAndProvesIt) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Small, WheelOptimumTest,
-    testing::Values(OptimalCase{7, {3, 3}, 5}, OptimalCase{7, {2, 2}, 3},
-                    OptimalCase{7, {4, 4}, 9}, OptimalCase{6, {3, 3}, 4},
-                    OptimalCase{6, {2, 5}, 1}, OptimalCase{8, {5, 5}, 56},
-                    OptimalCase{8, {2, 2}, 4}));
+INSTANTIATE_TEST_SUITE_P(Small, WheelOptimumTest,
+                         testing::Values(OptimalCase{7, {3, 3}, 5}, OptimalCase{7, {2, 2}, 3},
+                                         OptimalCase{7, {4, 4}, 9}, OptimalCase{6, {3, 3}, 4},
+                                         OptimalCase{6, {2, 5}, 1}, OptimalCase{8, {5, 5}, 56},
+                                         OptimalCase{8, {2, 2}, 4}));
 
 TEST(WheelSearchTest, ReachesTheBestKnownOnModestCases) {
   for (const auto& [v, promise] : {std::pair{10, Promise{2, 2}}, std::pair{10, Promise{3, 4}},
@@ -268,21 +267,21 @@ TEST_P(WheelBadInputTest, SaysWhatIsWrong) {
   EXPECT_NE(error.find(c.fault), std::string::npos) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, WheelBadInputTest,
-    testing::Values(BadRequest{"1,5,9,12,5,20", "3if4", "5 is given twice"},
-                    BadRequest{"1-6,3", "3if4", "3 is given twice"},
-                    BadRequest{"1-5", "3if4", "at least 6 numbers; 5 given"},
-                    BadRequest{"1,2,3,4,5,40", "3if4", "40 is not one of 1..39"},
-                    BadRequest{"0-6", "3if4", "0 is not one of 1..39"},
-                    BadRequest{"12-1", "3if4", "runs backward"},
-                    BadRequest{"1-12x", "3if4", "no list of numbers"},
-                    BadRequest{"1-12", "4if3", "T (4) is above P (3)"},
-                    BadRequest{"1-12", "6if6", "meets at most 5"},
-                    BadRequest{"1-12", "3if7", "meets at most 5"},
-                    BadRequest{"1-12", "1if3", "T is 2..5"},
-                    BadRequest{"1-12", "3of4", "no promise"},
-                    BadRequest{"1-12", "if4", "no promise"}));
+INSTANTIATE_TEST_SUITE_P(Table, WheelBadInputTest,
+                         testing::Values(BadRequest{"1,5,9,12,5,20", "3if4", "5 is given twice"},
+                                         BadRequest{"1-6,3", "3if4", "3 is given twice"},
+                                         BadRequest{"1-5", "3if4", "at least 6 numbers; 5 given"},
+                                         BadRequest{"1,2,3,4,5,40", "3if4",
+                                                    "40 is not one of 1..39"},
+                                         BadRequest{"0-6", "3if4", "0 is not one of 1..39"},
+                                         BadRequest{"12-1", "3if4", "runs backward"},
+                                         BadRequest{"1-12x", "3if4", "no list of numbers"},
+                                         BadRequest{"1-12", "4if3", "T (4) is above P (3)"},
+                                         BadRequest{"1-12", "6if6", "meets at most 5"},
+                                         BadRequest{"1-12", "3if7", "meets at most 5"},
+                                         BadRequest{"1-12", "1if3", "T is 2..5"},
+                                         BadRequest{"1-12", "3of4", "no promise"},
+                                         BadRequest{"1-12", "if4", "no promise"}));
 
 TEST(WheelParseTest, ReadsNumbersPromisesAndTickets) {
   std::string error;
@@ -298,8 +297,8 @@ TEST(WheelParseTest, ReadsNumbersPromisesAndTickets) {
   const auto tickets =
       ParseWheelTickets("# mine\n3 9 17 28 33\r\n\n03-09-17-28-1\n1,2,3,4,5\n", {}, &error, &line);
   ASSERT_TRUE(tickets) << error;
-  EXPECT_EQ(*tickets, (std::vector<WheelTicket>{{3, 9, 17, 28, 33}, {1, 3, 9, 17, 28},
-                                                {1, 2, 3, 4, 5}}));
+  EXPECT_EQ(*tickets,
+            (std::vector<WheelTicket>{{3, 9, 17, 28, 33}, {1, 3, 9, 17, 28}, {1, 2, 3, 4, 5}}));
   EXPECT_EQ(TicketsText(*tickets), "3 9 17 28 33\n1 3 9 17 28\n1 2 3 4 5\n");
 
   const struct {
