@@ -733,7 +733,8 @@ TEST(HistoryLeftovers, AnOlderVersionsTemporaryFilesGoAndTheUsersOwnCopiesStay) 
   QTemporaryDir tmp;
   const QString dir = tmp.path();
   ASSERT_FALSE(HistoryFile(dir).Save(DrawStore::Builtin()).has_value());
-  const Bytes part(BuiltinBytes().begin(), BuiltinBytes().begin() + 1000);
+  const Bytes whole = BuiltinBytes();
+  const Bytes part(whole.begin(), whole.begin() + 1000);
   // Left by killed writes: the pending file, and two of an older version's random names.
   for (const char* left : {"draws.dat.save-pending", "draws.dat.qWeRtY", "draws.dat.ABcdeF"}) {
     WriteBytes(QDir(dir).filePath(left), part);
