@@ -13,6 +13,8 @@ std::span<const Subcommand> Subcommands() {
       Subcommand{"check", "check a history file and describe it", Check},
       Subcommand{"stats", "count each number and test the draws for fairness", Stats},
       Subcommand{"render", "paint one window of the analyzer to a PNG", Render, true},
+      Subcommand{"tickets", "match tickets against the history, beside chance", Tickets},
+      Subcommand{"backtest", "test whether a pick rule beats chance on the history", Backtest},
   };
   return kCommands;
 }

@@ -435,14 +435,14 @@ std::string BacktestReport(const Backtest& backtest, const DrawCalendar& calenda
          " on the draws " + SpanText(calendar, backtest.tested) + ".\n";
   if (backtest.tested.first > backtest.asked.first) {
     out += "The range's first " + GroupedNumber(backtest.tested.first - backtest.asked.first) +
-           " draws are not tested: every rule is tested on the same draws, each with the " +
+           " draws are not tested: every rule is tested on the same draws,\neach with the " +
            std::to_string(kRuleLookBack) + " draws before it to pick from.\n";
   }
   out +=
       "Each draw's ticket is picked from the draws before it only. Ties go to the lower "
       "number.\n";
   out += "Random 95 %: where 95 % of " + GroupedNumber(backtest.runs) +
-         " runs of random tickets on the same draws fall (seed " + std::to_string(backtest.seed) +
+         " runs of random tickets on the same draws fall\n(seed " + std::to_string(backtest.seed) +
          ").\n\n";
   out += "  rule      tier    hits  chance gives  random 95 %         p";
   if (many) out += "    Holm p";
@@ -465,9 +465,9 @@ std::string BacktestReport(const Backtest& backtest, const DrawCalendar& calenda
                     " rules tested.\n"
               : ".\n";
   out +=
-      "Past draws do not change the odds of the next: every ticket has the same chance in every "
-      "draw, whatever was drawn before. A rule that did well on these draws is no likelier to "
-      "win the next one; the back-test is here to show that, not to sell a rule.\n";
+      "Past draws do not change the odds of the next: every ticket has the same chance in\n"
+      "every draw, whatever was drawn before. A rule that did well on these draws is no\n"
+      "likelier to win the next one; the back-test is here to show that, not to sell a rule.\n";
   return out;
 }
 

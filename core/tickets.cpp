@@ -498,7 +498,8 @@ std::string TicketsReport(const TicketsCheck& check, const DrawStore& store,
     for (std::size_t i = 0; i < shown; ++i) {
       const int d = o.matched3[i];
       const DrawRecord& draw = store.DrawArchive(d);
-      out += "    " + calendar.WeekdayIsoDate(d) + "  " + Padded(NumbersText(draw), 15, false) +
+      out += "    " + Padded(calendar.WeekdayIsoDate(d), 18, false) + "  " +
+             Padded(NumbersText(draw), 15, false) +
              "  matched " + std::to_string(std::popcount(mask & NumberMask(draw))) + "\n";
     }
     if (o.matched3.size() > shown) {
@@ -507,9 +508,9 @@ std::string TicketsReport(const TicketsCheck& check, const DrawStore& store,
     }
   }
   out += "\nEach verdict is the exact two-sided binomial test at the 1 % level";
-  out += many ? ", corrected for the number of tickets (Holm).\n" : ".\n";
+  out += many ? ",\ncorrected for the number of tickets (Holm).\n" : ".\n";
   out +=
-      "A ticket that matched often in the past is no likelier to win the next draw: every "
+      "A ticket that matched often in past draws is no likelier to win the next one: every\n"
       "ticket has the same chance in every draw.\n";
   return out;
 }
