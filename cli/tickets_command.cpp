@@ -49,16 +49,15 @@ Step<std::optional<MoneyTerms>> MoneyOf(const Io& io, const QCommandLineParser& 
   const bool prizes = parser.isSet(QStringLiteral("prizes"));
   if (!price && !prizes) return {std::optional<MoneyTerms>()};
   if (price != prizes) {
-    return Result::Stop(io.Usage(price ? "--price needs --prizes" : "--prizes needs --price",
-                                 "tickets"));
+    return Result::Stop(
+        io.Usage(price ? "--price needs --prizes" : "--prizes needs --price", "tickets"));
   }
   MoneyTerms terms;
   const std::string p = Text(parser.value(QStringLiteral("price")));
   const std::optional<std::int64_t> amount = ParseAmount(p);
   if (!amount) {
     return Result::Stop(io.Usage(
-        "--price " + p + ": expected an amount such as 2 or 1.50, under 1,000,000,000",
-        "tickets"));
+        "--price " + p + ": expected an amount such as 2 or 1.50, under 1,000,000,000", "tickets"));
   }
   terms.price = *amount;
   const std::string list = Text(parser.value(QStringLiteral("prizes")));
@@ -114,7 +113,7 @@ int Tickets(const Io& io, const QStringList& args) {
   const Step<DrawRange> range = RangeOf(io, parser, store, source->name, "tickets");
   if (!range) return range.exit;
 
-  const QString from = positional.front();
+  const QString& from = positional.front();
   const std::string name = from == QStringLiteral("-") ? std::string(kStdinName) : Text(from);
   const DrawFileText text = ReadDrawText(io, from);
   if (text.error) return io.Fail(*text.error);

@@ -403,7 +403,8 @@ Backtest RunBacktest(const DrawStore& store, std::span<const PickRule> rules, Dr
       std::vector<double> p;
       for (const RuleOutcome& o : bt.rules) p.push_back(o.tiers[k].p);
       const std::vector<double> adjusted = HolmAdjusted(p);
-      for (std::size_t i = 0; i < bt.rules.size(); ++i) bt.rules[i].tiers[k].adjusted_p = adjusted[i];
+      for (std::size_t i = 0; i < bt.rules.size(); ++i)
+        bt.rules[i].tiers[k].adjusted_p = adjusted[i];
     }
   }
   for (RuleOutcome& o : bt.rules)
@@ -453,8 +454,7 @@ std::string BacktestReport(const Backtest& backtest, const DrawCalendar& calenda
       out += "  " + Padded(k == 0 ? RuleName(o.rule) : std::string(), 10, false) +
              Padded(std::to_string(kTiers[k]), 4, true) + Padded(GroupedNumber(t.hits), 8, true) +
              Padded(Fixed(t.expected, 4), 14, true) +
-             Padded(GroupedNumber(t.random_low) + " to " + GroupedNumber(t.random_high), 13,
-                    true) +
+             Padded(GroupedNumber(t.random_low) + " to " + GroupedNumber(t.random_high), 13, true) +
              Padded(PText(t.p), 10, true);
       if (many) out += Padded(PText(t.adjusted_p), 10, true);
       out += std::string("  ") + VerdictWords(t.verdict) + "\n";

@@ -53,8 +53,8 @@ std::variant<DrawRecord, std::string> ReadTicketLine(std::string_view line) {
     const std::string_view digits = g.substr(nonzero);
     const int value = digits.size() > 3 ? std::numeric_limits<int>::max()
                                         : (digits.empty() ? 0 : std::stoi(std::string(digits)));
-    if (!IsGameNumber(value)) return (g.size() > 7 ? Quoted(g) : std::string(g)) +
-                                     " is outside " + NumberRangeText();
+    if (!IsGameNumber(value))
+      return (g.size() > 7 ? Quoted(g) : std::string(g)) + " is outside " + NumberRangeText();
     if (seen[static_cast<std::size_t>(value)]) return std::to_string(value) + " appears twice";
     seen[static_cast<std::size_t>(value)] = true;
     if (filled < ticket.numbers.size()) ticket.numbers[filled] = static_cast<std::uint8_t>(value);
@@ -131,8 +131,8 @@ TicketsRead ReadTickets(std::string_view text) {
     const std::size_t lead = line.find_first_not_of(" \t");
     if (lead == std::string_view::npos || line[lead] == '#') continue;
     if (line.size() > kMaxTicketLineLength) {
-      fault(number, "the line is longer than " + std::to_string(kMaxTicketLineLength) +
-                        " characters");
+      fault(number,
+            "the line is longer than " + std::to_string(kMaxTicketLineLength) + " characters");
       continue;
     }
     if (static_cast<int>(out.tickets.size()) == kMaxTickets) {
@@ -320,8 +320,8 @@ TicketsCheck CheckTickets(const DrawStore& store, std::span<const TicketLine> ti
     for (std::size_t k = 0; k < 4; ++k) {
       o.tiers[k].hits = hits[k];
       if (last_bits[k] != 0) {
-        o.tiers[k].last = span.first + static_cast<int>(last_word[k] * 64) + 63 -
-                          std::countl_zero(last_bits[k]);
+        o.tiers[k].last =
+            span.first + static_cast<int>(last_word[k] * 64) + 63 - std::countl_zero(last_bits[k]);
       }
     }
     o.matched3 = NewestFirst(three, span.first);
@@ -436,24 +436,26 @@ std::string TicketsReport(const TicketsCheck& check, const DrawStore& store,
   const std::size_t count = check.tickets.size();
   const bool many = count > 1;
   std::string out;
-  out += (many ? GroupedNumber(static_cast<long long>(count)) + " tickets" : std::string("The ticket")) +
+  out += (many ? GroupedNumber(static_cast<long long>(count)) + " tickets"
+               : std::string("The ticket")) +
          " against the draws " + SpanText(calendar, check.span) + ".\n\n";
   out += many ? "All tickets together (" + GroupedNumber(static_cast<long long>(count) * n) +
                     " ticket-draws):\n"
               : "";
   for (std::size_t k = 0; k < kTiers.size(); ++k) {
     const TierTally& t = check.all.tiers[k];
-    out += "  matched " + std::to_string(kTiers[k]) + ": " + Padded(GroupedNumber(t.hits), 7, true) +
-           "   chance gives " + Padded(Fixed(t.expected, 4), 12, true) + "   " +
-           VerdictWords(t.verdict) + "\n";
+    out += "  matched " + std::to_string(kTiers[k]) + ": " +
+           Padded(GroupedNumber(t.hits), 7, true) + "   chance gives " +
+           Padded(Fixed(t.expected, 4), 12, true) + "   " + VerdictWords(t.verdict) + "\n";
   }
   for (int k : {5, 4, 3}) {
     const int last = check.all.tiers[TierSlot(k)].last;
     out += "  last matched in " + std::to_string(k) + ": " +
            (last >= 0 ? calendar.WeekdayIsoDate(last) : std::string("never")) + "\n";
   }
-  out += "  longest run without a match of 3 or more: " +
-         GroupedNumber(check.all.longest_without3) + " draws\n";
+  out +=
+      "  longest run without a match of 3 or more: " + GroupedNumber(check.all.longest_without3) +
+      " draws\n";
   if (check.all.money) {
     const MoneyTally& m = *check.all.money;
     out += "  spent " + AmountText(m.spent) + ", won " + AmountText(m.won) +
@@ -499,8 +501,8 @@ std::string TicketsReport(const TicketsCheck& check, const DrawStore& store,
       const int d = o.matched3[i];
       const DrawRecord& draw = store.DrawArchive(d);
       out += "    " + Padded(calendar.WeekdayIsoDate(d), 18, false) + "  " +
-             Padded(NumbersText(draw), 15, false) +
-             "  matched " + std::to_string(std::popcount(mask & NumberMask(draw))) + "\n";
+             Padded(NumbersText(draw), 15, false) + "  matched " +
+             std::to_string(std::popcount(mask & NumberMask(draw))) + "\n";
     }
     if (o.matched3.size() > shown) {
       out += "    ... and " + GroupedNumber(static_cast<long long>(o.matched3.size() - shown)) +

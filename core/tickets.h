@@ -60,8 +60,8 @@ TicketsRead ReadTickets(std::string_view text);
 struct DrawRange {
   enum class Kind { kWhole, kLast, kDates };
   Kind kind = Kind::kWhole;
-  int last = 0;     // kLast: this many of the newest draws
-  CivilDate from;   // kDates: the first and the last day, both days the history drew on
+  int last = 0;    // kLast: this many of the newest draws
+  CivilDate from;  // kDates: the first and the last day, both days the history drew on
   CivilDate to;
 
   static DrawRange Whole() { return DrawRange{}; }

@@ -102,43 +102,63 @@ TEST_P(TicketCommandFaults, SayWhatIsWrongAndExitWithTheirStatus) {
   EXPECT_TRUE(Out().empty());
   std::string err = Err();
   const std::string path = P("t.txt");
-  for (std::size_t at; (at = err.find(path)) != std::string::npos;) err.replace(at, path.size(), "T");
+  for (std::size_t at; (at = err.find(path)) != std::string::npos;)
+    err.replace(at, path.size(), "T");
   EXPECT_NE(err.find(c.message), std::string::npos) << err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, TicketCommandFaults,
     ::testing::Values(
-        BadRun{{"tickets", "T"}, "1 2 3 4 5\n1 2 3 4 40\n", kExitBadData, "T:2: 40 is outside 1..39"},
+        BadRun{
+            {"tickets", "T"}, "1 2 3 4 5\n1 2 3 4 40\n", kExitBadData, "T:2: 40 is outside 1..39"},
         BadRun{{"tickets", "T"}, "1 2 3 4\n", kExitBadData, "T:1: 4 numbers, expected 5"},
         BadRun{{"tickets", "T"}, "1 2 3 4 5 6\n", kExitBadData, "T:1: 6 numbers, expected 5"},
         BadRun{{"tickets", "T"}, "\n7 7 8 9 10\n", kExitBadData, "T:2: 7 appears twice"},
         BadRun{{"tickets", "T"}, "# nothing\n", kExitBadData, "T: no ticket in it"},
         BadRun{{"tickets", "T", "--last", "0"}, "1 2 3 4 5\n", kExitUsage, "--last 0: expected"},
-        BadRun{{"tickets", "T", "--last", "603"}, "1 2 3 4 5\n", kExitUsage,
+        BadRun{{"tickets", "T", "--last", "603"},
+               "1 2 3 4 5\n",
+               kExitUsage,
                "--last 603: the built-in history holds only 602 draws"},
-        BadRun{{"tickets", "T", "--from", "1991-05-25"}, "1 2 3 4 5\n", kExitBadData,
+        BadRun{{"tickets", "T", "--from", "1991-05-25"},
+               "1 2 3 4 5\n",
+               kExitBadData,
                "--from 1991-05-25: the built-in history holds no draw on that day"},
-        BadRun{{"tickets", "T", "--to", "25.02.1997"}, "1 2 3 4 5\n", kExitUsage,
+        BadRun{{"tickets", "T", "--to", "25.02.1997"},
+               "1 2 3 4 5\n",
+               kExitUsage,
                "expected YYYY-MM-DD"},
-        BadRun{{"tickets", "T", "--price", "2"}, "1 2 3 4 5\n", kExitUsage,
-               "--price needs --prizes"},
-        BadRun{{"tickets", "T", "--price", "-2", "--prizes", "5=1"}, "1 2 3 4 5\n", kExitUsage,
+        BadRun{
+            {"tickets", "T", "--price", "2"}, "1 2 3 4 5\n", kExitUsage, "--price needs --prizes"},
+        BadRun{{"tickets", "T", "--price", "-2", "--prizes", "5=1"},
+               "1 2 3 4 5\n",
+               kExitUsage,
                "--price -2: expected an amount"},
-        BadRun{{"tickets", "T", "--price", "2", "--prizes", "6=1"}, "1 2 3 4 5\n", kExitUsage,
+        BadRun{{"tickets", "T", "--price", "2", "--prizes", "6=1"},
+               "1 2 3 4 5\n",
+               kExitUsage,
                "--prizes: '6=1': expected TIER=AMOUNT"},
-        BadRun{{"tickets", "T", "--price", "2", "--prizes", "5=1,5=2"}, "1 2 3 4 5\n", kExitUsage,
+        BadRun{{"tickets", "T", "--price", "2", "--prizes", "5=1,5=2"},
+               "1 2 3 4 5\n",
+               kExitUsage,
                "tier 5 is given twice"},
         BadRun{{"tickets"}, "", kExitUsage, "missing FILE of tickets"},
         BadRun{{"tickets", "T", "T"}, "", kExitUsage, "one FILE only"},
         BadRun{{"backtest"}, "", kExitUsage, "missing RULE (hot-6, hot-13"},
         BadRun{{"backtest", "hot-7"}, "", kExitUsage, "unknown rule 'hot-7'"},
-        BadRun{{"backtest", "hot-6", "--runs", "999"}, "", kExitUsage,
+        BadRun{{"backtest", "hot-6", "--runs", "999"},
+               "",
+               kExitUsage,
                "--runs 999: expected 1,000 to 100,000"},
         BadRun{{"backtest", "hot-6", "--seed", "-1"}, "", kExitUsage, "--seed -1: expected"},
-        BadRun{{"backtest", "hot-6", "--seed", "18446744073709551616"}, "", kExitUsage,
+        BadRun{{"backtest", "hot-6", "--seed", "18446744073709551616"},
+               "",
+               kExitUsage,
                "--seed 18446744073709551616: expected"},
-        BadRun{{"backtest", "hot-6", "--to", "1993-05-18"}, "", kExitUsage,
+        BadRun{{"backtest", "hot-6", "--to", "1993-05-18"},
+               "",
+               kExitUsage,
                "no draw of the range has 208 draws before it"},
         BadRun{{"backtest", "hot-6", "--last", "700"}, "", kExitUsage, "holds only 602 draws"}));
 
@@ -173,8 +193,7 @@ TEST_F(TicketCommands, BacktestOfAHistoryTooShortIsBadData) {
   f.write(reinterpret_cast<const char*>(block.data()), static_cast<qint64>(block.size()));
   f.close();
   EXPECT_EQ(Run({"backtest", "random", "--file", P("short.dat")}), kExitBadData);
-  EXPECT_NE(Err().find("no draw of the range has 208 draws before it"), std::string::npos)
-      << Err();
+  EXPECT_NE(Err().find("no draw of the range has 208 draws before it"), std::string::npos) << Err();
 }
 
 }  // namespace

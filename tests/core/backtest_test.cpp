@@ -1,5 +1,5 @@
-// Tests of the pick rules and the back-test: picks and hits counted by hand, the seeded random band against the exact law, and the
-// verdicts on fair and on rigged histories.
+// Tests of the pick rules and the back-test: picks and hits counted by hand, the seeded random band
+// against the exact law, and the verdicts on fair and on rigged histories.
 #include "core/backtest.h"
 
 #include <gtest/gtest.h>

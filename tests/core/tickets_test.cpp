@@ -150,8 +150,7 @@ TEST(ResolveRange, NamesTheDrawsOfEachKindOfRange) {
   const DrawSpan dated = span(DrawRange::Dates({1991, 5, 28}, {1991, 6, 4}));
   EXPECT_EQ(dated.first, 1);
   EXPECT_EQ(dated.end, 4);
-  EXPECT_EQ(SpanText(calendar, dated),
-            "from Tuesday 1991-05-28 to Tuesday 1991-06-04 (3 draws)");
+  EXPECT_EQ(SpanText(calendar, dated), "from Tuesday 1991-05-28 to Tuesday 1991-06-04 (3 draws)");
 }
 
 struct BadRange {
@@ -191,14 +190,14 @@ INSTANTIATE_TEST_SUITE_P(
 // 200 draws of 35..39 the tickets never hold, then eight draws matched by hand.
 std::vector<DrawRecord> HandFixture() {
   std::vector<DrawRecord> draws(200, Draw(35, 36, 37, 38, 39));
-  draws.push_back(Draw(1, 2, 3, 4, 5));      // 200
-  draws.push_back(Draw(1, 2, 3, 4, 6));      // 201
-  draws.push_back(Draw(1, 2, 3, 10, 11));    // 202
-  draws.push_back(Draw(1, 2, 12, 13, 14));   // 203
+  draws.push_back(Draw(1, 2, 3, 4, 5));       // 200
+  draws.push_back(Draw(1, 2, 3, 4, 6));       // 201
+  draws.push_back(Draw(1, 2, 3, 10, 11));     // 202
+  draws.push_back(Draw(1, 2, 12, 13, 14));    // 203
   draws.push_back(Draw(20, 21, 22, 23, 24));  // 204
   draws.push_back(Draw(20, 21, 22, 23, 24));  // 205
-  draws.push_back(Draw(1, 2, 3, 30, 31));    // 206
-  draws.push_back(Draw(1, 20, 30, 31, 32));  // 207
+  draws.push_back(Draw(1, 2, 3, 30, 31));     // 206
+  draws.push_back(Draw(1, 20, 30, 31, 32));   // 207
   return draws;
 }
 
@@ -233,8 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
     Fixture, TicketsByHand,
     ::testing::Values(
         HandCase{Draw(1, 2, 3, 4, 5), {1, 1, 2, 1}, {200, 201, 206, 203}, {206, 202, 201, 200}, 3},
-        HandCase{Draw(1, 2, 3, 30, 31), {1, 0, 4, 1}, {206, -1, 207, 203},
-                 {207, 206, 202, 201, 200}, 3},
+        HandCase{
+            Draw(1, 2, 3, 30, 31), {1, 0, 4, 1}, {206, -1, 207, 203}, {207, 206, 202, 201, 200}, 3},
         HandCase{Draw(20, 21, 22, 23, 25), {0, 2, 0, 0}, {-1, 205, -1, -1}, {205, 204}, 4},
         HandCase{Draw(6, 7, 8, 9, 10), {0, 0, 0, 0}, {-1, -1, -1, -1}, {}, 8},
         HandCase{Draw(1, 20, 32, 33, 34), {0, 0, 1, 0}, {-1, -1, 207, -1}, {207}, 7}));
@@ -244,7 +243,7 @@ TEST(CheckTickets, AddsTheTicketsUpAndCountsMoney) {
   const std::vector<TicketLine> tickets =
       Lines({Draw(1, 2, 3, 4, 5), Draw(20, 21, 22, 23, 25), Draw(6, 7, 8, 9, 10)});
   MoneyTerms money;
-  money.price = 200;                          // 2.00 a ticket and draw
+  money.price = 200;                           // 2.00 a ticket and draw
   money.prizes = {100000000, 5000, 500, 100};  // 1,000,000; 50; 5; 1
   const TicketsCheck check = CheckTickets(store, tickets, {200, 208}, money);
   const TicketOutcome& all = check.all;
@@ -270,8 +269,8 @@ TEST(CheckTickets, WritesTheCsvUnderItsHeader) {
   const DrawStore store = StoreOf(HandFixture());
   const DrawCalendar calendar(store);
   const std::vector<TicketLine> tickets = Lines({Draw(5, 4, 3, 2, 1), Draw(6, 7, 8, 9, 10)});
-  const std::string csv = TicketsCsv(CheckTickets(store, tickets, {200, 208}, std::nullopt),
-                                     calendar);
+  const std::string csv =
+      TicketsCsv(CheckTickets(store, tickets, {200, 208}, std::nullopt), calendar);
   const std::string date200 = calendar.IsoDate(200);
   const std::string date201 = calendar.IsoDate(201);
   const std::string date206 = calendar.IsoDate(206);
