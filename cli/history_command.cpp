@@ -98,8 +98,8 @@ constexpr const char* kCsvHelp =
     "  -h, --help          display this help and exit\n"
     "\n"
     "Any fault is reported as FILE:LINE: what is wrong, and nothing is written. The file\n"
-    "replaced is kept beside it as FILE.bak-YYYYMMDD-HHMMSS (a link, with its mode); the\n"
-    "newest ten backups are kept. While the analyzer runs, or another import writes the\n"
+    "replaced is kept beside it as FILE.bak-YYYYMMDD-HHMMSSZ, in UTC (a link, with its\n"
+    "mode); the newest ten backups are kept. While the analyzer runs, or another import writes the\n"
     "file, the command refuses: close the analyzer first.\n";
 
 constexpr const char* kCheckHelp =
