@@ -45,6 +45,7 @@
 #include "qt/history_import.h"
 #include "qt/menu_resources.h"
 #include "qt/output_file.h"
+#include "qt/wheel_dialog.h"
 #include "ui/lottery_window.h"
 
 namespace lk {
@@ -454,6 +455,11 @@ void HostWindow::ExportDraws(LotteryWindow& owner) {
 void HostWindow::ShowFairnessTest(LotteryWindow& owner) {
   FairnessDialog dialog(this, owner.Context().State().store,
                         QString::fromLatin1(kHistoryInUseName));
+  RunModal(dialog);
+}
+
+void HostWindow::ShowWheelMaker(LotteryWindow& /*owner*/) {
+  WheelDialog dialog(this);
   RunModal(dialog);
 }
 

@@ -56,6 +56,7 @@ class HostWindow : public QWidget, public WindowSystem {
   void ImportDraws(LotteryWindow& owner, bool replace) override;
   void ExportDraws(LotteryWindow& owner) override;
   void ShowFairnessTest(LotteryWindow& owner) override;
+  void ShowWheelMaker(LotteryWindow& owner) override;
   void QuitProgram() override;
 
   // Reads the draw file at `path` and shows its preview; on "Import" the history becomes the
