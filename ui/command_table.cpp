@@ -118,18 +118,6 @@ void DrawsCommand(WindowContext& context, LotteryWindow& window, int id) {
   if (context.State().AppState != AppState::kMain || &window != context.MainWindow()) return;
   WindowSystem& system = context.System();
   switch (id) {
-    case kCmdImportDraws:
-      system.ImportDraws(window, /*replace=*/true);
-      break;
-    case kCmdUpdateDraws:
-      system.ImportDraws(window, /*replace=*/false);
-      break;
-    case kCmdExportDraws:
-      system.ExportDraws(window);
-      break;
-    case kCmdFairnessTest:
-      system.ShowFairnessTest(window);
-      break;
     case kCmdMakeWheel:
       system.ShowWheelMaker(window);
       break;
@@ -145,7 +133,7 @@ void RunInternalRedraw(WindowContext& /*context*/, LotteryWindow& window, int id
 constexpr CommandKind kChild = CommandKind::kChild;
 constexpr CommandKind kCommand = CommandKind::kCommand;
 
-constexpr std::array<CommandEntry, 24> kTable = {{
+constexpr std::array<CommandEntry, 23> kTable = {{
     {kChild, kIdDrawsWindowFirst, kIdDrawsWindowLast, OnDrawsButton},
     {kChild, kIdFrequencyAnalyses, kIdRandomGenerator, OpenFirstLevel},
     {kChild, kIdExitProgram, kIdExitProgram, ExitProgram},
@@ -158,7 +146,6 @@ constexpr std::array<CommandEntry, 24> kTable = {{
     {kCommand, kCmdAbout, kCmdAbout, OpenDialog},
     {kCommand, kCmdDrawsToTestFirst, kCmdDrawsToTestLast, OnChooseDrawsToTest},
     {kCommand, kCmdHelpFirst, kCmdHelpLast, OpenDialog},
-    {kCommand, kCmdImportDraws, kCmdFairnessTest, DrawsCommand},
     {kCommand, kCmdMakeWheel, kCmdMakeWheel, DrawsCommand},
     {kCommand, kCmdChartSelectHelp, kCmdFrequencyChartHelp, OpenDialog},
     {kCommand, kCmdEntrySelectHelp, kCmdEntryHelp, OpenDialog},
