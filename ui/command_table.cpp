@@ -130,9 +130,20 @@ void DrawsCommand(WindowContext& context, LotteryWindow& window, int id) {
     case kCmdFairnessTest:
       system.ShowFairnessTest(window);
       break;
+    case kCmdRestoreBackup:
+      system.RestoreBackup(window);
+      break;
     default:
       break;
   }
+}
+
+void KeysHelp(WindowContext& context, LotteryWindow& window, int /*id*/) {
+  context.System().ShowKeysHelp(window);
+}
+
+void GoToDateCommand(WindowContext& context, LotteryWindow& window, int /*id*/) {
+  GoToDate(context, window);
 }
 
 void RunInternalRedraw(WindowContext& /*context*/, LotteryWindow& window, int id) {
@@ -142,7 +153,7 @@ void RunInternalRedraw(WindowContext& /*context*/, LotteryWindow& window, int id
 constexpr CommandKind kChild = CommandKind::kChild;
 constexpr CommandKind kCommand = CommandKind::kCommand;
 
-constexpr std::array<CommandEntry, 23> kTable = {{
+constexpr std::array<CommandEntry, 26> kTable = {{
     {kChild, kIdDrawsWindowFirst, kIdDrawsWindowLast, OnDrawsButton},
     {kChild, kIdFrequencyAnalyses, kIdRandomGenerator, OpenFirstLevel},
     {kChild, kIdExitProgram, kIdExitProgram, ExitProgram},
@@ -156,6 +167,9 @@ constexpr std::array<CommandEntry, 23> kTable = {{
     {kCommand, kCmdDrawsToTestFirst, kCmdDrawsToTestLast, OnChooseDrawsToTest},
     {kCommand, kCmdHelpFirst, kCmdHelpLast, OpenDialog},
     {kCommand, kCmdImportDraws, kCmdFairnessTest, DrawsCommand},
+    {kCommand, kCmdRestoreBackup, kCmdRestoreBackup, DrawsCommand},
+    {kCommand, kCmdKeysHelp, kCmdKeysHelp, KeysHelp},
+    {kCommand, kCmdGoToDate, kCmdGoToDate, GoToDateCommand},
     {kCommand, kCmdChartSelectHelp, kCmdFrequencyChartHelp, OpenDialog},
     {kCommand, kCmdEntrySelectHelp, kCmdEntryHelp, OpenDialog},
     {kCommand, kCmdGraphSelectHelp, kCmdTrendGraphHelp, OpenDialog},
