@@ -38,8 +38,8 @@ struct CommitOutcome {
 
 // Replaces the history file at `path` with `result` by the atomic save. A valid history there
 // is kept as a backup beside it: a hard link of the replaced file (a copy only across file
-// systems), staged under a name no backup has and named <file>.bak-YYYYMMDD-HHMMSS[-NNNN] only
-// once the new file is in place, the newest ten kept. A damaged file there is kept under
+// systems), staged under a name no backup has and named <file>.bak-YYYYMMDD-HHMMSSZ[-NNNN] (UTC)
+// only once the new file is in place, the newest ten kept. A damaged file there is kept under
 // `damaged_as` (when given, the name promised to the user) or a free damaged-copy name. On an
 // error the folder is as it was. The caller holds the history's lock.
 CommitOutcome CommitHistory(const QString& path, const DrawStore& result,
