@@ -49,6 +49,7 @@
 #include "qt/keys_help_dialog.h"
 #include "qt/menu_resources.h"
 #include "qt/output_file.h"
+#include "qt/wheel_dialog.h"
 #include "ui/lottery_window.h"
 
 namespace lk {
@@ -559,6 +560,11 @@ void HostWindow::ShowHeldTip() {
   const std::unique_ptr<HeldTip> tip = std::move(held_tip_);
   if (tip == nullptr || tip->client == nullptr || !tip->client->isVisible()) return;
   QToolTip::showText(tip->client->mapToGlobal(tip->at), tip->text, tip->client);
+}
+
+void HostWindow::ShowWheelMaker(LotteryWindow& /*owner*/) {
+  WheelDialog dialog(this);
+  RunModal(dialog);
 }
 
 void HostWindow::QuitProgram() {

@@ -60,6 +60,7 @@ class HostWindow : public QWidget, public WindowSystem {
   void ShowKeysHelp(LotteryWindow& owner) override;
   std::optional<CivilDate> AskDate(LotteryWindow& owner, const CivilDate& shown) override;
   void ShowTip(LotteryWindow& window, int x, int y, const std::string& text) override;
+  void ShowWheelMaker(LotteryWindow& owner) override;
   void QuitProgram() override;
 
   // Reads the draw file at `path` and shows its preview; on "Import" the history becomes the

@@ -62,6 +62,7 @@ inline constexpr int kCmdRestoreBackup = 137;
 inline constexpr int kCmdKeysHelp = 119;
 // "Go to Date..." of the selection windows.
 inline constexpr int kCmdGoToDate = 150;
+inline constexpr int kCmdMakeWheel = 139;
 inline constexpr int kCmdGoBackFirst = 301;  // the selection windows' "Go Back" items
 inline constexpr int kCmdGoBackLast = 304;
 inline constexpr int kCmdGoForwardFirst = 401;  // and their "Go Forward" items

@@ -133,6 +133,9 @@ void DrawsCommand(WindowContext& context, LotteryWindow& window, int id) {
     case kCmdRestoreBackup:
       system.RestoreBackup(window);
       break;
+    case kCmdMakeWheel:
+      system.ShowWheelMaker(window);
+      break;
     default:
       break;
   }
@@ -153,7 +156,7 @@ void RunInternalRedraw(WindowContext& /*context*/, LotteryWindow& window, int id
 constexpr CommandKind kChild = CommandKind::kChild;
 constexpr CommandKind kCommand = CommandKind::kCommand;
 
-constexpr std::array<CommandEntry, 26> kTable = {{
+constexpr std::array<CommandEntry, 27> kTable = {{
     {kChild, kIdDrawsWindowFirst, kIdDrawsWindowLast, OnDrawsButton},
     {kChild, kIdFrequencyAnalyses, kIdRandomGenerator, OpenFirstLevel},
     {kChild, kIdExitProgram, kIdExitProgram, ExitProgram},
@@ -170,6 +173,7 @@ constexpr std::array<CommandEntry, 26> kTable = {{
     {kCommand, kCmdRestoreBackup, kCmdRestoreBackup, DrawsCommand},
     {kCommand, kCmdKeysHelp, kCmdKeysHelp, KeysHelp},
     {kCommand, kCmdGoToDate, kCmdGoToDate, GoToDateCommand},
+    {kCommand, kCmdMakeWheel, kCmdMakeWheel, DrawsCommand},
     {kCommand, kCmdChartSelectHelp, kCmdFrequencyChartHelp, OpenDialog},
     {kCommand, kCmdEntrySelectHelp, kCmdEntryHelp, OpenDialog},
     {kCommand, kCmdGraphSelectHelp, kCmdTrendGraphHelp, OpenDialog},
