@@ -118,12 +118,23 @@ void DrawsCommand(WindowContext& context, LotteryWindow& window, int id) {
   if (context.State().AppState != AppState::kMain || &window != context.MainWindow()) return;
   WindowSystem& system = context.System();
   switch (id) {
+    case kCmdRestoreBackup:
+      system.RestoreBackup(window);
+      break;
     case kCmdMakeWheel:
       system.ShowWheelMaker(window);
       break;
     default:
       break;
   }
+}
+
+void KeysHelp(WindowContext& context, LotteryWindow& window, int /*id*/) {
+  context.System().ShowKeysHelp(window);
+}
+
+void GoToDateCommand(WindowContext& context, LotteryWindow& window, int /*id*/) {
+  GoToDate(context, window);
 }
 
 void RunInternalRedraw(WindowContext& /*context*/, LotteryWindow& window, int id) {
@@ -133,7 +144,7 @@ void RunInternalRedraw(WindowContext& /*context*/, LotteryWindow& window, int id
 constexpr CommandKind kChild = CommandKind::kChild;
 constexpr CommandKind kCommand = CommandKind::kCommand;
 
-constexpr std::array<CommandEntry, 23> kTable = {{
+constexpr std::array<CommandEntry, 26> kTable = {{
     {kChild, kIdDrawsWindowFirst, kIdDrawsWindowLast, OnDrawsButton},
     {kChild, kIdFrequencyAnalyses, kIdRandomGenerator, OpenFirstLevel},
     {kChild, kIdExitProgram, kIdExitProgram, ExitProgram},
@@ -146,6 +157,9 @@ constexpr std::array<CommandEntry, 23> kTable = {{
     {kCommand, kCmdAbout, kCmdAbout, OpenDialog},
     {kCommand, kCmdDrawsToTestFirst, kCmdDrawsToTestLast, OnChooseDrawsToTest},
     {kCommand, kCmdHelpFirst, kCmdHelpLast, OpenDialog},
+    {kCommand, kCmdRestoreBackup, kCmdRestoreBackup, DrawsCommand},
+    {kCommand, kCmdKeysHelp, kCmdKeysHelp, KeysHelp},
+    {kCommand, kCmdGoToDate, kCmdGoToDate, GoToDateCommand},
     {kCommand, kCmdMakeWheel, kCmdMakeWheel, DrawsCommand},
     {kCommand, kCmdChartSelectHelp, kCmdFrequencyChartHelp, OpenDialog},
     {kCommand, kCmdEntrySelectHelp, kCmdEntryHelp, OpenDialog},
