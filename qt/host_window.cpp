@@ -23,6 +23,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRegion>
+#include <QSettings>
 #include <QStackedLayout>
 #include <QStandardPaths>
 #include <QStyleFactory>
@@ -38,12 +39,14 @@
 #include "core/draws_csv.h"
 #include "core/history_import.h"
 #include "core/number_text.h"
+#include "qt/backtest_dialog.h"
 #include "qt/bundled_font.h"
 #include "qt/dialogs.h"
 #include "qt/draws_dialogs.h"
 #include "qt/history_import.h"
 #include "qt/menu_resources.h"
 #include "qt/output_file.h"
+#include "qt/tickets_dialog.h"
 #include "ui/lottery_window.h"
 
 namespace lk {
@@ -448,6 +451,20 @@ void HostWindow::ExportDraws(LotteryWindow& owner) {
 
 void HostWindow::ShowFairnessTest(LotteryWindow& owner) {
   FairnessDialog dialog(this, owner.Context().State().store);
+  RunModal(dialog);
+}
+
+void HostWindow::ShowTicketsCheck(LotteryWindow& owner) {
+  QSettings settings(QString::fromLatin1(kSettingsOrganization),
+                     QString::fromLatin1(kSettingsApplication));
+  TicketsDialog dialog(this, owner.Context().State().store, settings);
+  RunModal(dialog);
+}
+
+void HostWindow::ShowBacktest(LotteryWindow& owner) {
+  QSettings settings(QString::fromLatin1(kSettingsOrganization),
+                     QString::fromLatin1(kSettingsApplication));
+  BacktestDialog dialog(this, owner.Context().State().store, settings);
   RunModal(dialog);
 }
 

@@ -54,6 +54,8 @@ class HostWindow : public QWidget, public WindowSystem {
   void ImportDraws(LotteryWindow& owner, bool replace) override;
   void ExportDraws(LotteryWindow& owner) override;
   void ShowFairnessTest(LotteryWindow& owner) override;
+  void ShowTicketsCheck(LotteryWindow& owner) override;
+  void ShowBacktest(LotteryWindow& owner) override;
   void QuitProgram() override;
 
   // Reads the draw file at `path` and shows its preview; on "Import" the history becomes the

@@ -73,6 +73,10 @@ class RecordingWindowSystem : public WindowSystem {
   void ShowFairnessTest(LotteryWindow& owner) override {
     draws_commands.push_back({&owner, "fairness"});
   }
+  void ShowTicketsCheck(LotteryWindow& owner) override {
+    draws_commands.push_back({&owner, "tickets"});
+  }
+  void ShowBacktest(LotteryWindow& owner) override { draws_commands.push_back({&owner, "backtest"}); }
   void QuitProgram() override { ++quits; }
 
   std::vector<const LotteryWindow*> created;
