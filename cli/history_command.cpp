@@ -327,10 +327,10 @@ int Write(const Io& io, const QStringList& args, bool replace) {
   const bool damaged_there =
       replace && !*current.value && (QFileInfo(path).exists() || QFileInfo(path).isSymLink());
 
-  const DrawFileText text = ReadDrawText(io, csv);
-  if (text.error) return io.Fail(*text.error);
-  const ImportPlan plan =
-      PlanImport(current.value->value_or(DrawStore::Builtin()), text.text, *request.value);
+  DrawFileRead read = ReadDraws(io, csv, request.value->file);
+  if (read.error) return io.Fail(*read.error);
+  const ImportPlan plan = PlanImport(current.value->value_or(DrawStore::Builtin()),
+                                     std::move(read.result), *request.value);
   ReportPlan(io, csv_name, plan);
   if (!plan.refusal.empty()) return io.Fail(csv_name + ": " + plan.refusal);
   if (!plan.result) return kExitBadData;

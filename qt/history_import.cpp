@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -27,65 +29,105 @@ std::string Text(const QString& s) { return s.toStdString(); }
 
 }  // namespace
 
-DrawFileText ReadDrawFileAt(const QString& path, bool streams_too) {
-  DrawFileText out;
+namespace {
+
+std::string TooLarge(const std::string& name) {
+  return name + ": larger than " + std::to_string(kMaxDrawFileBytes >> 20) +
+         " MiB, far more than a history of " + GroupedNumber(kMaxTotalDraws) + " draws needs";
+}
+
+// Reads the draw file at `path` a piece at a time into `take`, until the end, until `take`
+// wants no more, or until `progress` asks to stop (then `cancelled`); what kept it from being
+// read, as a clause naming the file.
+std::optional<std::string> ReadPieces(const QString& path, bool streams_too,
+                                      const std::function<bool(std::string_view)>& take,
+                                      const ReadProgress& progress, bool& cancelled) {
   const std::string name = Text(path);
   // Without blocking: a FIFO nobody writes would hold the reader for good.
   int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    out.error = name + ": " + std::strerror(errno);
-    return out;
-  }
+  if (fd < 0) return name + ": " + std::strerror(errno);
   struct stat st;
   if (::fstat(fd, &st) != 0) {
-    out.error = name + ": " + std::strerror(errno);
+    const std::string error = name + ": " + std::strerror(errno);
     ::close(fd);
-    return out;
+    return error;
   }
   if (S_ISDIR(st.st_mode)) {
-    out.error = name + ": is a folder";
     ::close(fd);
-    return out;
+    return name + ": is a folder";
   }
   const bool regular = S_ISREG(st.st_mode);
   if (!regular && !streams_too) {
-    out.error = name + ": not a regular file";
     ::close(fd);
-    return out;
+    return name + ": not a regular file";
+  }
+  if (regular && st.st_size > kMaxDrawFileBytes) {
+    ::close(fd);
+    return TooLarge(name);
   }
   if (S_ISFIFO(st.st_mode)) {
     // A named pipe given on purpose is waited on until its writer comes, as cat waits: opened
     // without blocking, it would read as empty before that.
     ::close(fd);
     fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      out.error = name + ": " + std::strerror(errno);
-      return out;
-    }
+    if (fd < 0) return name + ": " + std::strerror(errno);
   } else if (!regular) {
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   }
-  // One byte past the limit, so that a larger file (or an endless device) is refused, not cut.
-  char buffer[1 << 16];
+  const qint64 total = regular ? static_cast<qint64>(st.st_size) : 0;
+  std::optional<std::string> error;
+  // One byte past the limit is refused, so that a file grown meanwhile (or an endless device)
+  // is not cut.
+  std::vector<char> buffer(1 << 16);
+  qint64 done = 0;
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (progress && !progress(done, total)) {
+      cancelled = true;
+      break;
+    }
+    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      out.error = name + ": " + std::strerror(errno);
+      error = name + ": " + std::strerror(errno);
       break;
     }
     if (n == 0) break;
-    out.text.append(buffer, static_cast<std::size_t>(n));
-    if (out.text.size() > static_cast<std::size_t>(kMaxDrawFileBytes)) {
-      out.error = name + ": larger than " + std::to_string(kMaxDrawFileBytes >> 20) +
-                  " MiB, far more than a history of " + GroupedNumber(kMaxTotalDraws) +
-                  " draws needs";
+    done += n;
+    if (done > kMaxDrawFileBytes) {
+      error = TooLarge(name);
       break;
     }
+    if (!take(std::string_view(buffer.data(), static_cast<std::size_t>(n)))) break;
   }
   ::close(fd);
+  return error;
+}
+
+}  // namespace
+
+DrawFileText ReadDrawFileAt(const QString& path, bool streams_too) {
+  DrawFileText out;
+  bool cancelled = false;
+  out.error = ReadPieces(
+      path, streams_too,
+      [&out](std::string_view piece) {
+        out.text.append(piece);
+        return true;
+      },
+      ReadProgress(), cancelled);
   if (out.error) out.text.clear();
+  return out;
+}
+
+DrawFileRead ReadDrawFileThrough(const QString& path, const DrawFileOptions& options,
+                                 bool streams_too, const ReadProgress& progress) {
+  DrawFileRead out;
+  DrawFileReader reader(options);
+  out.error = ReadPieces(
+      path, streams_too, [&reader](std::string_view piece) { return reader.Feed(piece); }, progress,
+      out.cancelled);
+  if (!out.error && !out.cancelled) out.result = reader.Finish();
   return out;
 }
 

@@ -77,6 +77,9 @@ class RecordingWindowSystem : public WindowSystem {
     draws_commands.push_back({&owner, "tickets"});
   }
   void ShowBacktest(LotteryWindow& owner) override { draws_commands.push_back({&owner, "backtest"}); }
+  void ShowWheelMaker(LotteryWindow& owner) override {
+    draws_commands.push_back({&owner, "wheel"});
+  }
   void QuitProgram() override { ++quits; }
 
   std::vector<const LotteryWindow*> created;

@@ -59,6 +59,7 @@ inline constexpr int kCmdExportDraws = 133;
 inline constexpr int kCmdFairnessTest = 134;
 inline constexpr int kCmdCheckTickets = 135;
 inline constexpr int kCmdBacktest = 136;
+inline constexpr int kCmdMakeWheel = 139;
 inline constexpr int kCmdGoBackFirst = 301;  // the selection windows' "Go Back" items
 inline constexpr int kCmdGoBackLast = 304;
 inline constexpr int kCmdGoForwardFirst = 401;  // and their "Go Forward" items

@@ -135,6 +135,8 @@ void DrawsCommand(WindowContext& context, LotteryWindow& window, int id) {
       break;
     case kCmdBacktest:
       system.ShowBacktest(window);
+    case kCmdMakeWheel:
+      system.ShowWheelMaker(window);
       break;
     default:
       break;
@@ -148,7 +150,7 @@ void RunInternalRedraw(WindowContext& /*context*/, LotteryWindow& window, int id
 constexpr CommandKind kChild = CommandKind::kChild;
 constexpr CommandKind kCommand = CommandKind::kCommand;
 
-constexpr std::array<CommandEntry, 24> kTable = {{
+constexpr std::array<CommandEntry, 25> kTable = {{
     {kChild, kIdDrawsWindowFirst, kIdDrawsWindowLast, OnDrawsButton},
     {kChild, kIdFrequencyAnalyses, kIdRandomGenerator, OpenFirstLevel},
     {kChild, kIdExitProgram, kIdExitProgram, ExitProgram},
@@ -163,6 +165,7 @@ constexpr std::array<CommandEntry, 24> kTable = {{
     {kCommand, kCmdHelpFirst, kCmdHelpLast, OpenDialog},
     {kCommand, kCmdImportDraws, kCmdFairnessTest, DrawsCommand},
     {kCommand, kCmdCheckTickets, kCmdBacktest, DrawsCommand},
+    {kCommand, kCmdMakeWheel, kCmdMakeWheel, DrawsCommand},
     {kCommand, kCmdChartSelectHelp, kCmdFrequencyChartHelp, OpenDialog},
     {kCommand, kCmdEntrySelectHelp, kCmdEntryHelp, OpenDialog},
     {kCommand, kCmdGraphSelectHelp, kCmdTrendGraphHelp, OpenDialog},

@@ -43,6 +43,8 @@ class WindowSystem {
   // history in use. A system without dialogs shows nothing.
   virtual void ShowTicketsCheck(LotteryWindow& /*owner*/) {}
   virtual void ShowBacktest(LotteryWindow& /*owner*/) {}
+  // Shows the wheel maker.
+  virtual void ShowWheelMaker(LotteryWindow& owner) = 0;
   // Ends the program after the main window has been destroyed.
   virtual void QuitProgram() = 0;
 };
