@@ -135,6 +135,7 @@ void DrawsCommand(WindowContext& context, LotteryWindow& window, int id) {
       break;
     case kCmdBacktest:
       system.ShowBacktest(window);
+      break;
     case kCmdMakeWheel:
       system.ShowWheelMaker(window);
       break;
