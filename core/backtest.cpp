@@ -241,9 +241,9 @@ TierHits RuleHits(std::span<const DrawRecord> draws, const std::vector<std::uint
 // by how many numbers they share with that draw: the one 5-match first, then the 170 4-matches,
 // the 5,610 3-matches and the 59,840 2-matches. That is exactly a uniform ticket, at the cost of
 // one random number.
-std::array<std::vector<int>, kTiers.size()> RandomRuns(
-    int n, int runs, std::uint64_t seed, const std::function<bool(double)>& progress,
-    bool& cancelled) {
+std::array<std::vector<int>, kTiers.size()> RandomRuns(int n, int runs, std::uint64_t seed,
+                                                       const std::function<bool(double)>& progress,
+                                                       bool& cancelled) {
   std::array<std::vector<int>, kTiers.size()> out;
   for (std::vector<int>& v : out) v.resize(static_cast<std::size_t>(runs));
   std::array<std::uint64_t, kTiers.size()> at_least{};  // tickets matching k or more

@@ -64,7 +64,8 @@ QString BacktestVerdict(const Backtest& backtest) {
   } else {
     text += departures.join(QStringLiteral("; ")) + QStringLiteral(".");
   }
-  if (many) text += QStringLiteral(" (Corrected for the %1 rules tested.)").arg(backtest.rules.size());
+  if (many)
+    text += QStringLiteral(" (Corrected for the %1 rules tested.)").arg(backtest.rules.size());
   text += QStringLiteral(
       "\nPast draws do not change the odds of the next: a rule that did well here is no "
       "likelier to win the next draw.");
@@ -82,7 +83,8 @@ BacktestDialog::BacktestDialog(QWidget* parent, const DrawStore& store, QSetting
   rule_ = new QComboBox(this);
   rule_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   rule_->setMinimumContentsLength(26);
-  rule_->addItem(QStringLiteral("All rules (corrected for 14 tests)"), QString::fromLatin1(kAllRules));
+  rule_->addItem(QStringLiteral("All rules (corrected for 14 tests)"),
+                 QString::fromLatin1(kAllRules));
   for (const PickRule& rule : AllRules()) {
     QString words;
     switch (rule.kind) {
@@ -163,8 +165,7 @@ BacktestDialog::BacktestDialog(QWidget* parent, const DrawStore& store, QSetting
   rule_->setCurrentIndex(std::max(at, 0));
   range_->Restore(settings_.value(QStringLiteral("range"), QStringLiteral("whole")).toString());
   runs_->setValue(settings_.value(QStringLiteral("runs"), kMinRandomRuns).toInt());
-  seed_->setText(
-      settings_.value(QStringLiteral("seed"), QString::number(kDefaultSeed)).toString());
+  seed_->setText(settings_.value(QStringLiteral("seed"), QString::number(kDefaultSeed)).toString());
   settings_.endGroup();
 
   connect(run_, &QPushButton::clicked, this, [this] { Run(); });
@@ -233,9 +234,9 @@ bool BacktestDialog::Run() {
     return !stop.load();
   };
   Backtest result;
-  QProgressDialog progress(QStringLiteral("Running %1 random runs...")
-                               .arg(Q(GroupedNumber(options.runs))),
-                           QStringLiteral("Cancel"), 0, 1000, this);
+  QProgressDialog progress(
+      QStringLiteral("Running %1 random runs...").arg(Q(GroupedNumber(options.runs))),
+      QStringLiteral("Cancel"), 0, 1000, this);
   progress.setWindowTitle(windowTitle());
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(300);

@@ -128,9 +128,10 @@ void DrawRangePicker::Restore(const QString& saved) {
 
 QString TicketsVerdict(const TicketsCheck& check) {
   const std::size_t count = check.tickets.size();
-  QString who = count == 1 ? QStringLiteral("The ticket")
-                           : QStringLiteral("%1 tickets").arg(Q(GroupedNumber(
-                                 static_cast<long long>(count))));
+  QString who =
+      count == 1
+          ? QStringLiteral("The ticket")
+          : QStringLiteral("%1 tickets").arg(Q(GroupedNumber(static_cast<long long>(count))));
   QStringList departures;
   for (std::size_t k = 0; k < kTiers.size(); ++k) {
     const TierTally& t = check.all.tiers[k];
@@ -153,8 +154,9 @@ QString TicketsVerdict(const TicketsCheck& check) {
                 .arg(Q(AmountText(m.spent)), Q(AmountText(m.won)))
                 .arg(m.won_per_unit, 0, 'f', 4);
   }
-  text += QStringLiteral("\nPast draws do not change the odds of the next: every ticket has the "
-                         "same chance in every draw.");
+  text += QStringLiteral(
+      "\nPast draws do not change the odds of the next: every ticket has the "
+      "same chance in every draw.");
   return text;
 }
 
@@ -231,7 +233,8 @@ TicketsDialog::TicketsDialog(QWidget* parent, const DrawStore& store, QSettings&
   settings_.beginGroup(QString::fromLatin1(kGroup));
   tickets_->setPlainText(settings_.value(QStringLiteral("tickets")).toString());
   price_->setText(settings_.value(QStringLiteral("price")).toString());
-  for (int tier : kTiers) prizes_[TierSlot(tier)]->setText(settings_.value(PrizeKey(tier)).toString());
+  for (int tier : kTiers)
+    prizes_[TierSlot(tier)]->setText(settings_.value(PrizeKey(tier)).toString());
   range_->Restore(settings_.value(QStringLiteral("range"), QStringLiteral("whole")).toString());
   settings_.endGroup();
 
@@ -321,8 +324,8 @@ bool TicketsDialog::Check() {
       if (t.isEmpty()) continue;
       const std::optional<std::int64_t> prize = ParseAmount(t.toStdString());
       if (!prize) {
-        ShowFault(QStringLiteral("The prize for %1: expected an amount such as 500 or 2.50.")
-                      .arg(tier));
+        ShowFault(
+            QStringLiteral("The prize for %1: expected an amount such as 500 or 2.50.").arg(tier));
         prizes_[TierSlot(tier)]->setFocus();
         return false;
       }
@@ -354,13 +357,13 @@ std::optional<std::string> TicketsDialog::LoadTickets(const QString& path) {
   constexpr std::size_t kMaxTicketsBytes = 1 << 20;
   if (file.text.size() > kMaxTicketsBytes) {
     return "The tickets could not be read: " + Text(QDir::toNativeSeparators(path)) +
-           " is larger than 1 MiB, and " + GroupedNumber(kMaxTickets) +
-           " tickets take far less.";
+           " is larger than 1 MiB, and " + GroupedNumber(kMaxTickets) + " tickets take far less.";
   }
-  tickets_->setPlainText(QString::fromUtf8(file.text.data(), static_cast<qsizetype>(file.text.size())));
+  tickets_->setPlainText(
+      QString::fromUtf8(file.text.data(), static_cast<qsizetype>(file.text.size())));
   verdict_->setStyleSheet(QString());
-  verdict_->setText(QStringLiteral("Tickets read from %1: press Check.")
-                        .arg(QDir::toNativeSeparators(path)));
+  verdict_->setText(
+      QStringLiteral("Tickets read from %1: press Check.").arg(QDir::toNativeSeparators(path)));
   return std::nullopt;
 }
 

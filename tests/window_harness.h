@@ -76,7 +76,9 @@ class RecordingWindowSystem : public WindowSystem {
   void ShowTicketsCheck(LotteryWindow& owner) override {
     draws_commands.push_back({&owner, "tickets"});
   }
-  void ShowBacktest(LotteryWindow& owner) override { draws_commands.push_back({&owner, "backtest"}); }
+  void ShowBacktest(LotteryWindow& owner) override {
+    draws_commands.push_back({&owner, "backtest"});
+  }
   void ShowWheelMaker(LotteryWindow& owner) override {
     draws_commands.push_back({&owner, "wheel"});
   }

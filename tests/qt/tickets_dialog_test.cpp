@@ -31,7 +31,8 @@ namespace {
 class TicketDialogs : public WindowHarness {
  protected:
   TicketDialogs()
-      : settings_(std::make_unique<QSettings>(dir_.filePath("settings.ini"), QSettings::IniFormat)) {}
+      : settings_(
+            std::make_unique<QSettings>(dir_.filePath("settings.ini"), QSettings::IniFormat)) {}
 
   // The settings as the next run of the analyzer finds them.
   QSettings& Reopened() {
