@@ -43,6 +43,7 @@
 #include "qt/bundled_font.h"
 #include "qt/dialogs.h"
 #include "qt/draws_dialogs.h"
+#include "qt/fairness_dialog.h"
 #include "qt/history_import.h"
 #include "qt/menu_resources.h"
 #include "qt/output_file.h"
@@ -455,7 +456,8 @@ void HostWindow::ExportDraws(LotteryWindow& owner) {
 }
 
 void HostWindow::ShowFairnessTest(LotteryWindow& owner) {
-  FairnessDialog dialog(this, owner.Context().State().store);
+  FairnessDialog dialog(this, owner.Context().State().store,
+                        QString::fromLatin1(kHistoryInUseName));
   RunModal(dialog);
 }
 
