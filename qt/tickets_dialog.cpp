@@ -79,24 +79,24 @@ DrawRangePicker::DrawRangePicker(QWidget* parent, const DrawStore& store)
   connect(to_, &QDateEdit::dateChanged, this, [this] { dates_->setChecked(true); });
 }
 
-DrawRange DrawRangePicker::Range() const {
-  if (last_->isChecked()) return DrawRange::Last(count_->value());
-  if (dates_->isChecked()) return DrawRange::Dates(ToCivil(from_->date()), ToCivil(to_->date()));
-  return DrawRange::Whole();
+HistoryRange DrawRangePicker::Range() const {
+  if (last_->isChecked()) return HistoryRange::Last(count_->value());
+  if (dates_->isChecked()) return HistoryRange::Dates(ToCivil(from_->date()), ToCivil(to_->date()));
+  return HistoryRange::Whole();
 }
 
-void DrawRangePicker::SetRange(const DrawRange& range) {
+void DrawRangePicker::SetRange(const HistoryRange& range) {
   switch (range.kind) {
-    case DrawRange::Kind::kLast:
+    case HistoryRange::Kind::kLast:
       count_->setValue(range.last);
       last_->setChecked(true);
       break;
-    case DrawRange::Kind::kDates:
+    case HistoryRange::Kind::kDates:
       from_->setDate(ToQDate(range.from));
       to_->setDate(ToQDate(range.to));
       dates_->setChecked(true);
       break;
-    case DrawRange::Kind::kWhole:
+    case HistoryRange::Kind::kWhole:
       whole_->setChecked(true);
       break;
   }
@@ -116,13 +116,13 @@ void DrawRangePicker::Restore(const QString& saved) {
   if (parts.size() == 2 && parts[0] == QStringLiteral("last")) {
     bool ok = false;
     const int n = parts[1].toInt(&ok);
-    if (ok && n >= 1) SetRange(DrawRange::Last(n));
+    if (ok && n >= 1) SetRange(HistoryRange::Last(n));
   } else if (parts.size() == 3 && parts[0] == QStringLiteral("dates")) {
     const std::optional<CivilDate> from = ParseIsoDate(parts[1].toStdString());
     const std::optional<CivilDate> to = ParseIsoDate(parts[2].toStdString());
-    if (from && to) SetRange(DrawRange::Dates(*from, *to));
+    if (from && to) SetRange(HistoryRange::Dates(*from, *to));
   } else {
-    SetRange(DrawRange::Whole());
+    SetRange(HistoryRange::Whole());
   }
 }
 

@@ -35,9 +35,9 @@ class DrawRangePicker : public QGroupBox {
   DrawRangePicker(QWidget* parent, const DrawStore& store);
 
   // The range chosen.
-  DrawRange Range() const;
+  HistoryRange Range() const;
   // Shows `range`; a range the history cannot hold shows what is nearest.
-  void SetRange(const DrawRange& range);
+  void SetRange(const HistoryRange& range);
   // "whole", "last:N" or "dates:YYYY-MM-DD:YYYY-MM-DD", as the settings keep it.
   QString Saved() const;
   void Restore(const QString& saved);
