@@ -33,6 +33,7 @@ class SilentWindowSystem final : public WindowSystem {
   void ImportDraws(LotteryWindow&, bool) override {}
   void ExportDraws(LotteryWindow&) override {}
   void ShowFairnessTest(LotteryWindow&) override {}
+  void ShowWheelMaker(LotteryWindow&) override {}
   void QuitProgram() override {}
 
   // What was invalidated since the last call (the bounding rectangle; empty for nothing).

@@ -73,6 +73,9 @@ class RecordingWindowSystem : public WindowSystem {
   void ShowFairnessTest(LotteryWindow& owner) override {
     draws_commands.push_back({&owner, "fairness"});
   }
+  void ShowWheelMaker(LotteryWindow& owner) override {
+    draws_commands.push_back({&owner, "wheel"});
+  }
   void QuitProgram() override { ++quits; }
 
   std::vector<const LotteryWindow*> created;

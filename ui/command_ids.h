@@ -57,6 +57,7 @@ inline constexpr int kCmdImportDraws = 131;
 inline constexpr int kCmdUpdateDraws = 132;
 inline constexpr int kCmdExportDraws = 133;
 inline constexpr int kCmdFairnessTest = 134;
+inline constexpr int kCmdMakeWheel = 139;
 inline constexpr int kCmdGoBackFirst = 301;  // the selection windows' "Go Back" items
 inline constexpr int kCmdGoBackLast = 304;
 inline constexpr int kCmdGoForwardFirst = 401;  // and their "Go Forward" items

@@ -39,6 +39,8 @@ class WindowSystem {
   virtual void ExportDraws(LotteryWindow& owner) = 0;
   // Shows the fairness test of the whole history.
   virtual void ShowFairnessTest(LotteryWindow& owner) = 0;
+  // Shows the wheel maker.
+  virtual void ShowWheelMaker(LotteryWindow& owner) = 0;
   // Ends the program after the main window has been destroyed.
   virtual void QuitProgram() = 0;
 };

@@ -1,8 +1,9 @@
 // The main window's "Draws" pop-up on the real host and windows: the preview of a lottery's
 // download and of a file with faults, Cancel and Import, updating from a fresh download, a
 // failed write, a damaged history file kept as promised, a dropped file, the export into a
-// pipe, and the fairness test's dialog.
+// pipe, and the fairness report's dialog.
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,7 +31,9 @@
 #include "core/history_import.h"
 #include "own_dates.h"
 #include "qt/draws_dialogs.h"
+#include "qt/fairness_dialog.h"
 #include "qt/history_file.h"
+#include "qt/history_import.h"
 #include "window_harness.h"
 
 namespace lk {
@@ -313,6 +317,58 @@ TEST_F(DrawsMenu, AnUnreadableFileIsAMessageAndNoPreview) {
       << Messages()[0].text;
 }
 
+// The file is read off the window's thread: a short read shows nothing but its preview; a long
+// one shows its progress with Cancel, which stops it, shows nothing more, changes nothing and
+// gives back the memory the reading took.
+TEST_F(DrawsMenu, ALongReadShowsItsProgressAndCancelStopsIt) {
+  int shown = 0;
+  Host().SetImportProgress({500, [&shown](QProgressDialog&) { ++shown; }});
+  Host().draw_file_answer = download_;
+  AnswerPreviewWith(&ImportPreview::CancelButton);
+  ASSERT_TRUE(MenuCommand(kCmdImportDraws));
+  ProcessPaints();
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(Host().modal_texts, std::vector<std::string>{"Import Draws - Preview"});
+
+  // Shown at once, left alone: the preview follows as before.
+  Host().modal_texts.clear();
+  QString label;
+  Host().SetImportProgress({0, [&](QProgressDialog& dialog) {
+                              ++shown;
+                              label = dialog.labelText();
+                              EXPECT_TRUE(dialog.isVisible());
+                              EXPECT_TRUE(dialog.isModal());
+                            }});
+  ASSERT_TRUE(MenuCommand(kCmdImportDraws));
+  ProcessPaints();
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(label.toStdString(), "Reading FANTASY5.TXT ...");
+  EXPECT_EQ(Host().modal_texts, std::vector<std::string>{"Import Draws - Preview"});
+
+  // Cancelled on a file of blank lines as large as any is read.
+  const QString large = Path("large.csv");
+  WriteText(large, std::string(static_cast<std::size_t>(kMaxDrawFileBytes), '\n'));
+  const std::string before = Serialized(State().store);
+  Host().modal_texts.clear();
+  Host().draw_file_answer = large;
+  const struct mallinfo2 heap_before = mallinfo2();
+  Host().SetImportProgress({0, [](QProgressDialog& dialog) {
+                              QPushButton* cancel = dialog.findChild<QPushButton*>();
+                              ASSERT_NE(cancel, nullptr);
+                              EXPECT_EQ(cancel->text().toStdString(), "Cancel");
+                              cancel->click();
+                            }});
+  ASSERT_TRUE(MenuCommand(kCmdImportDraws));
+  ProcessPaints();
+  const struct mallinfo2 heap_after = mallinfo2();
+  EXPECT_TRUE(Host().modal_texts.empty());
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(Serialized(State().store), before);
+  EXPECT_FALSE(QFileInfo::exists(HistoryPath()));
+  EXPECT_LT(heap_after.uordblks + heap_after.hblkhd,
+            heap_before.uordblks + heap_before.hblkhd + (1u << 20));
+}
+
 TEST_F(DrawsMenu, AnImportOverADamagedFileKeepsItUnderThePromisedName) {
   WriteText(HistoryPath(), "not a draw history");
   const HistoryLoad load = LoadHistory(dir_.path());
@@ -443,7 +499,7 @@ TEST_F(DrawsMenu, ExportOntoAFolderIsRefusedAndLeavesIt) {
 
 // --- the fairness test ------------------------------------------------------------------------
 
-TEST_F(DrawsMenu, TheFairnessDialogShowsWhatStatsPrints) {
+TEST_F(DrawsMenu, TheFairnessDialogShowsWhatLotteryHistoryFairnessPrints) {
   for (const DrawStore& store : {DrawStore::Builtin(), daily_}) {
     ASSERT_FALSE(saver_->Save(store));
     Rebuild(store, saver_.get());
@@ -451,24 +507,34 @@ TEST_F(DrawsMenu, TheFairnessDialogShowsWhatStatsPrints) {
     Host().on_modal = [&shown](QDialog& dialog) {
       auto* fairness = dynamic_cast<FairnessDialog*>(&dialog);
       EXPECT_NE(fairness, nullptr);
-      if (fairness != nullptr) shown = fairness->Text().toStdString();
+      if (fairness != nullptr) {
+        EXPECT_TRUE(fairness->WaitUntilDone(120000));
+        shown = fairness->Text().toStdString();
+      }
       return static_cast<int>(QDialog::Accepted);
     };
     ASSERT_TRUE(MenuCommand(kCmdFairnessTest));
     EXPECT_EQ(Host().modal_texts, std::vector<std::string>{"Fairness Test"});
 
-    std::ostringstream out;
-    std::ostringstream err;
-    std::istringstream in;
-    CommandIo io{&in, &out, &err, QString()};
-    ASSERT_EQ(
-        RunHistoryCommand({"lottery-history", "stats", "--file", HistoryPath().toStdString()}, io),
-        kExitOk)
-        << err.str();
-    std::string printed = out.str();
-    printed.replace(0, HistoryPath().size(), kHistoryInUseName);
-    EXPECT_EQ(shown, printed);
-    EXPECT_TRUE(Contains(shown, "chi-square ")) << shown;
+    // The command's report of the same file, with the same defaults, and what stats prints.
+    auto printed = [this](const char* command) {
+      std::ostringstream out;
+      std::ostringstream err;
+      std::istringstream in;
+      CommandIo io{&in, &out, &err, QString()};
+      EXPECT_EQ(RunHistoryCommand(
+                    {"lottery-history", command, "--file", HistoryPath().toStdString()}, io),
+                kExitOk)
+          << err.str();
+      std::string text = out.str();
+      const std::string path = HistoryPath().toStdString();
+      for (std::size_t at = text.find(path); at != std::string::npos; at = text.find(path, at)) {
+        text.replace(at, path.size(), kHistoryInUseName);
+      }
+      return text;
+    };
+    EXPECT_EQ(shown, printed("fairness"));
+    EXPECT_TRUE(Contains(shown, printed("stats"))) << shown;
   }
 }
 
