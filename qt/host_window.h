@@ -54,6 +54,8 @@ class HostWindow : public QWidget, public WindowSystem {
   void RunDialog(LotteryWindow& owner, const std::string& template_name) override;
   void ShowMessage(LotteryWindow& owner, const std::string& title,
                    const std::string& text) override;
+  void ShowTicketsCheck(LotteryWindow& owner) override;
+  void ShowBacktest(LotteryWindow& owner) override;
   void ShowKeysHelp(LotteryWindow& owner) override;
   std::optional<CivilDate> AskDate(LotteryWindow& owner, const CivilDate& shown) override;
   void ShowTip(LotteryWindow& window, int x, int y, const std::string& text) override;

@@ -66,6 +66,12 @@ class RecordingWindowSystem : public WindowSystem {
                    const std::string& text) override {
     messages.push_back({&owner, title + ": " + text});
   }
+  void ShowTicketsCheck(LotteryWindow& owner) override {
+    draws_commands.push_back({&owner, "tickets"});
+  }
+  void ShowBacktest(LotteryWindow& owner) override {
+    draws_commands.push_back({&owner, "backtest"});
+  }
   void ShowWheelMaker(LotteryWindow& owner) override {
     draws_commands.push_back({&owner, "wheel"});
   }

@@ -118,6 +118,12 @@ void DrawsCommand(WindowContext& context, LotteryWindow& window, int id) {
   if (context.State().AppState != AppState::kMain || &window != context.MainWindow()) return;
   WindowSystem& system = context.System();
   switch (id) {
+    case kCmdCheckTickets:
+      system.ShowTicketsCheck(window);
+      break;
+    case kCmdBacktest:
+      system.ShowBacktest(window);
+      break;
     case kCmdRestoreBackup:
       system.RestoreBackup(window);
       break;
@@ -144,7 +150,7 @@ void RunInternalRedraw(WindowContext& /*context*/, LotteryWindow& window, int id
 constexpr CommandKind kChild = CommandKind::kChild;
 constexpr CommandKind kCommand = CommandKind::kCommand;
 
-constexpr std::array<CommandEntry, 26> kTable = {{
+constexpr std::array<CommandEntry, 27> kTable = {{
     {kChild, kIdDrawsWindowFirst, kIdDrawsWindowLast, OnDrawsButton},
     {kChild, kIdFrequencyAnalyses, kIdRandomGenerator, OpenFirstLevel},
     {kChild, kIdExitProgram, kIdExitProgram, ExitProgram},
@@ -157,6 +163,7 @@ constexpr std::array<CommandEntry, 26> kTable = {{
     {kCommand, kCmdAbout, kCmdAbout, OpenDialog},
     {kCommand, kCmdDrawsToTestFirst, kCmdDrawsToTestLast, OnChooseDrawsToTest},
     {kCommand, kCmdHelpFirst, kCmdHelpLast, OpenDialog},
+    {kCommand, kCmdCheckTickets, kCmdBacktest, DrawsCommand},
     {kCommand, kCmdRestoreBackup, kCmdRestoreBackup, DrawsCommand},
     {kCommand, kCmdKeysHelp, kCmdKeysHelp, KeysHelp},
     {kCommand, kCmdGoToDate, kCmdGoToDate, GoToDateCommand},

@@ -33,6 +33,10 @@ class WindowSystem {
   // A modal message box with one OK button (used when a save fails).
   virtual void ShowMessage(LotteryWindow& owner, const std::string& title,
                            const std::string& text) = 0;
+  // Shows the check of the player's tickets, and the back-test of the pick rules, on the
+  // history in use. A system without dialogs shows nothing.
+  virtual void ShowTicketsCheck(LotteryWindow& /*owner*/) {}
+  virtual void ShowBacktest(LotteryWindow& /*owner*/) {}
   // Shows the wheel maker.
   virtual void ShowWheelMaker(LotteryWindow& owner) = 0;
   // Ends the program after the main window has been destroyed.
