@@ -302,10 +302,11 @@ class Annealer {
   // that a random unmet subset is met, the move that leaves the least weight unmet, a ticket
   // just changed left alone for a few moves; when no move helps, every unmet subset weighs
   // more, so that the search leaves the places where it is stuck.
-  void Weighted(std::uint64_t steps, std::size_t target) {
+  void Weighted(std::uint64_t steps, std::size_t target, const std::function<bool()>& stop) {
     const std::uint64_t tenure = 3;
     const int t = s_.t();
     for (std::uint64_t step = 0; step < steps; ++step) {
+      if ((step & 63) == 63 && stop()) return;
       ++clock_;
       if (uncovered_.empty()) {
         if (!RecordAndShrink() || best_.size() <= target) return;
@@ -364,12 +365,13 @@ class Annealer {
 
   // `steps` moves of simulated annealing; each time no subset is left unmet the wheel is
   // recorded and a ticket dropped. Stops early when the wheel is down to `target` tickets.
-  void Anneal(std::uint64_t steps, std::size_t target) {
+  void Anneal(std::uint64_t steps, std::size_t target, const std::function<bool()>& stop) {
     // Cools from t_max to t_min over a cycle, then warms again to leave a stuck place.
     const double t_min = 0.05;
     const double t_max = 0.7;
     const double cool = std::pow(t_min / t_max, 1.0 / 200000.0);
     for (std::uint64_t step = 0; step < steps; ++step) {
+      if ((step & 1023) == 1023 && stop()) return;
       if (uncovered_.empty()) {
         if (!RecordAndShrink() || best_.size() <= target) return;
         continue;
@@ -1069,9 +1071,9 @@ WheelSearchResult SearchWheel(const std::vector<int>& numbers, Promise promise,
       // annealing on odd ones. A weighted move weighs every re-placement, hence fewer of them.
       if (!me.best().empty()) {
         if (i % 2 == 0) {
-          me.Weighted(steps_per_round / 8, target_size);
+          me.Weighted(steps_per_round / 8, target_size, time_up);
         } else {
-          me.Anneal(steps_per_round, target_size);
+          me.Anneal(steps_per_round, target_size, time_up);
         }
       }
       sync.arrive_and_wait();

@@ -456,8 +456,8 @@ void HostWindow::ShowFairnessTest(LotteryWindow& owner) {
   RunModal(dialog);
 }
 
-void HostWindow::ShowWheelMaker(LotteryWindow& /*owner*/) {
-  WheelDialog dialog(this);
+void HostWindow::ShowWheelMaker(LotteryWindow& owner) {
+  WheelDialog dialog(this, &owner.Context().State().store);
   RunModal(dialog);
 }
 
