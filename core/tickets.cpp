@@ -308,8 +308,9 @@ TicketsCheck CheckTickets(const DrawStore& store, std::span<const TicketLine> ti
       const std::array<std::uint64_t, 4> tier = {bit2 & bit0, bit2 & ~bit0, ~bit2 & bit1 & bit0,
                                                  ~bit2 & bit1 & ~bit0};
       for (std::size_t k = 0; k < 4; ++k) {
-        hits[k] += std::popcount(tier[k]);
+        // Most words hold no 3, 4 or 5: no count to take.
         if (tier[k] != 0) {
+          hits[k] += std::popcount(tier[k]);
           last_word[k] = w;
           last_bits[k] = tier[k];
         }
