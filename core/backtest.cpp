@@ -240,9 +240,9 @@ TierHits RuleHits(std::span<const DrawRecord> draws, const std::vector<std::uint
 // and the tickets of a run are independent; so a run's hits per tier follow the multinomial law
 // of `n` trials, drawn here exactly as a chain of binomials (5s among all draws, 4s among the
 // rest, ...) instead of ticket by ticket.
-std::array<std::vector<int>, kTiers.size()> RandomRuns(
-    int n, int runs, std::uint64_t seed, const std::function<bool(double)>& progress,
-    bool& cancelled) {
+std::array<std::vector<int>, kTiers.size()> RandomRuns(int n, int runs, std::uint64_t seed,
+                                                       const std::function<bool(double)>& progress,
+                                                       bool& cancelled) {
   std::array<std::vector<int>, kTiers.size()> out;
   for (std::vector<int>& v : out) v.resize(static_cast<std::size_t>(runs));
   std::array<double, kTiers.size()> share{};  // the tier's chance among the draws left

@@ -471,13 +471,13 @@ std::string TicketsReport(const TicketsCheck& check, const DrawStore& store,
              Fixed(n * MatchProbability(kTiers[k]), 4);
     }
     out += "):\n";
-    out += "  ticket              5      4      3      2  longest without 3";
+    out += "  ticket              5      4      3      2  draws without 3+";
     if (check.all.money) out += "          won  per unit";
     out += "  verdict\n";
     for (const TicketOutcome& o : check.tickets) {
       out += "  " + Padded(NumbersText(o.ticket), 15, false);
       for (const TierTally& t : o.tiers) out += Padded(GroupedNumber(t.hits), 7, true);
-      out += Padded(GroupedNumber(o.longest_without3), 19, true);
+      out += Padded(GroupedNumber(o.longest_without3), 18, true);
       if (o.money) {
         out += Padded(AmountText(o.money->won), 13, true) +
                Padded(Fixed(o.money->won_per_unit, 4), 10, true);
