@@ -57,6 +57,11 @@ inline constexpr int kCmdImportDraws = 131;
 inline constexpr int kCmdUpdateDraws = 132;
 inline constexpr int kCmdExportDraws = 133;
 inline constexpr int kCmdFairnessTest = 134;
+inline constexpr int kCmdRestoreBackup = 137;
+// The main menu's help page of the "Draws" menu and of every key.
+inline constexpr int kCmdKeysHelp = 119;
+// "Go to Date..." of the selection windows.
+inline constexpr int kCmdGoToDate = 150;
 inline constexpr int kCmdMakeWheel = 139;
 inline constexpr int kCmdGoBackFirst = 301;  // the selection windows' "Go Back" items
 inline constexpr int kCmdGoBackLast = 304;

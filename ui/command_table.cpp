@@ -130,12 +130,23 @@ void DrawsCommand(WindowContext& context, LotteryWindow& window, int id) {
     case kCmdFairnessTest:
       system.ShowFairnessTest(window);
       break;
+    case kCmdRestoreBackup:
+      system.RestoreBackup(window);
+      break;
     case kCmdMakeWheel:
       system.ShowWheelMaker(window);
       break;
     default:
       break;
   }
+}
+
+void KeysHelp(WindowContext& context, LotteryWindow& window, int /*id*/) {
+  context.System().ShowKeysHelp(window);
+}
+
+void GoToDateCommand(WindowContext& context, LotteryWindow& window, int /*id*/) {
+  GoToDate(context, window);
 }
 
 void RunInternalRedraw(WindowContext& /*context*/, LotteryWindow& window, int id) {
@@ -145,7 +156,7 @@ void RunInternalRedraw(WindowContext& /*context*/, LotteryWindow& window, int id
 constexpr CommandKind kChild = CommandKind::kChild;
 constexpr CommandKind kCommand = CommandKind::kCommand;
 
-constexpr std::array<CommandEntry, 24> kTable = {{
+constexpr std::array<CommandEntry, 27> kTable = {{
     {kChild, kIdDrawsWindowFirst, kIdDrawsWindowLast, OnDrawsButton},
     {kChild, kIdFrequencyAnalyses, kIdRandomGenerator, OpenFirstLevel},
     {kChild, kIdExitProgram, kIdExitProgram, ExitProgram},
@@ -159,6 +170,9 @@ constexpr std::array<CommandEntry, 24> kTable = {{
     {kCommand, kCmdDrawsToTestFirst, kCmdDrawsToTestLast, OnChooseDrawsToTest},
     {kCommand, kCmdHelpFirst, kCmdHelpLast, OpenDialog},
     {kCommand, kCmdImportDraws, kCmdFairnessTest, DrawsCommand},
+    {kCommand, kCmdRestoreBackup, kCmdRestoreBackup, DrawsCommand},
+    {kCommand, kCmdKeysHelp, kCmdKeysHelp, KeysHelp},
+    {kCommand, kCmdGoToDate, kCmdGoToDate, GoToDateCommand},
     {kCommand, kCmdMakeWheel, kCmdMakeWheel, DrawsCommand},
     {kCommand, kCmdChartSelectHelp, kCmdFrequencyChartHelp, OpenDialog},
     {kCommand, kCmdEntrySelectHelp, kCmdEntryHelp, OpenDialog},
