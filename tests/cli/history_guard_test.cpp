@@ -259,18 +259,10 @@ TEST_F(HistoryGuard, NamesThatAreNotUtf8AreTheFilesTheyName) {
 }
 
 TEST(NativePath, EveryByteStringComesBackAsItWent) {
-  const QByteArray cases[] = {"",
-                              "plain",
-                              "caf\351",
-                              "\377\376",
-                              "\xc3",
-                              "\xc3\xa9",
-                              "\xed\xb2\x80",
-                              "\xf0\x9f\x98\x80",
-                              "\xf4\x90\x80\x80",
-                              "\xe0\x80\xaf",
-                              "a\x80"
-                              "b"};
+  const QByteArray cases[] = {
+      "",         "plain",        "caf\351",          "\377\376",         "\xc3",
+      "\xc3\xa9", "\xed\xb2\x80", "\xf0\x9f\x98\x80", "\xf4\x90\x80\x80", "\xe0\x80\xaf",
+      "a\x80\x62"};
   for (const QByteArray& bytes : cases) {
     EXPECT_EQ(NativePath(PathFromNative(bytes)), bytes) << bytes.toHex().constData();
   }
