@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegion>
+#include <QSettings>
 #include <QStackedLayout>
 #include <QStandardPaths>
 #include <QStyleFactory>
@@ -41,6 +42,7 @@
 #include "core/draws_csv.h"
 #include "core/history_import.h"
 #include "core/number_text.h"
+#include "qt/backtest_dialog.h"
 #include "qt/bundled_font.h"
 #include "qt/dialogs.h"
 #include "qt/draws_dialogs.h"
@@ -50,6 +52,7 @@
 #include "qt/keys_help_dialog.h"
 #include "qt/menu_resources.h"
 #include "qt/output_file.h"
+#include "qt/tickets_dialog.h"
 #include "qt/wheel_dialog.h"
 #include "ui/lottery_window.h"
 
@@ -533,6 +536,20 @@ void HostWindow::ShowFairnessTest(LotteryWindow& owner) {
   RunModal(dialog);
 }
 
+void HostWindow::ShowTicketsCheck(LotteryWindow& owner) {
+  QSettings settings(QString::fromLatin1(kSettingsOrganization),
+                     QString::fromLatin1(kSettingsApplication));
+  TicketsDialog dialog(this, owner.Context().State().store, settings);
+  RunModal(dialog);
+}
+
+void HostWindow::ShowBacktest(LotteryWindow& owner) {
+  QSettings settings(QString::fromLatin1(kSettingsOrganization),
+                     QString::fromLatin1(kSettingsApplication));
+  BacktestDialog dialog(this, owner.Context().State().store, settings);
+  RunModal(dialog);
+}
+
 void HostWindow::ShowKeysHelp(LotteryWindow& /*owner*/) {
   KeysHelpDialog dialog(this);
   RunModal(dialog);
@@ -564,8 +581,8 @@ void HostWindow::ShowHeldTip() {
   QToolTip::showText(tip->client->mapToGlobal(tip->at), tip->text, tip->client);
 }
 
-void HostWindow::ShowWheelMaker(LotteryWindow& /*owner*/) {
-  WheelDialog dialog(this);
+void HostWindow::ShowWheelMaker(LotteryWindow& owner) {
+  WheelDialog dialog(this, &owner.Context().State().store);
   RunModal(dialog);
 }
 

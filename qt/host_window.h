@@ -57,6 +57,8 @@ class HostWindow : public QWidget, public WindowSystem {
   void ImportDraws(LotteryWindow& owner, bool replace) override;
   void ExportDraws(LotteryWindow& owner) override;
   void ShowFairnessTest(LotteryWindow& owner) override;
+  void ShowTicketsCheck(LotteryWindow& owner) override;
+  void ShowBacktest(LotteryWindow& owner) override;
   void ShowKeysHelp(LotteryWindow& owner) override;
   std::optional<CivilDate> AskDate(LotteryWindow& owner, const CivilDate& shown) override;
   void ShowTip(LotteryWindow& window, int x, int y, const std::string& text) override;

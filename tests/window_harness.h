@@ -73,6 +73,12 @@ class RecordingWindowSystem : public WindowSystem {
   void ShowFairnessTest(LotteryWindow& owner) override {
     draws_commands.push_back({&owner, "fairness"});
   }
+  void ShowTicketsCheck(LotteryWindow& owner) override {
+    draws_commands.push_back({&owner, "tickets"});
+  }
+  void ShowBacktest(LotteryWindow& owner) override {
+    draws_commands.push_back({&owner, "backtest"});
+  }
   void ShowWheelMaker(LotteryWindow& owner) override {
     draws_commands.push_back({&owner, "wheel"});
   }

@@ -57,6 +57,8 @@ inline constexpr int kCmdImportDraws = 131;
 inline constexpr int kCmdUpdateDraws = 132;
 inline constexpr int kCmdExportDraws = 133;
 inline constexpr int kCmdFairnessTest = 134;
+inline constexpr int kCmdCheckTickets = 135;
+inline constexpr int kCmdBacktest = 136;
 inline constexpr int kCmdRestoreBackup = 137;
 // The main menu's help page of the "Draws" menu and of every key.
 inline constexpr int kCmdKeysHelp = 119;

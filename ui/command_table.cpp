@@ -130,6 +130,12 @@ void DrawsCommand(WindowContext& context, LotteryWindow& window, int id) {
     case kCmdFairnessTest:
       system.ShowFairnessTest(window);
       break;
+    case kCmdCheckTickets:
+      system.ShowTicketsCheck(window);
+      break;
+    case kCmdBacktest:
+      system.ShowBacktest(window);
+      break;
     case kCmdRestoreBackup:
       system.RestoreBackup(window);
       break;
@@ -156,7 +162,7 @@ void RunInternalRedraw(WindowContext& /*context*/, LotteryWindow& window, int id
 constexpr CommandKind kChild = CommandKind::kChild;
 constexpr CommandKind kCommand = CommandKind::kCommand;
 
-constexpr std::array<CommandEntry, 27> kTable = {{
+constexpr std::array<CommandEntry, 28> kTable = {{
     {kChild, kIdDrawsWindowFirst, kIdDrawsWindowLast, OnDrawsButton},
     {kChild, kIdFrequencyAnalyses, kIdRandomGenerator, OpenFirstLevel},
     {kChild, kIdExitProgram, kIdExitProgram, ExitProgram},
@@ -170,6 +176,7 @@ constexpr std::array<CommandEntry, 27> kTable = {{
     {kCommand, kCmdDrawsToTestFirst, kCmdDrawsToTestLast, OnChooseDrawsToTest},
     {kCommand, kCmdHelpFirst, kCmdHelpLast, OpenDialog},
     {kCommand, kCmdImportDraws, kCmdFairnessTest, DrawsCommand},
+    {kCommand, kCmdCheckTickets, kCmdBacktest, DrawsCommand},
     {kCommand, kCmdRestoreBackup, kCmdRestoreBackup, DrawsCommand},
     {kCommand, kCmdKeysHelp, kCmdKeysHelp, KeysHelp},
     {kCommand, kCmdGoToDate, kCmdGoToDate, GoToDateCommand},

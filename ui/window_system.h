@@ -41,6 +41,10 @@ class WindowSystem {
   virtual void ExportDraws(LotteryWindow& owner) = 0;
   // Shows the fairness test of the whole history.
   virtual void ShowFairnessTest(LotteryWindow& owner) = 0;
+  // Shows the check of the player's tickets, and the back-test of the pick rules, on the
+  // history in use. A system without dialogs shows nothing.
+  virtual void ShowTicketsCheck(LotteryWindow& /*owner*/) {}
+  virtual void ShowBacktest(LotteryWindow& /*owner*/) {}
   // Shows the wheel maker.
   virtual void ShowWheelMaker(LotteryWindow& owner) = 0;
   // Ends the program after the main window has been destroyed.
