@@ -52,8 +52,8 @@
 #include "qt/keys_help_dialog.h"
 #include "qt/menu_resources.h"
 #include "qt/output_file.h"
-#include "qt/tickets_dialog.h"
 #include "qt/restore_dialog.h"
+#include "qt/tickets_dialog.h"
 #include "qt/wheel_dialog.h"
 #include "ui/lottery_window.h"
 
