@@ -585,12 +585,16 @@ bool WantsGui(const std::vector<std::string>& args) {
 
 int RunHistoryCommand(const std::vector<std::string>& args, const CommandIo& command_io) {
   const Io io{command_io};
+  errno = 0;
   const int status = Dispatch(io, args);
+  // A long text is written at once, not at the flush: its failure's reason is the one given
+  // then.
+  const int reason_then = command_io.out->fail() ? errno : 0;
   // Results, tables and help that never arrived are a failure like any other write's.
   errno = 0;
   command_io.out->flush();
   if (command_io.out->fail()) {
-    io.OutputFailed(errno);
+    io.OutputFailed(reason_then != 0 ? reason_then : errno);
     return status == kExitOk ? kExitBadData : status;
   }
   return status;
