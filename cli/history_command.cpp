@@ -23,6 +23,7 @@
 #include <optional>
 #include <ostream>
 #include <span>
+#include <streambuf>
 #include <variant>
 #include <vector>
 
@@ -180,8 +181,7 @@ void ReportPlan(const Io& io, const std::string& name, const ImportPlan& plan) {
 // The history as it is before an import or an append: the valid one there; for an append with
 // no file, the built-in one; for an import over a damaged or missing file, none.
 Step<std::optional<DrawStore>> CurrentHistory(const Io& io, const QString& path, bool replace) {
-  const QFileInfo target(path);
-  if (target.exists() || target.isSymLink()) {
+  if (PathOccupied(path)) {
     auto read = ReadHistoryFile(path);
     if (auto* store = std::get_if<DrawStore>(&read)) return {std::move(*store)};
     if (!replace) {
@@ -287,8 +287,7 @@ int Write(const Io& io, const QStringList& args, bool replace) {
 
   const Step<std::optional<DrawStore>> current = CurrentHistory(io, path, replace);
   if (!current) return current.exit;
-  const bool damaged_there =
-      replace && !*current.value && (QFileInfo(path).exists() || QFileInfo(path).isSymLink());
+  const bool damaged_there = replace && !*current.value && PathOccupied(path);
 
   DrawFileRead read = ReadDraws(io, csv, request.value->file);
   if (read.error) return io.Fail(*read.error);
@@ -313,7 +312,7 @@ int Write(const Io& io, const QStringList& args, bool replace) {
   const std::string what = Summary(plan, replace);
   if (dry) {
     *io.io.out << "would " << command << " " << what << " into " << Text(path) << held;
-    if (*current.value && QFileInfo::exists(path)) {
+    if (*current.value && PathExists(path)) {
       *io.io.out << ", keeping the file it replaces as " << Text(path) << ".bak-...";
     } else if (damaged_there) {
       *io.io.out << ", keeping the damaged file it replaces as " << Text(path) << ".damaged-...";
@@ -543,7 +542,8 @@ std::string CommandNames() {
 int Dispatch(const Io& io, const std::vector<std::string>& args) {
   const CommandIo& command_io = io.io;
   QStringList list;
-  for (const std::string& a : args) list << QString::fromStdString(a);
+  // File names come as the system's bytes and go back to it as the same bytes.
+  for (const std::string& a : args) list << PathFromNative(QByteArray::fromStdString(a));
   if (list.isEmpty()) list << QString::fromUtf8(cli::kProgram);
 
   QCommandLineParser parser;
@@ -585,14 +585,62 @@ bool WantsGui(const std::vector<std::string>& args) {
   return false;
 }
 
+namespace {
+
+// Passes every write straight on to `target`, keeping the system's reason for the first one
+// that failed: a text longer than the stream's buffer fails in the middle of the command, and
+// errno is long gone by the time the command ends.
+class ReasonKeepingBuffer : public std::streambuf {
+ public:
+  explicit ReasonKeepingBuffer(std::streambuf* target) : target_(target) {}
+  int Reason() const { return reason_; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    errno = 0;
+    if (traits_type::eq_int_type(target_->sputc(traits_type::to_char_type(c)),
+                                 traits_type::eof())) {
+      Keep();
+      return traits_type::eof();
+    }
+    return c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    errno = 0;
+    const std::streamsize done = target_->sputn(s, n);
+    if (done < n) Keep();
+    return done;
+  }
+  int sync() override {
+    errno = 0;
+    const int result = target_->pubsync();
+    if (result != 0) Keep();
+    return result;
+  }
+
+ private:
+  void Keep() {
+    if (reason_ == 0) reason_ = errno;
+  }
+
+  std::streambuf* target_;
+  int reason_ = 0;
+};
+
+}  // namespace
+
 int RunHistoryCommand(const std::vector<std::string>& args, const CommandIo& command_io) {
-  const Io io{command_io};
+  ReasonKeepingBuffer kept(command_io.out->rdbuf());
+  std::ostream out(&kept);
+  CommandIo through = command_io;
+  through.out = &out;
+  const Io io{through};
   const int status = Dispatch(io, args);
   // Results, tables and help that never arrived are a failure like any other write's.
-  errno = 0;
-  command_io.out->flush();
-  if (command_io.out->fail()) {
-    io.OutputFailed(errno);
+  out.flush();
+  if (out.fail()) {
+    io.OutputFailed(kept.Reason());
     return status == kExitOk ? kExitBadData : status;
   }
   return status;
