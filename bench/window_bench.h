@@ -33,6 +33,9 @@ class SilentWindowSystem final : public WindowSystem {
   void ImportDraws(LotteryWindow&, bool) override {}
   void ExportDraws(LotteryWindow&) override {}
   void ShowFairnessTest(LotteryWindow&) override {}
+  void ChangeZoom(ZoomChange) override {}
+  void PrintWindow(LotteryWindow&) override {}
+  void SaveReport(LotteryWindow&) override {}
   void QuitProgram() override {}
 
   // What was invalidated since the last call (the bounding rectangle; empty for nothing).

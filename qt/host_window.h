@@ -18,6 +18,7 @@ class QApplication;
 class QDialog;
 class QImage;
 class QMenuBar;
+class QPrinter;
 class QPushButton;
 class QStackedLayout;
 
@@ -54,7 +55,20 @@ class HostWindow : public QWidget, public WindowSystem {
   void ImportDraws(LotteryWindow& owner, bool replace) override;
   void ExportDraws(LotteryWindow& owner) override;
   void ShowFairnessTest(LotteryWindow& owner) override;
+  void ChangeZoom(ZoomChange change) override;
+  void PrintWindow(LotteryWindow& window) override;
+  void SaveReport(LotteryWindow& owner) override;
   void QuitProgram() override;
+
+  // The whole number every program window is shown magnified by: each canvas pixel a block of
+  // Zoom() x Zoom() screen pixels, every button, press and click scaled alike.
+  int Zoom() const { return zoom_; }
+  // The largest zoom at which the window fits the screen it is on.
+  int LargestZoom() const;
+  // Shows every window at `zoom`, held within 1..LargestZoom(), and remembers it for the user.
+  void SetZoom(int zoom);
+  // Takes up the zoom the user had last time (within what this screen allows).
+  void RestoreZoom();
 
   // Reads the draw file at `path` and shows its preview; on "Import" the history becomes the
   // file's draws (replace) or takes its new ones. What a chosen or dropped file leads to.
@@ -81,12 +95,21 @@ class HostWindow : public QWidget, public WindowSystem {
   // the export; an empty string when cancelled.
   virtual QString AskDrawFileName(LotteryWindow& owner, const QString& title);
   virtual QString AskExportFileName(LotteryWindow& owner);
+  virtual QString AskReportFileName(LotteryWindow& owner);
+  // The standard print dialog for `printer`: true when the user chose to print.
+  virtual bool AskPrinter(QPrinter& printer);
+  // The part of the screen a window may take, frame included.
+  virtual QRect AvailableScreenArea() const;
+  // Where the zoom is kept between runs: the user's settings.
+  virtual int RememberedZoom() const;
+  virtual void RememberZoom(int zoom);
   // Runs a dialog of the "Draws" pop-up modally: its result (QDialog::Accepted ...).
   virtual int RunModal(QDialog& dialog);
   // A modal note with one OK button, for what went well.
   virtual void Inform(const std::string& title, const std::string& text);
   void closeEvent(QCloseEvent* event) override;
-  // Ctrl+C copies the shown client area to the clipboard; Ctrl+S saves it as PNG.
+  // Ctrl+C copies the shown client area to the clipboard; Ctrl+S saves it as PNG; Ctrl+P
+  // prints it; Ctrl++, Ctrl+=, Ctrl+- and Ctrl+0 zoom every window.
   void keyPressEvent(QKeyEvent* event) override;
   // A draw file dropped on the main window opens the preview of its import.
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -97,12 +120,15 @@ class HostWindow : public QWidget, public WindowSystem {
   struct Page;
   Page* PageOf(const LotteryWindow& window) const;
   void ShowTop();
+  void ApplyZoom(Page& page) const;
+  void KeepOnScreen();
   void CopyPicture();
   void SavePicture();
 
   QStackedLayout* stack_;
   std::vector<std::unique_ptr<Page>> pages_;    // bottom to top
   std::vector<std::unique_ptr<Page>> closing_;  // taken off the screen, deleted soon
+  int zoom_ = 1;
 };
 
 }  // namespace lk

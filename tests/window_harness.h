@@ -73,6 +73,11 @@ class RecordingWindowSystem : public WindowSystem {
   void ShowFairnessTest(LotteryWindow& owner) override {
     draws_commands.push_back({&owner, "fairness"});
   }
+  void ChangeZoom(ZoomChange change) override { zoom_changes.push_back(change); }
+  void PrintWindow(LotteryWindow& window) override {
+    draws_commands.push_back({&window, "print"});
+  }
+  void SaveReport(LotteryWindow& owner) override { draws_commands.push_back({&owner, "report"}); }
   void QuitProgram() override { ++quits; }
 
   std::vector<const LotteryWindow*> created;
@@ -83,6 +88,7 @@ class RecordingWindowSystem : public WindowSystem {
   std::vector<std::pair<const LotteryWindow*, std::string>> dialogs;
   std::vector<std::pair<const LotteryWindow*, std::string>> messages;
   std::vector<std::pair<const LotteryWindow*, std::string>> draws_commands;
+  std::vector<ZoomChange> zoom_changes;
   int quits = 0;
 };
 

@@ -130,6 +130,30 @@ void DrawsCommand(WindowContext& context, LotteryWindow& window, int id) {
     case kCmdFairnessTest:
       system.ShowFairnessTest(window);
       break;
+    case kCmdSaveReport:
+      system.SaveReport(window);
+      break;
+    default:
+      break;
+  }
+}
+
+// The "View" pop-up: the zoom is every window's, and a print is of the window it comes from.
+void ViewCommand(WindowContext& context, LotteryWindow& window, int id) {
+  WindowSystem& system = context.System();
+  switch (id) {
+    case kCmdZoomIn:
+      system.ChangeZoom(ZoomChange::kIn);
+      break;
+    case kCmdZoomOut:
+      system.ChangeZoom(ZoomChange::kOut);
+      break;
+    case kCmdActualSize:
+      system.ChangeZoom(ZoomChange::kActual);
+      break;
+    case kCmdPrint:
+      system.PrintWindow(window);
+      break;
     default:
       break;
   }
@@ -142,7 +166,7 @@ void RunInternalRedraw(WindowContext& /*context*/, LotteryWindow& window, int id
 constexpr CommandKind kChild = CommandKind::kChild;
 constexpr CommandKind kCommand = CommandKind::kCommand;
 
-constexpr std::array<CommandEntry, 23> kTable = {{
+constexpr std::array<CommandEntry, 25> kTable = {{
     {kChild, kIdDrawsWindowFirst, kIdDrawsWindowLast, OnDrawsButton},
     {kChild, kIdFrequencyAnalyses, kIdRandomGenerator, OpenFirstLevel},
     {kChild, kIdExitProgram, kIdExitProgram, ExitProgram},
@@ -156,6 +180,8 @@ constexpr std::array<CommandEntry, 23> kTable = {{
     {kCommand, kCmdDrawsToTestFirst, kCmdDrawsToTestLast, OnChooseDrawsToTest},
     {kCommand, kCmdHelpFirst, kCmdHelpLast, OpenDialog},
     {kCommand, kCmdImportDraws, kCmdFairnessTest, DrawsCommand},
+    {kCommand, kCmdSaveReport, kCmdSaveReport, DrawsCommand},
+    {kCommand, kCmdZoomIn, kCmdPrint, ViewCommand},
     {kCommand, kCmdChartSelectHelp, kCmdFrequencyChartHelp, OpenDialog},
     {kCommand, kCmdEntrySelectHelp, kCmdEntryHelp, OpenDialog},
     {kCommand, kCmdGraphSelectHelp, kCmdTrendGraphHelp, OpenDialog},

@@ -11,6 +11,9 @@ namespace lk {
 
 class LotteryWindow;
 
+// A step of the zoom every window is shown at.
+enum class ZoomChange { kIn, kOut, kActual };
+
 class WindowSystem {
  public:
   virtual ~WindowSystem() = default;
@@ -39,6 +42,12 @@ class WindowSystem {
   virtual void ExportDraws(LotteryWindow& owner) = 0;
   // Shows the fairness test of the whole history.
   virtual void ShowFairnessTest(LotteryWindow& owner) = 0;
+  // Shows every program window one whole step larger or smaller, or at its own size.
+  virtual void ChangeZoom(ZoomChange change) = 0;
+  // Asks for a printer and prints the window's picture with its title.
+  virtual void PrintWindow(LotteryWindow& window) = 0;
+  // Asks where to save the report of the whole history as PDF, and writes it there.
+  virtual void SaveReport(LotteryWindow& owner) = 0;
   // Ends the program after the main window has been destroyed.
   virtual void QuitProgram() = 0;
 };
