@@ -26,6 +26,8 @@
 #include <variant>
 #include <vector>
 
+#include "cli/command_support.h"
+#include "cli/commands.h"
 #include "core/draw_store.h"
 #include "core/draws_csv.h"
 #include "core/fairness.h"
@@ -41,42 +43,15 @@
 #define LK_VERSION "0"
 #endif
 
-namespace lk {
+namespace lk::cli {
 
 namespace {
 
-constexpr const char* kProgram = "lottery-history";
-constexpr const char* kStdinName = "(standard input)";
 constexpr const char* kAnalyzerRunning =
     "The Lottery Analyzer is running: close it first, or it would write over the imported "
     "history at its next save";
 
-std::string Text(const QString& s) { return s.toStdString(); }
-
 // --- help texts --------------------------------------------------------------------------------
-
-constexpr const char* kMainHelp =
-    "Usage: lottery-history COMMAND [OPTION]...\n"
-    "Move draw histories in and out of the Lottery Analyzer's history file, check one,\n"
-    "test it for fairness, and render any window of the analyzer to a PNG.\n"
-    "\n"
-    "Commands:\n"
-    "  export    write the history as CSV\n"
-    "  import    replace the history with the draws of a CSV file\n"
-    "  append    add the draws of a CSV file after the last stored draw\n"
-    "  check     check a history file and describe it\n"
-    "  stats     count each number and test the draws for fairness\n"
-    "  render    paint one window of the analyzer to a PNG\n"
-    "\n"
-    "Options:\n"
-    "  -h, --help     display this help and exit (COMMAND --help: that command's)\n"
-    "      --version  output version information and exit\n"
-    "\n"
-    "Without --file PATH every command works on the analyzer's own history file:\n"
-    "  %s\n"
-    "Where there is none, the commands that only read use the built-in history.\n"
-    "\n"
-    "Exit status: 0 done, 1 bad data or a refusal (nothing is written then), 2 bad usage.\n";
 
 constexpr const char* kExportHelp =
     "Usage: lottery-history export [--file PATH] [-o OUT.csv]\n"
@@ -166,166 +141,6 @@ constexpr const char* kRenderHelp =
     "      --ticket A,B,C,D,E  the random window's five numbers (default: drawn at random)\n"
     "  -h, --help          display this help and exit\n";
 
-std::string Format(const char* format, const std::string& arg) {
-  const int size = std::snprintf(nullptr, 0, format, arg.c_str());
-  std::string s(static_cast<std::size_t>(size) + 1, '\0');
-  std::snprintf(s.data(), s.size(), format, arg.c_str());
-  s.resize(static_cast<std::size_t>(size));
-  return s;
-}
-
-// --- small helpers ---------------------------------------------------------------------------
-
-struct Io {
-  const CommandIo& io;
-
-  int Fail(const std::string& what, int status = kExitBadData) const {
-    *io.err << kProgram << ": " << what << "\n";
-    return status;
-  }
-  int Usage(const std::string& what, const std::string& command) const {
-    *io.err << kProgram << ": " << what << "\n"
-            << "Try '" << kProgram << (command.empty() ? "" : " " + command) << " --help'.\n";
-    return kExitUsage;
-  }
-  void Note(const std::string& what) const { *io.err << kProgram << ": " << what << "\n"; }
-  // Standard output that could not be written, with the system's reason when it gave one;
-  // said once however often it is found.
-  int OutputFailed(int reason) const {
-    if (!output_failure_told) {
-      output_failure_told = true;
-      Fail("could not write to standard output" +
-           (reason != 0 ? ": " + std::string(std::strerror(reason)) : std::string()));
-    }
-    return kExitBadData;
-  }
-
-  mutable bool output_failure_told = false;
-};
-
-QCommandLineOption FileOption() {
-  return QCommandLineOption({"f", "file"}, "history file", "PATH");
-}
-QCommandLineOption HelpOption() { return QCommandLineOption({"h", "help"}, "help"); }
-QCommandLineOption OutputOption() { return QCommandLineOption({"o", "output"}, "output", "OUT"); }
-
-// Reads a command's options, with its --help, and prints its help or the usage error. A result
-// is the exit status the command ends with at once.
-std::optional<int> ParseOptions(const Io& io, QCommandLineParser& parser, const QStringList& args,
-                                const QList<QCommandLineOption>& options,
-                                const std::string& command, const std::string& help) {
-  parser.addOptions(options);
-  parser.addOption(HelpOption());
-  if (!parser.parse(args)) {
-    // In the command's own words, not Qt's ("Unknown option 'x'.").
-    if (!parser.unknownOptionNames().isEmpty()) {
-      const QString name = parser.unknownOptionNames().front();
-      return io.Usage(
-          "unknown option '" + std::string(name.size() == 1 ? "-" : "--") + Text(name) + "'",
-          command);
-    }
-    std::string error = Text(parser.errorText());
-    if (error.starts_with("Missing value after '")) {
-      error = "missing value after " + error.substr(20, error.size() - 21);
-    }
-    return io.Usage(error, command);
-  }
-  if (parser.isSet(QStringLiteral("help"))) {
-    *io.io.out << help;
-    return kExitOk;
-  }
-  return std::nullopt;
-}
-
-// The usage error of a command that takes no argument and was given one.
-std::optional<int> NoArguments(const Io& io, const QCommandLineParser& parser,
-                               const std::string& command) {
-  const QStringList positional = parser.positionalArguments();
-  if (positional.isEmpty()) return std::nullopt;
-  return io.Usage(command + " takes no argument '" + Text(positional.front()) + "'", command);
-}
-
-// The history the read-only commands work on, and how to name it.
-struct Source {
-  std::optional<DrawStore> store;
-  std::string name;  // the file's path, or "the built-in history"
-};
-
-std::optional<DrawStore> ReadStoreFile(const Io& io, const QString& path) {
-  const QFileInfo info(path);
-  if (!info.exists() && !info.isSymLink()) {
-    io.Fail(Text(path) + ": no such file");
-    return std::nullopt;
-  }
-  auto read = ReadHistoryFile(path);
-  if (auto* error = std::get_if<std::string>(&read)) {
-    io.Fail(Text(path) + ": " + *error);
-    return std::nullopt;
-  }
-  return std::get<DrawStore>(std::move(read));
-}
-
-// --file, else the analyzer's file, else (only when there is no such file) the built-in one.
-std::optional<Source> OpenSource(const Io& io, const QCommandLineParser& parser,
-                                 const QCommandLineOption& file) {
-  Source source;
-  QString path;
-  if (parser.isSet(file)) {
-    path = parser.value(file);
-  } else if (!io.io.data_dir.isEmpty()) {
-    path = HistoryFilePath(io.io.data_dir);
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink()) path.clear();
-  }
-  if (path.isEmpty()) {
-    io.Note("no history file" +
-            (io.io.data_dir.isEmpty() ? std::string()
-                                      : " at " + Text(HistoryFilePath(io.io.data_dir))) +
-            ": using the built-in history");
-    source.store = DrawStore::Builtin();
-    source.name = "the built-in history";
-    return source;
-  }
-  source.store = ReadStoreFile(io, path);
-  if (!source.store) return std::nullopt;
-  source.name = Text(path);
-  return source;
-}
-
-// Text or bytes to -o OUT, or to standard output for none or "-".
-int Emit(const Io& io, const QCommandLineParser& parser, const QCommandLineOption& output,
-         const QByteArray& bytes) {
-  const QString out = parser.isSet(output) ? parser.value(output) : QStringLiteral("-");
-  if (out == QStringLiteral("-")) {
-    errno = 0;
-    io.io.out->write(bytes.constData(), bytes.size());
-    io.io.out->flush();
-    if (!*io.io.out) return io.OutputFailed(errno);
-    return kExitOk;
-  }
-  if (auto error = WriteOutputFile(out, bytes)) return io.Fail(Text(out) + ": " + *error);
-  return kExitOk;
-}
-
-// The draw file's text: standard input for "-", else the file as the analyzer reads one (a
-// pipe given on purpose too), bounded either way.
-DrawFileText ReadDrawText(const Io& io, const QString& name) {
-  if (name != QStringLiteral("-")) return ReadDrawFileAt(name, /*streams_too=*/true);
-  DrawFileText read;
-  char buffer[1 << 16];
-  while (*io.io.in) {
-    io.io.in->read(buffer, sizeof buffer);
-    read.text.append(buffer, static_cast<std::size_t>(io.io.in->gcount()));
-    if (read.text.size() > static_cast<std::size_t>(kMaxDrawFileBytes)) {
-      read.error = std::string(kStdinName) + ": larger than " +
-                   std::to_string(kMaxDrawFileBytes >> 20) + " MiB";
-      return read;
-    }
-  }
-  if (io.io.in->bad()) read.error = std::string(kStdinName) + ": read error";
-  return read;
-}
-
 // --- the history file written: its lock -----------------------------------------------------
 
 // Takes the lock beside the history file for the command's whole run; an exit status when the
@@ -362,17 +177,6 @@ std::string DrawSpan(const DrawStore& store, int from = 0) {
 
 // --- the commands ------------------------------------------------------------------------------
 
-int Export(const Io& io, const QStringList& args) {
-  QCommandLineParser parser;
-  const QCommandLineOption file = FileOption(), output = OutputOption();
-  if (auto done = ParseOptions(io, parser, args, {file, output}, "export", kExportHelp))
-    return *done;
-  if (auto done = NoArguments(io, parser, "export")) return *done;
-  const auto source = OpenSource(io, parser, file);
-  if (!source) return kExitBadData;
-  return Emit(io, parser, output, QByteArray::fromStdString(WriteDrawsCsv(*source->store)));
-}
-
 // Every fault of the plan as FILE:LINE: what, the count of those not listed, the warnings, and
 // the hint for dates off the calendar.
 void ReportPlan(const Io& io, const std::string& name, const ImportPlan& plan) {
@@ -400,16 +204,6 @@ void ReportPlan(const Io& io, const std::string& name, const ImportPlan& plan) {
                << (more_warnings == 1 ? "" : "s") << " not listed\n";
   }
 }
-
-// What a step of a command gives: its value, or the exit status the command ends with now.
-template <typename T>
-struct Step {
-  std::optional<T> value;
-  int exit = kExitOk;
-
-  static Step Stop(int status) { return Step{std::nullopt, status}; }
-  explicit operator bool() const { return value.has_value(); }
-};
 
 // The history file a command works on: --file, else the analyzer's; the exit status when no
 // folder for the user's data is known.
@@ -576,6 +370,23 @@ int Write(const Io& io, const QStringList& args, bool replace) {
   return kExitOk;
 }
 
+}  // namespace
+
+int Import(const Io& io, const QStringList& args) { return Write(io, args, true); }
+
+int Append(const Io& io, const QStringList& args) { return Write(io, args, false); }
+
+int Export(const Io& io, const QStringList& args) {
+  QCommandLineParser parser;
+  const QCommandLineOption file = FileOption(), output = OutputOption();
+  if (auto done = ParseOptions(io, parser, args, {file, output}, "export", kExportHelp))
+    return *done;
+  if (auto done = NoArguments(io, parser, "export")) return *done;
+  const auto source = OpenSource(io, parser, file);
+  if (!source) return kExitBadData;
+  return Emit(io, parser, output, QByteArray::fromStdString(WriteDrawsCsv(*source->store)));
+}
+
 int Check(const Io& io, const QStringList& args) {
   QCommandLineParser parser;
   const QCommandLineOption file = FileOption();
@@ -709,58 +520,106 @@ int Render(const Io& io, const QStringList& args) {
   return Emit(io, parser, output, png);
 }
 
-}  // namespace
+}  // namespace lk::cli
 
-bool WantsRender(const std::vector<std::string>& args) {
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    if (!args[i].empty() && args[i][0] == '-') continue;
-    return args[i] == "render";
-  }
-  return false;
-}
+namespace lk {
 
 namespace {
+
+using cli::Io;
+
+constexpr const char* kMainHelp =
+    "Usage: lottery-history COMMAND [OPTION]...\n"
+    "Move draw histories in and out of the Lottery Analyzer's history file, check one,\n"
+    "test it for fairness, and render any window of the analyzer to a PNG.\n"
+    "\n"
+    "Commands:\n";
+
+constexpr const char* kMainHelpOptions =
+    "\n"
+    "Options:\n"
+    "  -h, --help     display this help and exit (COMMAND --help: that command's)\n"
+    "      --version  output version information and exit\n"
+    "\n"
+    "Without --file PATH every command works on the analyzer's own history file:\n"
+    "  %s\n"
+    "Where there is none, the commands that only read use the built-in history.\n"
+    "\n"
+    "Exit status: 0 done, 1 bad data or a refusal (nothing is written then), 2 bad usage.\n";
+
+// The subcommand called `name`, none when there is no such command.
+const cli::Subcommand* Named(const QString& name) {
+  for (const cli::Subcommand& command : cli::Subcommands()) {
+    if (name == QLatin1String(command.name)) return &command;
+  }
+  return nullptr;
+}
+
+std::string MainHelp(const std::string& where) {
+  std::string list;
+  for (const cli::Subcommand& command : cli::Subcommands()) {
+    std::string name = command.name;
+    name.resize(std::max<std::size_t>(name.size(), 8), ' ');
+    list += "  " + name + "  " + command.summary + "\n";
+  }
+  return kMainHelp + list + cli::Format(kMainHelpOptions, where);
+}
+
+// "export, import, append, ... or render", as the missing command's message names them.
+std::string CommandNames() {
+  std::string names;
+  const auto commands = cli::Subcommands();
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    if (i > 0) names += i + 1 == commands.size() ? " or " : ", ";
+    names += commands[i].name;
+  }
+  return names;
+}
 
 int Dispatch(const Io& io, const std::vector<std::string>& args) {
   const CommandIo& command_io = io.io;
   QStringList list;
   for (const std::string& a : args) list << QString::fromStdString(a);
-  if (list.isEmpty()) list << QString::fromUtf8(kProgram);
+  if (list.isEmpty()) list << QString::fromUtf8(cli::kProgram);
 
   QCommandLineParser parser;
   parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-  const QCommandLineOption help = HelpOption();
+  const QCommandLineOption help = cli::HelpOption();
   const QCommandLineOption version("version", "version");
   parser.addOptions({help, version});
-  if (!parser.parse(list)) return io.Usage(Text(parser.errorText()), "");
+  if (!parser.parse(list)) return io.Usage(cli::Text(parser.errorText()), "");
   const QStringList positional = parser.positionalArguments();
   if (positional.isEmpty()) {
     if (parser.isSet(version)) {
-      *command_io.out << kProgram << " " << LK_VERSION << "\n";
+      *command_io.out << cli::kProgram << " " << LK_VERSION << "\n";
       return kExitOk;
     }
     if (parser.isSet(help)) {
       const std::string where = command_io.data_dir.isEmpty()
                                     ? std::string("(no data folder is known here)")
-                                    : Text(HistoryFilePath(command_io.data_dir));
-      *command_io.out << Format(kMainHelp, where);
+                                    : cli::Text(HistoryFilePath(command_io.data_dir));
+      *command_io.out << MainHelp(where);
       return kExitOk;
     }
-    return io.Usage("missing COMMAND (export, import, append, check, stats or render)", "");
+    return io.Usage("missing COMMAND (" + CommandNames() + ")", "");
   }
-  const QString& command = positional.front();
+  const QString& name = positional.front();
   QStringList rest = positional.mid(1);
-  rest.prepend(list.front() + QStringLiteral(" ") + command);
-  if (command == QStringLiteral("export")) return Export(io, rest);
-  if (command == QStringLiteral("import")) return Write(io, rest, true);
-  if (command == QStringLiteral("append")) return Write(io, rest, false);
-  if (command == QStringLiteral("check")) return Check(io, rest);
-  if (command == QStringLiteral("stats")) return Stats(io, rest);
-  if (command == QStringLiteral("render")) return Render(io, rest);
-  return io.Usage("unknown command '" + Text(command) + "'", "");
+  rest.prepend(list.front() + QStringLiteral(" ") + name);
+  if (const cli::Subcommand* command = Named(name)) return command->run(io, rest);
+  return io.Usage("unknown command '" + cli::Text(name) + "'", "");
 }
 
 }  // namespace
+
+bool WantsGui(const std::vector<std::string>& args) {
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (!args[i].empty() && args[i][0] == '-') continue;
+    const cli::Subcommand* command = Named(QString::fromStdString(args[i]));
+    return command != nullptr && command->needs_gui;
+  }
+  return false;
+}
 
 int RunHistoryCommand(const std::vector<std::string>& args, const CommandIo& command_io) {
   const Io io{command_io};

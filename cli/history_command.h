@@ -28,8 +28,9 @@ struct CommandIo {
 // the lock beside the history file they write for their whole run. Rendering needs a QApplication.
 int RunHistoryCommand(const std::vector<std::string>& args, const CommandIo& io);
 
-// True when `args` asks for render, the one subcommand that needs a GUI application.
-bool WantsRender(const std::vector<std::string>& args);
+// True when `args` asks for a subcommand that paints windows (render), which needs a GUI
+// application.
+bool WantsGui(const std::vector<std::string>& args);
 
 }  // namespace lk
 

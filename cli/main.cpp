@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   int qt_argc = 1;
   char* qt_argv[] = {argv[0], nullptr};
   std::unique_ptr<QCoreApplication> app;
-  if (lk::WantsRender(args)) {
+  if (lk::WantsGui(args)) {
     // Rendering never needs a display, and never flashes a window onto one.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     app = std::make_unique<QApplication>(qt_argc, qt_argv);

@@ -1,0 +1,232 @@
+#include "cli/command_support.h"
+
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <istream>
+#include <ostream>
+#include <variant>
+
+#include "core/civil_date.h"
+#include "core/draw_calendar.h"
+#include "core/number_text.h"
+#include "qt/history_file.h"
+#include "qt/output_file.h"
+
+namespace lk::cli {
+
+namespace {
+
+// Reads the history file at `path`, telling what is wrong with it.
+std::optional<DrawStore> ReadStoreFile(const Io& io, const QString& path) {
+  const QFileInfo info(path);
+  if (!info.exists() && !info.isSymLink()) {
+    io.Fail(Text(path) + ": no such file");
+    return std::nullopt;
+  }
+  auto read = ReadHistoryFile(path);
+  if (auto* error = std::get_if<std::string>(&read)) {
+    io.Fail(Text(path) + ": " + *error);
+    return std::nullopt;
+  }
+  return std::get<DrawStore>(std::move(read));
+}
+
+}  // namespace
+
+int Io::Fail(const std::string& what, int status) const {
+  *io.err << kProgram << ": " << what << "\n";
+  return status;
+}
+
+int Io::Usage(const std::string& what, const std::string& command) const {
+  *io.err << kProgram << ": " << what << "\n"
+          << "Try '" << kProgram << (command.empty() ? "" : " " + command) << " --help'.\n";
+  return kExitUsage;
+}
+
+void Io::Note(const std::string& what) const { *io.err << kProgram << ": " << what << "\n"; }
+
+int Io::OutputFailed(int reason) const {
+  if (!output_failure_told) {
+    output_failure_told = true;
+    Fail("could not write to standard output" +
+         (reason != 0 ? ": " + std::string(std::strerror(reason)) : std::string()));
+  }
+  return kExitBadData;
+}
+
+std::string Text(const QString& s) { return s.toStdString(); }
+
+std::string Format(const char* format, const std::string& arg) {
+  const int size = std::snprintf(nullptr, 0, format, arg.c_str());
+  std::string s(static_cast<std::size_t>(size) + 1, '\0');
+  std::snprintf(s.data(), s.size(), format, arg.c_str());
+  s.resize(static_cast<std::size_t>(size));
+  return s;
+}
+
+QCommandLineOption FileOption() {
+  return QCommandLineOption({"f", "file"}, "history file", "PATH");
+}
+QCommandLineOption HelpOption() { return QCommandLineOption({"h", "help"}, "help"); }
+QCommandLineOption OutputOption() { return QCommandLineOption({"o", "output"}, "output", "OUT"); }
+
+// Reads a command's options, with its --help, and prints its help or the usage error. A result
+// is the exit status the command ends with at once.
+std::optional<int> ParseOptions(const Io& io, QCommandLineParser& parser, const QStringList& args,
+                                const QList<QCommandLineOption>& options,
+                                const std::string& command, const std::string& help) {
+  parser.addOptions(options);
+  parser.addOption(HelpOption());
+  if (!parser.parse(args)) {
+    // In the command's own words, not Qt's ("Unknown option 'x'.").
+    if (!parser.unknownOptionNames().isEmpty()) {
+      const QString name = parser.unknownOptionNames().front();
+      return io.Usage(
+          "unknown option '" + std::string(name.size() == 1 ? "-" : "--") + Text(name) + "'",
+          command);
+    }
+    std::string error = Text(parser.errorText());
+    if (error.starts_with("Missing value after '")) {
+      error = "missing value after " + error.substr(20, error.size() - 21);
+    }
+    return io.Usage(error, command);
+  }
+  if (parser.isSet(QStringLiteral("help"))) {
+    *io.io.out << help;
+    return kExitOk;
+  }
+  return std::nullopt;
+}
+
+// The usage error of a command that takes no argument and was given one.
+std::optional<int> NoArguments(const Io& io, const QCommandLineParser& parser,
+                               const std::string& command) {
+  const QStringList positional = parser.positionalArguments();
+  if (positional.isEmpty()) return std::nullopt;
+  return io.Usage(command + " takes no argument '" + Text(positional.front()) + "'", command);
+}
+
+// --file, else the analyzer's file, else (only when there is no such file) the built-in one.
+std::optional<Source> OpenSource(const Io& io, const QCommandLineParser& parser,
+                                 const QCommandLineOption& file) {
+  Source source;
+  QString path;
+  if (parser.isSet(file)) {
+    path = parser.value(file);
+  } else if (!io.io.data_dir.isEmpty()) {
+    path = HistoryFilePath(io.io.data_dir);
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) path.clear();
+  }
+  if (path.isEmpty()) {
+    io.Note("no history file" +
+            (io.io.data_dir.isEmpty() ? std::string()
+                                      : " at " + Text(HistoryFilePath(io.io.data_dir))) +
+            ": using the built-in history");
+    source.store = DrawStore::Builtin();
+    source.name = "the built-in history";
+    return source;
+  }
+  source.store = ReadStoreFile(io, path);
+  if (!source.store) return std::nullopt;
+  source.name = Text(path);
+  return source;
+}
+
+// Text or bytes to -o OUT, or to standard output for none or "-".
+int Emit(const Io& io, const QCommandLineParser& parser, const QCommandLineOption& output,
+         const QByteArray& bytes) {
+  const QString out = parser.isSet(output) ? parser.value(output) : QStringLiteral("-");
+  if (out == QStringLiteral("-")) {
+    errno = 0;
+    io.io.out->write(bytes.constData(), bytes.size());
+    io.io.out->flush();
+    if (!*io.io.out) return io.OutputFailed(errno);
+    return kExitOk;
+  }
+  if (auto error = WriteOutputFile(out, bytes)) return io.Fail(Text(out) + ": " + *error);
+  return kExitOk;
+}
+
+// The draw file's text: standard input for "-", else the file as the analyzer reads one (a
+// pipe given on purpose too), bounded either way.
+DrawFileText ReadDrawText(const Io& io, const QString& name) {
+  if (name != QStringLiteral("-")) return ReadDrawFileAt(name, /*streams_too=*/true);
+  DrawFileText read;
+  char buffer[1 << 16];
+  while (*io.io.in) {
+    io.io.in->read(buffer, sizeof buffer);
+    read.text.append(buffer, static_cast<std::size_t>(io.io.in->gcount()));
+    if (read.text.size() > static_cast<std::size_t>(kMaxDrawFileBytes)) {
+      read.error = std::string(kStdinName) + ": larger than " +
+                   std::to_string(kMaxDrawFileBytes >> 20) + " MiB";
+      return read;
+    }
+  }
+  if (io.io.in->bad()) read.error = std::string(kStdinName) + ": read error";
+  return read;
+}
+
+QList<QCommandLineOption> RangeOptions() {
+  return {QCommandLineOption({"l", "last"}, "last", "N"),
+          QCommandLineOption("from", "from", "DATE"), QCommandLineOption("to", "to", "DATE")};
+}
+
+Step<DrawRange> RangeOf(const Io& io, const QCommandLineParser& parser, const DrawStore& store,
+                        const std::string& name, const std::string& command) {
+  const int total = store.TotalDraws();
+  const bool last = parser.isSet(QStringLiteral("last"));
+  const bool from = parser.isSet(QStringLiteral("from"));
+  const bool to = parser.isSet(QStringLiteral("to"));
+  if (last && (from || to)) {
+    return Step<DrawRange>::Stop(io.Usage(
+        "--last counts back from the newest draw: give it without --from and --to", command));
+  }
+  if (last) {
+    const QString value = parser.value(QStringLiteral("last"));
+    bool ok = false;
+    const int n = value.toInt(&ok);
+    if (!ok || n < 1) {
+      return Step<DrawRange>::Stop(
+          io.Usage("--last " + Text(value) + ": expected a number of draws, 1 or more", command));
+    }
+    if (n > total) {
+      return Step<DrawRange>::Stop(io.Usage("--last " + std::to_string(n) + ": " + name +
+                                                " holds only " + GroupedNumber(total) + " draws",
+                                            command));
+    }
+    return {DrawRange{total - n, total}};
+  }
+  const DrawCalendar calendar(store);
+  DrawRange range{0, total};
+  // Each end names a day the history holds: its first draw for --from, its last for --to.
+  for (const bool is_from : {true, false}) {
+    const QString option = is_from ? QStringLiteral("from") : QStringLiteral("to");
+    if (!parser.isSet(option)) continue;
+    const std::string value = Text(parser.value(option));
+    std::string what = "--" + Text(option);
+    what += " " + value + ": ";
+    const std::optional<CivilDate> day = ParseIsoDate(value);
+    if (!day) {
+      return Step<DrawRange>::Stop(io.Usage(what + "expected YYYY-MM-DD", command));
+    }
+    const DrawOnDate found = calendar.Find(*day);
+    if (found.index < 0) {
+      return Step<DrawRange>::Stop(io.Fail(what + name + " holds no draw on that day"));
+    }
+    if (is_from) {
+      range.first = found.index;
+    } else {
+      range.end = found.index + found.count;
+    }
+  }
+  if (range.first >= range.end) {
+    return Step<DrawRange>::Stop(io.Usage("--from comes after --to", command));
+  }
+  return {range};
+}
+
+}  // namespace lk::cli

@@ -1,0 +1,109 @@
+// What every subcommand of lottery-history shares: its streams and messages, option parsing in
+// the command's own words, the history it reads, where its output goes, and the range of draws
+// it works on.
+#ifndef LK_CLI_COMMAND_SUPPORT_H_
+#define LK_CLI_COMMAND_SUPPORT_H_
+
+#include <QByteArray>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <string>
+
+#include "cli/history_command.h"
+#include "core/draw_store.h"
+#include "qt/history_import.h"
+
+namespace lk::cli {
+
+inline constexpr const char* kProgram = "lottery-history";
+inline constexpr const char* kStdinName = "(standard input)";
+
+// A Qt string as the UTF-8 of messages.
+std::string Text(const QString& s);
+// `format` with its one %s replaced by `arg`.
+std::string Format(const char* format, const std::string& arg);
+
+// The command's streams and the shape of its messages.
+struct Io {
+  const CommandIo& io;
+
+  // "lottery-history: what" on standard error; returns `status`.
+  int Fail(const std::string& what, int status = kExitBadData) const;
+  // The usage error and the hint to the command's help; returns kExitUsage.
+  int Usage(const std::string& what, const std::string& command) const;
+  // A note on standard error that changes no status.
+  void Note(const std::string& what) const;
+  // Standard output that could not be written, with the system's reason when it gave one;
+  // said once however often it is found.
+  int OutputFailed(int reason) const;
+
+  mutable bool output_failure_told = false;
+};
+
+// What a step of a command gives: its value, or the exit status the command ends with now.
+template <typename T>
+struct Step {
+  std::optional<T> value;
+  int exit = kExitOk;
+
+  static Step Stop(int status) { return Step{std::nullopt, status}; }
+  explicit operator bool() const { return value.has_value(); }
+};
+
+QCommandLineOption FileOption();    // -f, --file PATH
+QCommandLineOption HelpOption();    // -h, --help
+QCommandLineOption OutputOption();  // -o, --output OUT
+
+// Reads a command's options, with its --help, and prints its help or the usage error. A result
+// is the exit status the command ends with at once.
+std::optional<int> ParseOptions(const Io& io, QCommandLineParser& parser, const QStringList& args,
+                                const QList<QCommandLineOption>& options,
+                                const std::string& command, const std::string& help);
+
+// The usage error of a command that takes no argument and was given one.
+std::optional<int> NoArguments(const Io& io, const QCommandLineParser& parser,
+                               const std::string& command);
+
+// The history the read-only commands work on, and how to name it.
+struct Source {
+  std::optional<DrawStore> store;
+  std::string name;  // the file's path, or "the built-in history"
+};
+
+// --file, else the analyzer's file, else (only when there is no such file) the built-in one;
+// none, with the fault told, when the file there cannot be read.
+std::optional<Source> OpenSource(const Io& io, const QCommandLineParser& parser,
+                                 const QCommandLineOption& file);
+
+// Text or bytes to -o OUT, or to standard output for none or "-".
+int Emit(const Io& io, const QCommandLineParser& parser, const QCommandLineOption& output,
+         const QByteArray& bytes);
+
+// The draw file's text: standard input for "-", else the file as the analyzer reads one (a
+// pipe given on purpose too), bounded either way.
+DrawFileText ReadDrawText(const Io& io, const QString& name);
+
+// The draws a command works on: [first, end) of the history.
+struct DrawRange {
+  int first = 0;
+  int end = 0;
+  int Count() const { return end - first; }
+};
+
+// --last N, --from DATE and --to DATE (YYYY-MM-DD), for the commands that work on a range.
+QList<QCommandLineOption> RangeOptions();
+// The range those options ask for in `store` (named `name` in messages): the whole history
+// without them; --from the first draw of its day, --to the last draw of its day, either alone
+// to the end or from the start. --last with --from or --to, a malformed date, N < 1 or above
+// the history's size is bad usage; a day without a draw is bad data; --from after --to is bad
+// usage.
+Step<DrawRange> RangeOf(const Io& io, const QCommandLineParser& parser, const DrawStore& store,
+                        const std::string& name, const std::string& command);
+
+}  // namespace lk::cli
+
+#endif  // LK_CLI_COMMAND_SUPPORT_H_

@@ -1,0 +1,20 @@
+#include "cli/commands.h"
+
+#include <array>
+
+namespace lk::cli {
+
+std::span<const Subcommand> Subcommands() {
+  // A new subcommand is one row here and its entry in commands.h.
+  static constexpr std::array kCommands = {
+      Subcommand{"export", "write the history as CSV", Export},
+      Subcommand{"import", "replace the history with the draws of a CSV file", Import},
+      Subcommand{"append", "add the draws of a CSV file after the last stored draw", Append},
+      Subcommand{"check", "check a history file and describe it", Check},
+      Subcommand{"stats", "count each number and test the draws for fairness", Stats},
+      Subcommand{"render", "paint one window of the analyzer to a PNG", Render, true},
+  };
+  return kCommands;
+}
+
+}  // namespace lk::cli
