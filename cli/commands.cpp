@@ -13,6 +13,7 @@ std::span<const Subcommand> Subcommands() {
       Subcommand{"check", "check a history file and describe it", Check},
       Subcommand{"stats", "count each number and test the draws for fairness", Stats},
       Subcommand{"render", "paint one window of the analyzer to a PNG", Render, true},
+      Subcommand{"report", "write the whole history with every window as a PDF", Report, true},
   };
   return kCommands;
 }

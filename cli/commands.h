@@ -28,6 +28,7 @@ int Append(const Io& io, const QStringList& args);
 int Check(const Io& io, const QStringList& args);
 int Stats(const Io& io, const QStringList& args);
 int Render(const Io& io, const QStringList& args);
+int Report(const Io& io, const QStringList& args);
 
 }  // namespace lk::cli
 

@@ -92,8 +92,10 @@ void DrawPicturePage(QPainter& painter, const QRect& page, const PageHeading& he
                      room.top() + (room.height() - shown.height()) / 2, shown.width(),
                      shown.height());
   painter.save();
-  // Each picture pixel a sharp block, on paper as on the screen.
+  // Each picture pixel a sharp block, on paper as on the screen, and in a PDF the very pixels
+  // (never JPEG's approximation of them).
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.setRenderHint(QPainter::LosslessImageRendering, true);
   painter.drawImage(target, picture);
   painter.restore();
 }
