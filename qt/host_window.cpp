@@ -31,6 +31,7 @@
 #include <QStandardPaths>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -288,20 +289,28 @@ class ZoomButton : public QPushButton {
   }
 
  private:
-  // The button painted at its 1x size on its background, as QPushButton paints itself.
+  // The button painted at its 1x size on its background, as QPushButton paints itself. It is
+  // painted where it lies in the client area, so that patterned parts (the dotted focus frame)
+  // have the phase they have at 1x, and then cut out.
   QImage ActualPicture(qreal ratio) {
-    QImage picture((QSizeF(geometry_.size()) * ratio).toSize(), QImage::Format_RGB32);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(palette().color(backgroundRole()));
-    QPainter painter(&picture);
-    painter.setFont(font());
-    painter.setPen(palette().color(foregroundRole()));
-    painter.setBrush(palette().brush(QPalette::Button));
+    const QRect in_client = geometry_;
+    QImage area((QSizeF(in_client.right() + 1, in_client.bottom() + 1) * ratio).toSize(),
+                QImage::Format_RGB32);
+    area.setDevicePixelRatio(ratio);
+    area.fill(palette().color(backgroundRole()));
+    // Set up from the button (pen, brush, font) as its own paint is.
+    QStylePainter painter(&area, this);
+    // The focus frame's colour is worked out from the painter's background.
+    painter.setBackground(palette().brush(backgroundRole()));
+    painter.translate(in_client.topLeft());
     QStyleOptionButton option;
     initStyleOption(&option);
-    option.rect = QRect(QPoint(0, 0), geometry_.size());
-    style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+    option.rect = QRect(QPoint(0, 0), in_client.size());
+    painter.drawControl(QStyle::CE_PushButton, option);
     painter.end();
+    QImage picture = area.copy(QRect((QPointF(in_client.topLeft()) * ratio).toPoint(),
+                                     (QSizeF(in_client.size()) * ratio).toSize()));
+    picture.setDevicePixelRatio(ratio);
     return picture;
   }
 
@@ -446,10 +455,16 @@ void HostWindow::ShowTop() {
   Page& top = *pages_.back();
   stack_->setCurrentWidget(top.widget.get());
   setWindowTitle(QString::fromStdString(top.window->Title()));
-  if (top.widget->layout() != nullptr) top.widget->layout()->activate();
-  setFixedSize(kClientWidth * zoom_, top.widget->sizeHint().height());
+  FitToTop();
   // A window that shows again is painted again, as when an overlapping window goes.
   top.client->MarkInvalid(QRect(0, 0, kClientWidth, kClientHeight));
+}
+
+void HostWindow::FitToTop() {
+  if (pages_.empty()) return;
+  QWidget& top = *pages_.back()->widget;
+  if (top.layout() != nullptr) top.layout()->activate();
+  setFixedSize(kClientWidth * zoom_, top.sizeHint().height());
 }
 
 void HostWindow::ApplyZoom(Page& page) const {
@@ -491,8 +506,7 @@ void HostWindow::SetZoom(int zoom) {
   if (zoom == zoom_) return;
   zoom_ = zoom;
   for (auto& page : pages_) ApplyZoom(*page);
-  if (pages_.empty()) return;
-  ShowTop();
+  FitToTop();
   KeepOnScreen();
 }
 
@@ -502,7 +516,7 @@ void HostWindow::RestoreZoom() {
   if (zoom == zoom_) return;
   zoom_ = zoom;
   for (auto& page : pages_) ApplyZoom(*page);
-  if (!pages_.empty()) ShowTop();
+  FitToTop();
 }
 
 void HostWindow::KeepOnScreen() {

@@ -120,6 +120,7 @@ class HostWindow : public QWidget, public WindowSystem {
   struct Page;
   Page* PageOf(const LotteryWindow& window) const;
   void ShowTop();
+  void FitToTop();
   void ApplyZoom(Page& page) const;
   void KeepOnScreen();
   void CopyPicture();
