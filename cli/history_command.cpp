@@ -506,9 +506,9 @@ int Render(const Io& io, const QStringList& args) {
   int times = 1;
   if (parser.isSet(scale) &&
       (!whole(parser.value(scale), times) || times < 1 || times > kMaxRenderScale)) {
-    return io.Usage("--scale " + Text(parser.value(scale)) + ": expected 1.." +
-                        std::to_string(kMaxRenderScale),
-                    "render");
+    return io.Usage(
+        "--scale " + Text(parser.value(scale)) + ": expected 1.." + std::to_string(kMaxRenderScale),
+        "render");
   }
   if (std::find(RenderWindowNames().begin(), RenderWindowNames().end(), request.window) ==
       RenderWindowNames().end()) {

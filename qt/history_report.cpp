@@ -128,8 +128,8 @@ std::variant<QByteArray, RenderError> MakeHistoryReport(const DrawStore& store,
     }
     pictures.push_back(std::get<QImage>(std::move(rendered)));
   }
-  QStringList fairness = Q(FairnessReport(store, store.TotalDraws(), request.history_name))
-                             .split(u'\n');
+  QStringList fairness =
+      Q(FairnessReport(store, store.TotalDraws(), request.history_name)).split(u'\n');
   while (!fairness.isEmpty() && fairness.back().isEmpty()) fairness.removeLast();
 
   QByteArray bytes;
@@ -146,12 +146,11 @@ std::variant<QByteArray, RenderError> MakeHistoryReport(const DrawStore& store,
   const QRect page(0, 0, writer.width(), writer.height());
 
   const QString range = HistoryRangeText(store);
-  DrawTextPage(painter, page, {QString::fromLatin1(kReportTitle), {}},
-               HistoryLines(store, request), 0);
+  DrawTextPage(painter, page, {QString::fromLatin1(kReportTitle), {}}, HistoryLines(store, request),
+               0);
   for (std::size_t i = 0; i < windows.size(); ++i) {
     writer.newPage();
-    PageHeading heading{Q(windows[i].title),
-                        {QStringLiteral("The draw history: ") + range}};
+    PageHeading heading{Q(windows[i].title), {QStringLiteral("The draw history: ") + range}};
     if (!windows[i].note.empty()) heading.lines << Q(windows[i].note);
     DrawPicturePage(painter, page, heading, pictures[i]);
   }

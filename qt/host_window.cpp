@@ -525,16 +525,15 @@ void HostWindow::KeepOnScreen() {
   const QRect frame = frameGeometry();
   // The top-left corner stays where it was unless the larger window would leave the screen.
   QPoint to = frame.topLeft();
-  if (frame.right() > area.right()) to.setX(std::max(area.left(), area.right() + 1 - frame.width()));
+  if (frame.right() > area.right())
+    to.setX(std::max(area.left(), area.right() + 1 - frame.width()));
   if (frame.bottom() > area.bottom()) {
     to.setY(std::max(area.top(), area.bottom() + 1 - frame.height()));
   }
   if (to != frame.topLeft()) move(to);
 }
 
-void HostWindow::ChangeZoom(ZoomChange change) {
-  SetZoom(NextZoom(zoom_, change, LargestZoom()));
-}
+void HostWindow::ChangeZoom(ZoomChange change) { SetZoom(NextZoom(zoom_, change, LargestZoom())); }
 
 void HostWindow::SetMenuItemEnabled(LotteryWindow& window, int command, bool enabled) {
   if (Page* page = PageOf(window); page != nullptr && page->menu) {

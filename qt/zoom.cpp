@@ -41,8 +41,7 @@ int NextZoom(int zoom, ZoomChange change, int largest) {
 
 std::optional<ZoomChange> ZoomKeyOf(const QKeyEvent& event) {
   // Shift is how most layouts reach '+', and the keypad adds its own flag.
-  const Qt::KeyboardModifiers mods =
-      event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+  const Qt::KeyboardModifiers mods = event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
   if (mods != Qt::ControlModifier) return std::nullopt;
   switch (event.key()) {
     case Qt::Key_Plus:

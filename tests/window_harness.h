@@ -76,9 +76,7 @@ class RecordingWindowSystem : public WindowSystem {
     draws_commands.push_back({&owner, "fairness"});
   }
   void ChangeZoom(ZoomChange change) override { zoom_changes.push_back(change); }
-  void PrintWindow(LotteryWindow& window) override {
-    draws_commands.push_back({&window, "print"});
-  }
+  void PrintWindow(LotteryWindow& window) override { draws_commands.push_back({&window, "print"}); }
   void SaveReport(LotteryWindow& owner) override { draws_commands.push_back({&owner, "report"}); }
   void QuitProgram() override { ++quits; }
 
@@ -191,9 +189,9 @@ class RecordingHost : public HostWindow {
   QString save_answer;  // the path the file dialog gives; empty: cancelled
   QString draw_file_answer;
   QString export_answer;
-  std::vector<std::string> modal_texts;   // the window title of each "Draws" dialog run
-  std::function<int(QDialog&)> on_modal;  // the user at a "Draws" dialog; none: rejected
-  QString report_answer;                  // where the report goes; empty: cancelled
+  std::vector<std::string> modal_texts;     // the window title of each "Draws" dialog run
+  std::function<int(QDialog&)> on_modal;    // the user at a "Draws" dialog; none: rejected
+  QString report_answer;                    // where the report goes; empty: cancelled
   std::function<bool(QPrinter&)> on_print;  // the user at the print dialog; none: cancelled
   int print_asks = 0;
   QRect screen_area{0, 0, 1920, 1080};  // the screen the windows may take

@@ -1,5 +1,7 @@
 // The zoom of every program window: each canvas pixel shown as a block, buttons and presses
 // scaled alike, the keys and the View menu, the screen's limit and the remembered zoom.
+#include "qt/zoom.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -13,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "qt/zoom.h"
 #include "ui/command_ids.h"
 #include "window_harness.h"
 
@@ -281,8 +282,8 @@ TEST_P(ZoomedClicks, LandOnTheSameTargetAsAt1x) {
     const Outcome at_one = PressAt(1, x, c.y, 0, 0);
     // The first and the last screen pixel of the block, across and down.
     for (const auto& [dx, dy] : {std::pair{0, 0}, {zoom - 1, zoom - 1}, {zoom - 1, 0}}) {
-      SCOPED_TRACE(::testing::Message() << "canvas (" << x << ", " << c.y << ") + (" << dx
-                                        << ", " << dy << ") at zoom " << zoom);
+      SCOPED_TRACE(::testing::Message() << "canvas (" << x << ", " << c.y << ") + (" << dx << ", "
+                                        << dy << ") at zoom " << zoom);
       const Outcome zoomed = PressAt(zoom, x, c.y, dx, dy);
       EXPECT_EQ(zoomed.tested_number, at_one.tested_number);
       EXPECT_EQ(zoomed.selected_draw, at_one.selected_draw);
