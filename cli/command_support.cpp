@@ -6,7 +6,10 @@
 #include <cstring>
 #include <istream>
 #include <ostream>
+#include <string>
+#include <string_view>
 #include <variant>
+#include <vector>
 
 #include "core/civil_date.h"
 #include "core/draw_calendar.h"
@@ -167,6 +170,31 @@ DrawFileText ReadDrawText(const Io& io, const QString& name) {
     }
   }
   if (io.io.in->bad()) read.error = std::string(kStdinName) + ": read error";
+  return read;
+}
+
+DrawFileRead ReadDraws(const Io& io, const QString& name, const DrawFileOptions& options) {
+  if (name != QStringLiteral("-")) return ReadDrawFileThrough(name, options, /*streams_too=*/true);
+  DrawFileRead read;
+  DrawFileReader reader(options);
+  std::vector<char> buffer(1 << 16);
+  std::size_t total = 0;
+  while (*io.io.in) {
+    io.io.in->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    const auto n = static_cast<std::size_t>(io.io.in->gcount());
+    total += n;
+    if (total > static_cast<std::size_t>(kMaxDrawFileBytes)) {
+      read.error = std::string(kStdinName) + ": larger than " +
+                   std::to_string(kMaxDrawFileBytes >> 20) + " MiB";
+      return read;
+    }
+    if (!reader.Feed(std::string_view(buffer.data(), n))) break;
+  }
+  if (io.io.in->bad()) {
+    read.error = std::string(kStdinName) + ": read error";
+    return read;
+  }
+  read.result = reader.Finish();
   return read;
 }
 

@@ -86,6 +86,8 @@ int Emit(const Io& io, const QCommandLineParser& parser, const QCommandLineOptio
 // The draw file's text: standard input for "-", else the file as the analyzer reads one (a
 // pipe given on purpose too), bounded either way.
 DrawFileText ReadDrawText(const Io& io, const QString& name);
+// The same file read through the draw-file reader a piece at a time, no further than it wants.
+DrawFileRead ReadDraws(const Io& io, const QString& name, const DrawFileOptions& options);
 
 // The draws a command works on: [first, end) of the history.
 struct DrawRange {

@@ -27,7 +27,11 @@ int Import(const Io& io, const QStringList& args);
 int Append(const Io& io, const QStringList& args);
 int Check(const Io& io, const QStringList& args);
 int Stats(const Io& io, const QStringList& args);
+int Fairness(const Io& io, const QStringList& args);
 int Render(const Io& io, const QStringList& args);
+int Tickets(const Io& io, const QStringList& args);
+int Backtest(const Io& io, const QStringList& args);
+int Wheel(const Io& io, const QStringList& args);
 int Report(const Io& io, const QStringList& args);
 
 }  // namespace lk::cli

@@ -98,8 +98,8 @@ constexpr const char* kCsvHelp =
     "  -h, --help          display this help and exit\n"
     "\n"
     "Any fault is reported as FILE:LINE: what is wrong, and nothing is written. The file\n"
-    "replaced is kept beside it as FILE.bak-YYYYMMDD-HHMMSS (a link, with its mode); the\n"
-    "newest ten backups are kept. While the analyzer runs, or another import writes the\n"
+    "replaced is kept beside it as FILE.bak-YYYYMMDD-HHMMSSZ, in UTC (a link, with its\n"
+    "mode); the newest ten backups are kept. While the analyzer runs, or another import writes the\n"
     "file, the command refuses: close the analyzer first.\n";
 
 constexpr const char* kCheckHelp =
@@ -331,10 +331,10 @@ int Write(const Io& io, const QStringList& args, bool replace) {
   const bool damaged_there =
       replace && !*current.value && (QFileInfo(path).exists() || QFileInfo(path).isSymLink());
 
-  const DrawFileText text = ReadDrawText(io, csv);
-  if (text.error) return io.Fail(*text.error);
-  const ImportPlan plan =
-      PlanImport(current.value->value_or(DrawStore::Builtin()), text.text, *request.value);
+  DrawFileRead read = ReadDraws(io, csv, request.value->file);
+  if (read.error) return io.Fail(*read.error);
+  const ImportPlan plan = PlanImport(current.value->value_or(DrawStore::Builtin()),
+                                     std::move(read.result), *request.value);
   ReportPlan(io, csv_name, plan);
   if (!plan.refusal.empty()) return io.Fail(csv_name + ": " + plan.refusal);
   if (!plan.result) return kExitBadData;

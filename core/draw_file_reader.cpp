@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 namespace lk {
@@ -547,11 +548,20 @@ int TrailingDigit(std::string_view name) {
 
 struct Line {
   int number = 0;  // 1-based in the file
-  std::string_view text;
   std::vector<std::string> fields;
-  bool overlong = false;
-  bool unclosed_quote = false;
 };
+
+// A line met before the separator is chosen, kept until it is.
+struct PendingLine {
+  int number = 0;
+  std::string text;        // empty when overlong
+  std::size_t length = 0;  // its length in the file
+  bool overlong = false;
+};
+
+// Lines of a file beside its draws (titles, rules, a spreadsheet's empty rows) read before a
+// file is taken to hold more than any history can.
+constexpr long long kLinesBesideDraws = 4096;
 
 // What each column holds over the data lines.
 struct ColumnStats {
@@ -580,14 +590,34 @@ struct LineDraws {
   std::vector<DrawRecord> draws;
 };
 
+}  // namespace
+
+namespace draw_file_detail {
+
 class Reader {
  public:
-  Reader(const DrawFileOptions& options, DrawFileResult& result)
-      : options_(options), result_(result) {}
+  explicit Reader(DrawFileOptions options) : options_(std::move(options)) {}
 
-  void Read(std::string_view text);
+  // Takes the next bytes of the file; false once no more are wanted.
+  bool Feed(std::string_view bytes);
+  DrawFileResult Finish();
 
  private:
+  // The bytes as UTF-8 text: the byte order mark dropped, UTF-16 decoded.
+  void Decode(std::string_view bytes);
+  void DecodeUtf16(std::string_view bytes);
+  void AppendCodePoint(char32_t c, std::string& out);
+  // Cuts UTF-8 text into lines at LF, CRLF or a lone CR.
+  void FeedText(std::string_view text);
+  void EndLine(std::string_view line, std::size_t length, bool overlong);
+  void ChooseSeparatorNow();
+  void TakeLine(int number, std::string_view text, std::size_t length, bool overlong);
+  void Stop(int line) {
+    stopped_ = true;
+    result_.stopped_at_line = line;
+  }
+  void Analyse();
+
   void Fault(int line, std::string what) {
     ++result_.fault_count;
     auto& kept = result_.faults;
@@ -619,10 +649,35 @@ class Reader {
   void ReadLine(const Line& line, LineDraws& out);
   void CheckOrder(std::vector<LineDraws>& lines);
 
-  const DrawFileOptions& options_;
-  DrawFileResult& result_;
-  std::vector<Line> lines_;
-  const Line* header_ = nullptr;
+  const DrawFileOptions options_;
+  DrawFileResult result_;
+
+  // The bytes as they come.
+  enum class Encoding { kUnknown, kUtf8, kUtf16Le, kUtf16Be };
+  Encoding encoding_ = Encoding::kUnknown;
+  std::string head_;      // the first bytes, until the encoding is known
+  std::string odd_byte_;  // UTF-16: half a code unit left from the last piece
+  char16_t high_surrogate_ = 0;
+  std::string decoded_;  // UTF-16: the piece as UTF-8
+  bool bad_utf16_ = false;
+  std::string carry_;  // the line not ended yet (its first kMaxDrawFileLineLength + 1 bytes)
+  std::size_t carry_length_ = 0;
+  bool after_cr_ = false;
+  int line_number_ = 0;
+  long long content_lines_ = 0;
+  bool stopped_ = false;
+  bool finished_ = false;
+
+  // The lines as they are cut.
+  std::vector<PendingLine> pending_;
+  std::size_t sample_lines_ = 0;
+  bool separator_known_ = false;
+  Separator separator_ = Separator::kSpaces;
+  int header_lines_ = 0;
+  int after_header_line_ = 0;
+  std::vector<Line> kept_;
+
+  std::optional<Line> header_;
   std::vector<const Line*> data_;
   std::vector<ColumnStats> stats_;
   Layout layout_;
@@ -1089,71 +1144,248 @@ void Reader::CheckOrder(std::vector<LineDraws>& lines) {
   }
 }
 
-void Reader::Read(std::string_view text) {
-  if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
+bool Reader::Feed(std::string_view bytes) {
+  if (stopped_ || finished_) return false;
+  Decode(bytes);
+  return !stopped_;
+}
 
-  // The lines that hold anything: blank lines and '#' comments are passed over.
-  std::vector<std::string_view> sample;
-  int number = 0;
-  for (std::size_t pos = 0; pos < text.size();) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const std::string_view trimmed = Trim(line);
-    if (trimmed.empty() || trimmed.front() == '#') continue;
-    Line l;
-    l.number = number;
-    l.text = line;
-    l.overlong = line.size() > kMaxDrawFileLineLength;
-    if (!l.overlong && sample.size() < kSampleLines) sample.push_back(line);
-    lines_.push_back(std::move(l));
-  }
-  const Separator sep = ChooseSeparator(sample);
-  result_.shape.separator = SeparatorName(sep);
-
-  // Titles, notes and rules come before the header; the header is the last line before the
-  // first line of data, which has a date, a joined draw, or starts with no letter.
-  int header_lines = 0;
-  const Line* after_header = nullptr;
-  for (Line& l : lines_) {
-    if (l.overlong) {
-      Fault(l.number, "line is " + std::to_string(l.text.size()) + " characters long, more than " +
-                          std::to_string(kMaxDrawFileLineLength));
-      continue;
+void Reader::Decode(std::string_view bytes) {
+  if (encoding_ == Encoding::kUnknown) {
+    // The byte order mark decides; it needs the first three bytes, or the whole of a shorter file.
+    const std::size_t wanted = 3 - head_.size();
+    const std::size_t taken = std::min(wanted, bytes.size());
+    head_.append(bytes.substr(0, taken));
+    bytes.remove_prefix(taken);
+    if (head_.size() < 3 && !finished_) return;
+    std::string_view head = head_;
+    if (head.substr(0, 2) == "\xFF\xFE") {
+      encoding_ = Encoding::kUtf16Le;
+      head.remove_prefix(2);
+    } else if (head.substr(0, 2) == "\xFE\xFF") {
+      encoding_ = Encoding::kUtf16Be;
+      head.remove_prefix(2);
+    } else {
+      encoding_ = Encoding::kUtf8;
+      if (head.substr(0, kBom.size()) == kBom) head.remove_prefix(kBom.size());
     }
-    SplitLine split = Split(l.text, sep);
-    l.fields = std::move(split.fields);
-    l.unclosed_quote = split.unclosed_quote;
-    if (AllEmpty(l.fields) || IsRule(l.fields)) continue;  // a spreadsheet's empty row, a rule
-    if (data_.empty()) {
-      bool data = false;
-      std::size_t digit_fields = 0;
-      for (const std::string& f : l.fields) {
-        if (ParseDateText(f) || IsJoinedDraw(f)) data = true;
-        if (AllDigits(f)) ++digit_fields;
+    result_.utf16 = encoding_ != Encoding::kUtf8;
+    const std::string first(head);
+    head_.clear();
+    Decode(first);
+  }
+  if (encoding_ == Encoding::kUtf8) {
+    FeedText(bytes);
+  } else {
+    DecodeUtf16(bytes);
+  }
+}
+
+void Reader::AppendCodePoint(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+void Reader::DecodeUtf16(std::string_view bytes) {
+  decoded_.clear();
+  std::size_t i = 0;
+  auto unit_at = [&](unsigned char a, unsigned char b) -> char16_t {
+    return encoding_ == Encoding::kUtf16Le ? static_cast<char16_t>(a | (b << 8))
+                                           : static_cast<char16_t>((a << 8) | b);
+  };
+  auto take = [&](char16_t unit) {
+    if (high_surrogate_ != 0) {
+      if (unit >= 0xDC00 && unit <= 0xDFFF) {
+        AppendCodePoint(
+            0x10000 + ((static_cast<char32_t>(high_surrogate_) - 0xD800) << 10) + (unit - 0xDC00),
+            decoded_);
+        high_surrogate_ = 0;
+        return;
       }
-      const auto first = std::find_if(l.fields.begin(), l.fields.end(),
-                                      [](const std::string& f) { return !f.empty(); });
-      const char c = first->front();
-      if (!data && (IsLetter(c) || (!IsDigit(c) && c != '+' && c != '-' && digit_fields < 3))) {
-        if (++header_lines == 2) after_header = &l;
-        header_ = &l;
+      high_surrogate_ = 0;
+      bad_utf16_ = true;
+      AppendCodePoint(0xFFFD, decoded_);
+    }
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+      high_surrogate_ = unit;
+    } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+      bad_utf16_ = true;
+      AppendCodePoint(0xFFFD, decoded_);
+    } else {
+      AppendCodePoint(unit, decoded_);
+    }
+  };
+  if (!odd_byte_.empty() && !bytes.empty()) {
+    take(unit_at(static_cast<unsigned char>(odd_byte_[0]), static_cast<unsigned char>(bytes[0])));
+    odd_byte_.clear();
+    i = 1;
+  }
+  for (; i + 1 < bytes.size(); i += 2) {
+    take(unit_at(static_cast<unsigned char>(bytes[i]), static_cast<unsigned char>(bytes[i + 1])));
+  }
+  if (i < bytes.size()) odd_byte_.assign(1, bytes[i]);
+  FeedText(decoded_);
+}
+
+void Reader::FeedText(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && !stopped_) {
+    if (after_cr_) {
+      after_cr_ = false;
+      if (text[i] == '\n') {
+        ++i;
         continue;
       }
     }
-    if (l.unclosed_quote) {
-      Fault(l.number, "a quoted field is not closed on its line");
-      continue;
+    std::size_t end = i;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    const std::string_view piece = text.substr(i, end - i);
+    if (end == text.size()) {
+      // The line goes on in the next piece: only its start is kept, enough to see it is too long.
+      if (carry_.size() <= kMaxDrawFileLineLength) {
+        carry_.append(piece.substr(0, kMaxDrawFileLineLength + 1 - carry_.size()));
+      }
+      carry_length_ += piece.size();
+      break;
     }
-    data_.push_back(&l);
+    after_cr_ = text[end] == '\r';
+    if (carry_length_ == 0) {
+      EndLine(piece, piece.size(), piece.size() > kMaxDrawFileLineLength);
+    } else {
+      if (carry_.size() <= kMaxDrawFileLineLength) {
+        carry_.append(piece.substr(0, kMaxDrawFileLineLength + 1 - carry_.size()));
+      }
+      carry_length_ += piece.size();
+      const std::string line = std::move(carry_);
+      const std::size_t length = carry_length_;
+      carry_.clear();
+      carry_length_ = 0;
+      EndLine(line, length, length > kMaxDrawFileLineLength);
+    }
+    i = end + 1;
   }
+}
+
+void Reader::EndLine(std::string_view line, std::size_t length, bool overlong) {
+  const int number = ++line_number_;
+  // Blank lines and '#' comments are passed over.
+  const std::string_view trimmed = Trim(line);
+  if (trimmed.empty() || trimmed.front() == '#') return;
+  if (++content_lines_ > std::max(options_.max_draws, 0) + kLinesBesideDraws) {
+    Stop(number);
+    return;
+  }
+  if (separator_known_) {
+    TakeLine(number, line, length, overlong);
+    return;
+  }
+  PendingLine pending;
+  pending.number = number;
+  pending.length = length;
+  pending.overlong = overlong;
+  if (!overlong) {
+    pending.text = std::string(line);
+    ++sample_lines_;
+  }
+  pending_.push_back(std::move(pending));
+  if (sample_lines_ == kSampleLines) ChooseSeparatorNow();
+}
+
+void Reader::ChooseSeparatorNow() {
+  std::vector<std::string_view> sample;
+  for (const PendingLine& l : pending_) {
+    if (!l.overlong) sample.push_back(l.text);
+  }
+  separator_ = ChooseSeparator(sample);
+  separator_known_ = true;
+  result_.shape.separator = SeparatorName(separator_);
+  std::vector<PendingLine> pending = std::move(pending_);
+  pending_.clear();
+  for (const PendingLine& l : pending) {
+    if (stopped_) break;
+    TakeLine(l.number, l.text, l.length, l.overlong);
+  }
+}
+
+void Reader::TakeLine(int number, std::string_view text, std::size_t length, bool overlong) {
+  if (overlong) {
+    Fault(number, "line is " + std::to_string(length) + " characters long, more than " +
+                      std::to_string(kMaxDrawFileLineLength));
+    return;
+  }
+  SplitLine split = Split(text, separator_);
+  // A spreadsheet's empty row, a rule.
+  if (AllEmpty(split.fields) || IsRule(split.fields)) return;
+  if (kept_.empty()) {
+    // Titles, notes and rules come before the header; the header is the last line before the
+    // first line of data, which has a date, a joined draw, or starts with no letter.
+    bool data = false;
+    std::size_t digit_fields = 0;
+    for (const std::string& f : split.fields) {
+      if (ParseDateText(f) || IsJoinedDraw(f)) data = true;
+      if (AllDigits(f)) ++digit_fields;
+    }
+    const auto first = std::find_if(split.fields.begin(), split.fields.end(),
+                                    [](const std::string& f) { return !f.empty(); });
+    const char c = first->front();
+    if (!data && (IsLetter(c) || (!IsDigit(c) && c != '+' && c != '-' && digit_fields < 3))) {
+      if (++header_lines_ == 2) after_header_line_ = number;
+      header_ = Line{number, std::move(split.fields)};
+      return;
+    }
+  }
+  if (split.unclosed_quote) {
+    Fault(number, "a quoted field is not closed on its line");
+    return;
+  }
+  kept_.push_back(Line{number, std::move(split.fields)});
+  // One line more than a history can hold draws is enough to refuse the file.
+  if (kept_.size() > static_cast<std::size_t>(std::max(options_.max_draws, 0))) Stop(number);
+}
+
+DrawFileResult Reader::Finish() {
+  if (!finished_) {
+    finished_ = true;
+    if (!stopped_) {
+      Decode({});  // a file shorter than a byte order mark
+      if (!odd_byte_.empty() || high_surrogate_ != 0) bad_utf16_ = true;
+      if (carry_length_ > 0) {
+        const std::string line = std::move(carry_);
+        EndLine(line, carry_length_, carry_length_ > kMaxDrawFileLineLength);
+      }
+    }
+    if (!separator_known_) ChooseSeparatorNow();
+    if (bad_utf16_) {
+      Fault(std::max(line_number_, 1), "the file is UTF-16 but some of its characters are not");
+    }
+    for (const Line& l : kept_) data_.push_back(&l);
+    Analyse();
+    if (result_.stopped_at_line > 0) {
+      result_.too_many = true;
+      result_.draws.clear();
+    }
+  }
+  return std::move(result_);
+}
+
+void Reader::Analyse() {
   if (data_.empty()) {
     // One line of names alone is a file without draws; more is a file this reader cannot read.
-    if (after_header) {
-      Fault(after_header->number,
+    if (after_header_line_ > 0) {
+      Fault(after_header_line_,
             "no draw found from this line on: no line holds a date or "
             "starts with a number");
     }
@@ -1222,12 +1454,23 @@ void Reader::Read(std::string_view text) {
   }
 }
 
-}  // namespace
+}  // namespace draw_file_detail
+
+using draw_file_detail::Reader;
+
+DrawFileReader::DrawFileReader(const DrawFileOptions& options)
+    : reader_(std::make_unique<Reader>(options)) {}
+
+DrawFileReader::~DrawFileReader() = default;
+
+bool DrawFileReader::Feed(std::string_view bytes) { return reader_->Feed(bytes); }
+
+DrawFileResult DrawFileReader::Finish() { return reader_->Finish(); }
 
 DrawFileResult ReadDrawFile(std::string_view text, const DrawFileOptions& options) {
-  DrawFileResult result;
-  Reader(options, result).Read(text);
-  return result;
+  DrawFileReader reader(options);
+  reader.Feed(text);
+  return reader.Finish();
 }
 
 }  // namespace lk

@@ -6,6 +6,7 @@
 #define LK_CORE_DRAW_FILE_READER_H_
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,9 +66,36 @@ struct DrawFileResult {
   std::vector<DrawFileFault> faults;  // the first kDrawFileFaultsKept, in line order
   int fault_count = 0;                // every fault, also those not kept
   bool too_many = false;              // more than max_draws draws: reading stopped there
+  // The line reading stopped at, the file holding more lines than a history of max_draws can
+  // be read from; 0 when the whole file was read. Faults past it are neither seen nor counted.
+  int stopped_at_line = 0;
+  bool utf16 = false;  // the file was UTF-16 (it began with its byte order mark)
 };
 
-// Reads the draws of `text` (the whole file, UTF-8, an optional BOM, LF or CRLF).
+namespace draw_file_detail {
+class Reader;
+}
+
+// Reads a draw file as it comes, a piece at a time, keeping only what a history can hold: it
+// asks for no more once the file holds more lines than a history of max_draws draws has.
+class DrawFileReader {
+ public:
+  explicit DrawFileReader(const DrawFileOptions& options);
+  ~DrawFileReader();
+  DrawFileReader(const DrawFileReader&) = delete;
+  DrawFileReader& operator=(const DrawFileReader&) = delete;
+
+  // Takes the next bytes of the file; false once no more are wanted.
+  bool Feed(std::string_view bytes);
+  // What the file holds, once all of it (or all that was wanted) was fed; called once.
+  DrawFileResult Finish();
+
+ private:
+  std::unique_ptr<draw_file_detail::Reader> reader_;
+};
+
+// Reads the draws of `text` (the whole file: UTF-8 with an optional byte order mark, or UTF-16
+// with one; lines end in LF, CRLF or CR).
 DrawFileResult ReadDrawFile(std::string_view text, const DrawFileOptions& options);
 
 }  // namespace lk

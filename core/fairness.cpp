@@ -42,12 +42,18 @@ std::span<const DrawRecord> LastDraws(const DrawStore& store, int last) {
 }  // namespace
 
 std::string FairnessReport(const DrawStore& store, int last, const std::string& name) {
-  const FairnessResult r = ComputeFairness(LastDraws(store, last));
+  return FairnessReportOfDraws(store, store.TotalDraws() - last, last, name);
+}
+
+std::string FairnessReportOfDraws(const DrawStore& store, int first, int length,
+                                  const std::string& name) {
+  const std::span<const DrawRecord> draws(store.Archive().data() + first,
+                                          static_cast<std::size_t>(length));
+  const FairnessResult r = ComputeFairness(draws);
   const DrawCalendar calendar(store);
-  const int first = store.TotalDraws() - last;
-  std::string out = name + ": " + GroupedNumber(last) + " draws, " +
+  std::string out = name + ": " + GroupedNumber(length) + " draws, " +
                     calendar.WeekdayIsoDate(first) + " to " +
-                    calendar.WeekdayIsoDate(store.TotalDraws() - 1) + "\n\n" +
+                    calendar.WeekdayIsoDate(first + length - 1) + "\n\n" +
                     "number  count  expected  difference\n";
   for (int k = 1; k <= kNumberCount; ++k) {
     const int count = r.counts[static_cast<std::size_t>(k)];

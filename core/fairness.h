@@ -35,6 +35,9 @@ FairnessResult ComputeFairness(std::span<const DrawRecord> draws);
 // naming `name`, the count and the dates, then the table of counts, the statistic with its
 // p-value, and the verdict. Each line ends with a line feed.
 std::string FairnessReport(const DrawStore& store, int last, const std::string& name);
+// The same report over draws first .. first + length - 1 (length >= 1).
+std::string FairnessReportOfDraws(const DrawStore& store, int first, int length,
+                                  const std::string& name);
 // The table alone as CSV: number,count,expected,difference.
 std::string FairnessCsv(const DrawStore& store, int last);
 

@@ -121,8 +121,12 @@ class Planner {
 
 ImportPlan PlanImport(const DrawStore& current, std::string_view text,
                       const ImportRequest& request) {
+  return PlanImport(current, ReadDrawFile(text, request.file), request);
+}
+
+ImportPlan PlanImport(const DrawStore& current, DrawFileResult read, const ImportRequest& request) {
   ImportPlan plan;
-  plan.read = ReadDrawFile(text, request.file);
+  plan.read = std::move(read);
   plan.fault_count = plan.read.fault_count;
   plan.warnings = plan.read.warnings;
   plan.warning_count = plan.read.warning_count;
@@ -131,6 +135,12 @@ ImportPlan PlanImport(const DrawStore& current, std::string_view text,
     plan.faults = plan.read.faults;
     if (plan.read.too_many) {
       plan.refusal = "more than " + GroupedNumber(request.file.max_draws) + " draws";
+      // Stopped there, the file's faults past that line are neither seen nor counted.
+      if (plan.read.stopped_at_line > 0 && plan.read.fault_count > 0) {
+        plan.refusal = "more lines than a history of " + GroupedNumber(request.file.max_draws) +
+                       " draws can be read from; reading stopped at line " +
+                       GroupedNumber(plan.read.stopped_at_line);
+      }
     }
     return plan;
   }

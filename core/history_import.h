@@ -52,6 +52,8 @@ struct ImportPlan {
 // when replacing). Nothing is written.
 ImportPlan PlanImport(const DrawStore& current, std::string_view text,
                       const ImportRequest& request);
+// The same for a file the reader has read already (`read` is what it gave for request.file).
+ImportPlan PlanImport(const DrawStore& current, DrawFileResult read, const ImportRequest& request);
 
 }  // namespace lk
 

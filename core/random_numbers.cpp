@@ -15,15 +15,7 @@ void SortRandomNumbers(Ticket& numbers) {
 
 void DrawRandomSet(Ticket& numbers, std::uint64_t seed) {
   std::mt19937_64 generator(seed);
-  std::uniform_int_distribution<int> pick(0, kNumberCount - 1);
-  for (std::size_t i = 0; i < numbers.size(); ++i) {
-    bool repeated = true;
-    while (repeated) {
-      numbers[i] = pick(generator) + 1;
-      repeated = false;
-      for (std::size_t k = 0; k < i; ++k) repeated = repeated || numbers[k] == numbers[i];
-    }
-  }
+  DrawRandomSetWith(numbers, generator);
 }
 
 std::uint64_t TimeOfDaySeed() {

@@ -1,6 +1,7 @@
 #include "qt/draws_dialogs.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -8,16 +9,27 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <utility>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "core/draw_calendar.h"
 #include "core/draws_csv.h"
 #include "core/fairness.h"
 #include "core/number_text.h"
+#include "qt/history_import.h"
 
 namespace lk {
 
@@ -145,11 +157,102 @@ ImportPreviewContent DescribeImport(const ImportPlan& plan, const QString& path,
                           .arg(name, Grouped(more_faults),
                                more_faults == 1 ? QString() : QStringLiteral("s"));
   }
-  if (plan.fault_count == 0 && !plan.result && !plan.refusal.empty()) {
+  if ((plan.fault_count == 0 || plan.read.stopped_at_line > 0) && !plan.result &&
+      !plan.refusal.empty()) {
     content.faults << QStringLiteral("%1: cannot be taken: %2").arg(name, Q(plan.refusal));
   }
   content.importable = plan.fault_count == 0 && plan.result.has_value() && plan.added > 0;
   return content;
+}
+
+namespace {
+
+// What the reading thread and the window's thread share.
+struct Reading {
+  std::atomic<qint64> done{0};
+  std::atomic<qint64> total{0};
+  std::atomic<bool> cancel{false};
+  std::atomic<bool> finished{false};
+  PlannedImport outcome;
+};
+
+// The progress bar's range: per mille of the file, or a busy bar for a pipe.
+constexpr int kProgressSteps = 1000;
+
+}  // namespace
+
+PlannedImport ReadAndPlanImport(QWidget* parent, const QString& title, const QString& path,
+                                const DrawStore& current, const ImportRequest& request,
+                                const ImportProgressOptions& progress) {
+  auto reading = std::make_shared<Reading>();
+  QEventLoop loop;
+  std::thread worker([reading, path, store = current, request, waiter = &loop] {
+    DrawFileRead read = ReadDrawFileThrough(path, request.file, /*streams_too=*/false,
+                                            [&reading](qint64 done, qint64 total) {
+                                              reading->done = done;
+                                              reading->total = total;
+                                              return !reading->cancel;
+                                            });
+    PlannedImport& out = reading->outcome;
+    if (read.cancelled || reading->cancel) {
+      out.cancelled = true;
+    } else if (read.error) {
+      out.error = std::move(read.error);
+    } else {
+      out.plan = PlanImport(store, std::move(read.result), request);
+    }
+    reading->finished = true;
+    QMetaObject::invokeMethod(waiter, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+
+  // Until the delay the windows take no input and nothing shows; a short read ends here.
+  QTimer delay;
+  delay.setSingleShot(true);
+  QObject::connect(&delay, &QTimer::timeout, &loop, &QEventLoop::quit);
+  if (progress.delay_ms > 0 && !reading->finished) {
+    delay.start(progress.delay_ms);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+  }
+  bool cancelled = false;
+  if (!reading->finished) {
+    QProgressDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(QStringLiteral("Reading %1 ...").arg(QFileInfo(path).fileName()));
+    dialog.setCancelButtonText(QStringLiteral("Cancel"));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    dialog.setMinimumDuration(0);
+    dialog.setRange(0, kProgressSteps);
+    QObject::connect(&dialog, &QProgressDialog::canceled, &loop, [&] {
+      cancelled = true;
+      reading->cancel = true;
+    });
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &dialog, [&] {
+      const qint64 total = reading->total;
+      if (total <= 0) {
+        dialog.setRange(0, 0);
+      } else {
+        dialog.setValue(
+            static_cast<int>(std::min<qint64>(reading->done, total) * kProgressSteps / total));
+      }
+    });
+    tick.start(50);
+    dialog.show();
+    if (progress.shown) progress.shown(dialog);
+    while (!reading->finished) loop.exec();
+    cancelled = cancelled || dialog.wasCanceled();
+  }
+  worker.join();
+  PlannedImport outcome = std::move(reading->outcome);
+  if (cancelled) outcome = PlannedImport{std::nullopt, std::nullopt, true};
+  reading.reset();
+#if defined(__GLIBC__)
+  // What the reading thread took is given back to the system, not kept in its arena.
+  if (outcome.cancelled) malloc_trim(0);
+#endif
+  return outcome;
 }
 
 ImportPreview::ImportPreview(QWidget* parent, const QString& title,

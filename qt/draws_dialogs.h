@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "core/history_import.h"
 
 class QPlainTextEdit;
+class QProgressDialog;
 class QPushButton;
 
 namespace lk {
@@ -48,6 +51,28 @@ class ImportPreview : public QDialog {
   QPushButton* cancel_;
   QString text_;
 };
+
+// What reading and planning a draw file off the window's thread gave.
+struct PlannedImport {
+  std::optional<ImportPlan> plan;    // none on an error or a Cancel
+  std::optional<std::string> error;  // what kept the file from being read
+  bool cancelled = false;
+};
+
+// How the reading shows itself: past `delay_ms` a progress dialog with Cancel; `shown` is told
+// once it is on screen.
+struct ImportProgressOptions {
+  int delay_ms = 500;
+  std::function<void(QProgressDialog&)> shown;
+};
+
+// Reads the draw file at `path` and plans it for `current` on a thread of its own, the window's
+// thread going on meanwhile (the windows' input held back). Past the delay a modal progress
+// dialog shows how much is read; its Cancel stops the reading at once and gives back what it
+// took.
+PlannedImport ReadAndPlanImport(QWidget* parent, const QString& title, const QString& path,
+                                const DrawStore& current, const ImportRequest& request,
+                                const ImportProgressOptions& progress = {});
 
 // The fairness test of the whole history in a dialog, in the words and layout of
 // `lottery-history stats`.

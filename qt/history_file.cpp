@@ -1,5 +1,6 @@
 #include "qt/history_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -10,12 +11,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <span>
 #include <utility>
@@ -23,108 +23,211 @@
 #include <vector>
 
 #include "qt/history_import.h"
+#include "qt/native_path.h"
 
 namespace lk {
 
 namespace {
 
-std::string Text(const QString& s) { return s.toStdString(); }
+std::string Text(const QString& s) { return ShownPath(s); }
 
 // Whether a directory entry of that name exists, also a dangling symbolic link.
 bool Occupied(const QString& path) {
   struct stat st;
-  return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+  return ::lstat(NativePath(path).constData(), &st) == 0;
 }
 
 std::string ErrnoText() { return std::strerror(errno); }
 
-// Why a write or flush failed: the system's own words where it set errno (Qt says "Unknown
-// error" for a file too large), else Qt's.
-std::string WriteFailure(const QFileDevice& file) {
-  return errno != 0 ? ErrnoText() : Text(file.errorString());
+// What a name that is there but opens as missing is: a link to nothing, in words.
+std::string DanglingLinkText(const QString& path) {
+  char target[4096];
+  const ssize_t n = ::readlink(NativePath(path).constData(), target, sizeof target - 1);
+  if (n <= 0) return "it is not a regular file";
+  return "it is a symbolic link to " + std::string(target, static_cast<std::size_t>(n)) +
+         ", which does not exist";
 }
 
 // Flushes a folder's entries to the disk. Best effort: a file system that cannot sync a folder
 // still holds the complete new file under its name.
 void SyncFolder(const QString& dir) {
-  const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(NativePath(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
 }
 
-// Writes `bytes` over the file at `path` through QSaveFile: the old file stays whole until the
-// complete new one replaces it. The reason when it could not; nothing changed then.
-std::optional<std::string> WriteAtomically(const QString& path,
-                                           const std::vector<std::uint8_t>& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return Text(file.errorString());
-  const qint64 size = static_cast<qint64>(bytes.size());
-  errno = 0;
-  if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.flush()) {
-    const std::string reason = WriteFailure(file);
-    file.cancelWriting();
-    return reason;
+// Creates the folder `dir` and those above it as needed, as `mkdir -p` does.
+bool MakeFolders(const QString& dir) {
+  const QByteArray native = NativePath(dir);
+  struct stat st;
+  if (::stat(native.constData(), &st) == 0) return S_ISDIR(st.st_mode);
+  const QString parent = FolderOf(dir);
+  if (parent != dir && !MakeFolders(parent)) return false;
+  return ::mkdir(native.constData(), 0777) == 0 || errno == EEXIST;
+}
+
+// The temporary name a history is written under before it takes its place: one fixed name
+// beside the file (the lock keeps every other writer out), so that what a killed write left is
+// found and removed at the next.
+constexpr int kPendingSuffixBytes = 13;
+QString PendingPath(const QString& file) {
+  return SideFilePath(file, QStringLiteral(".save-pending"), kPendingSuffixBytes);
+}
+
+// The file a write at `path` lands in: the end of its chain of links, as for any program that
+// writes a file; `path` itself when there is no file there yet.
+QString WrittenFile(const QString& path) {
+  char* real = ::realpath(NativePath(path).constData(), nullptr);
+  if (real == nullptr) return path;
+  QString file = PathFromNative(QByteArray(real));
+  std::free(real);
+  return file;
+}
+
+// Whether `name` is the temporary file an earlier version left when it was killed while
+// writing `file_name`: that name, a dot and six random letters. Random letters mix the cases;
+// a word a user might give a copy of their own ("backup", "BACKUP", "Backup") does not.
+bool IsOlderVersionsLeftover(const QString& name, const QString& file_name) {
+  if (name.size() != file_name.size() + 7 || !name.startsWith(file_name) ||
+      name[file_name.size()] != QLatin1Char('.')) {
+    return false;
+  }
+  const QString tail = name.right(6);
+  int upper = 0;
+  for (const QChar c : tail) {
+    if (c.unicode() >= 'A' && c.unicode() <= 'Z') {
+      ++upper;
+    } else if (c.unicode() < 'a' || c.unicode() > 'z') {
+      return false;
+    }
+  }
+  const bool capitalized = upper == 1 && tail[0].isUpper();
+  return upper > 0 && upper < 6 && !capitalized;
+}
+
+// Removes what killed writes of `file` left beside it: the pending file, and an earlier
+// version's temporary files (regular files of this user, no larger than a history).
+void RemoveLeftovers(const QString& file) {
+  const QByteArray pending = NativePath(PendingPath(file));
+  struct stat st;
+  if (::lstat(pending.constData(), &st) == 0 && !S_ISDIR(st.st_mode)) ::unlink(pending.constData());
+  const QString folder = FolderOf(file);
+  const QString file_name = file.mid(file.lastIndexOf(QLatin1Char('/')) + 1);
+  DIR* dir = ::opendir(NativePath(folder).constData());
+  if (dir == nullptr) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const QString name = PathFromNative(QByteArray(entry->d_name));
+    if (!IsOlderVersionsLeftover(name, file_name)) continue;
+    const QByteArray left = NativePath(folder + QLatin1Char('/') + name);
+    if (::lstat(left.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        st.st_size <= kMaxHistoryFileSize) {
+      ::unlink(left.constData());
+    }
+  }
+  ::closedir(dir);
+}
+
+// Writes `bytes` to a new file at `pending`, with `mode` when given (else the umask's), and
+// syncs it; the reason when it could not, and no file left then.
+std::optional<std::string> WritePending(const QString& pending, std::optional<mode_t> mode,
+                                        const std::vector<std::uint8_t>& bytes) {
+  const QByteArray name = NativePath(pending);
+  const int fd =
+      ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return ErrnoText();
+  // The mode first: a private history is never readable by others, not even for a moment.
+  bool ok = !mode || ::fchmod(fd, *mode) == 0;
+  const char* data = reinterpret_cast<const char*>(bytes.data());
+  std::size_t left = bytes.size();
+  while (ok && left > 0) {
+    const ssize_t n = ::write(fd, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      ok = false;
+      break;
+    }
+    data += n;
+    left -= static_cast<std::size_t>(n);
   }
   // On the disk before the rename, so a crash cannot leave the new name over missing data.
-  if (::fsync(file.handle()) != 0) {
-    const std::string reason = ErrnoText();
-    file.cancelWriting();
+  if (ok && ::fsync(fd) != 0) ok = false;
+  const std::string reason = ok ? std::string() : ErrnoText();
+  if (::close(fd) != 0 && ok && errno != EINTR) {
+    ::unlink(name.constData());
+    return ErrnoText();
+  }
+  if (!ok) {
+    ::unlink(name.constData());
     return reason;
   }
-  if (!file.commit()) return Text(file.errorString());
+  return std::nullopt;
+}
+
+// Writes `bytes` over the file at `path` (through a link, the file it names): the old file
+// stays whole until the complete new one replaces it, and keeps its mode. The reason when it
+// could not; nothing changed then.
+std::optional<std::string> WriteAtomically(const QString& path,
+                                           const std::vector<std::uint8_t>& bytes) {
+  const QString file = WrittenFile(path);
+  RemoveLeftovers(file);
+  struct stat st;
+  std::optional<mode_t> mode;
+  if (::stat(NativePath(file).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+    mode = st.st_mode & 07777;
+  }
+  const QString pending = PendingPath(file);
+  if (auto error = WritePending(pending, mode, bytes)) return error;
+  if (::rename(NativePath(pending).constData(), NativePath(file).constData()) != 0) {
+    const std::string reason = ErrnoText();
+    ::unlink(NativePath(pending).constData());
+    return reason;
+  }
   return std::nullopt;
 }
 
 // Puts `bytes` at `path` in place of a damaged entry, which is kept as `aside`. The new file is
-// written and synced first under a temporary name; only then does the damaged entry get its
+// written and synced first under the pending name; only then does the damaged entry get its
 // second name (a hard link, or a rename for a folder, never over an existing entry), and a
 // rename puts the new file in its place. On any failure every step is undone: the folder is as
-// it was found. (QSaveFile cannot be used here: it writes through a symbolic link.)
+// it was found. (Nothing here goes through a symbolic link: a link is kept as it is.)
 std::optional<std::string> ReplaceDamaged(const QString& path, const QString& aside,
                                           const std::vector<std::uint8_t>& bytes) {
-  QTemporaryFile staged(path + QStringLiteral(".XXXXXX"));
-  if (!staged.open()) return Text(staged.errorString());
-  const qint64 size = static_cast<qint64>(bytes.size());
-  errno = 0;
-  if (staged.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !staged.flush()) {
-    return WriteFailure(staged);
-  }
-  const QByteArray from = QFile::encodeName(path);
-  const QByteArray kept = QFile::encodeName(aside);
+  const QByteArray from = NativePath(path);
+  const QByteArray kept = NativePath(aside);
   struct stat st;
   if (::lstat(from.constData(), &st) != 0) return ErrnoText();
-  // The replaced file's mode (a private file stays private); else the one a new file gets
-  // from QSaveFile, not the temporary file's private one.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  const mode_t mode = S_ISREG(st.st_mode) ? (st.st_mode & 07777) : (0666 & ~mask);
-  if (::fchmod(staged.handle(), mode) != 0 || ::fsync(staged.handle()) != 0) {
-    return ErrnoText();
-  }
+  RemoveLeftovers(path);
+  // The replaced file's mode (a private file stays private); else the one a new file gets.
+  std::optional<mode_t> mode;
+  if (S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
+  const QString pending = PendingPath(path);
+  if (auto error = WritePending(pending, mode, bytes)) return error;
+  const QByteArray staged = NativePath(pending);
   const bool linked = !S_ISDIR(st.st_mode) && ::link(from.constData(), kept.constData()) == 0;
   if (!linked &&
       ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, kept.constData(), RENAME_NOREPLACE) != 0) {
-    return "the damaged file there could not be kept as " + Text(aside) + ": " + ErrnoText();
+    const std::string reason = ErrnoText();
+    ::unlink(staged.constData());
+    return "the damaged file there could not be kept as " + ShownPath(aside) + ": " + reason;
   }
-  if (::rename(QFile::encodeName(staged.fileName()).constData(), from.constData()) != 0) {
+  if (::rename(staged.constData(), from.constData()) != 0) {
     const std::string reason = ErrnoText();
     if (linked) {
       ::unlink(kept.constData());
     } else {
       ::renameat2(AT_FDCWD, kept.constData(), AT_FDCWD, from.constData(), RENAME_NOREPLACE);
     }
+    ::unlink(staged.constData());
     return reason;
   }
-  staged.setAutoRemove(false);  // its name is the history file's now
   return std::nullopt;
 }
 
 // Whether a file the program could not use is there: it may be the user's only copy.
 bool IsDamaged(const QString& path) {
-  const QFileInfo info(path);
-  return (info.exists() || info.isSymLink()) &&
-         std::holds_alternative<std::string>(ReadHistoryFile(path));
+  return Occupied(path) && std::holds_alternative<std::string>(ReadHistoryFile(path));
 }
 
 }  // namespace
@@ -141,10 +244,9 @@ std::variant<QByteArray, std::string> ReadHistoryBytes(const QString& path) {
   // Opened without blocking and looked at through the descriptor, so that a FIFO or a device
   // put there (or swapped in meanwhile) is refused at once rather than waited on or read
   // without end.
-  const int fd =
-      ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = ::open(NativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT && Occupied(path)) return std::string("it is not a regular file");
+    if (errno == ENOENT && Occupied(path)) return DanglingLinkText(path);
     return "it cannot be read: " + ErrnoText();
   }
   struct Closer {
@@ -194,11 +296,12 @@ QString DamagedCopyPathOf(const QString& path) {
   // lstat: a dangling symbolic link has a time of its own, where the clock would give a new
   // name at every call.
   struct stat st;
-  QDateTime changed = ::lstat(QFile::encodeName(path).constData(), &st) == 0
+  QDateTime changed = ::lstat(NativePath(path).constData(), &st) == 0
                           ? QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec)
                           : QDateTime::currentDateTime();
-  const QString base =
-      path + QStringLiteral(".damaged-") + changed.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  // Room for ".damaged-YYYYMMDD-HHMMSS-NNNN".
+  const QString base = SideFilePath(
+      path, QStringLiteral(".damaged-") + changed.toString(QStringLiteral("yyyyMMdd-HHmmss")), 29);
   QString candidate = base;
   for (int n = 2; Occupied(candidate); ++n) {
     candidate = base + QStringLiteral("-") + QString::number(n);
@@ -210,8 +313,7 @@ HistoryLoad LoadHistory(const QString& dir) {
   // No known data folder: never fall back to a file in the working directory.
   if (dir.isEmpty()) return {DrawStore::Builtin(), std::nullopt, {}};
   const QString path = HistoryFilePath(dir);
-  const QFileInfo info(path);
-  if (!info.exists() && !info.isSymLink()) return {DrawStore::Builtin(), std::nullopt, {}};
+  if (!Occupied(path)) return {DrawStore::Builtin(), std::nullopt, {}};
   auto read = ReadHistoryFile(path);
   if (DrawStore* store = std::get_if<DrawStore>(&read))
     return {std::move(*store), std::nullopt, {}};
@@ -229,7 +331,7 @@ HistoryFile::HistoryFile(QString dir)
     : dir_(std::move(dir)), path_(dir_.isEmpty() ? QString() : HistoryFilePath(dir_)) {}
 
 HistoryFile HistoryFile::AtPath(QString path) {
-  QString dir = QFileInfo(path).absolutePath();
+  QString dir = FolderOf(path);
   return HistoryFile(std::move(dir), std::move(path));
 }
 
@@ -255,7 +357,7 @@ HistoryReplaced HistoryFile::Replace(const DrawStore& store) {
 std::optional<std::string> HistoryFile::SaveKeeping(const DrawStore& store, QString& kept) {
   if (path_.isEmpty()) return std::string("no folder for the user's data is known on this system");
   const QString& path = path_;
-  if (!QDir().mkpath(dir_)) {
+  if (!MakeFolders(dir_)) {
     return "could not write " + Text(path) + ": the folder " + Text(dir_) + " cannot be created";
   }
   const std::vector<std::uint8_t> bytes = store.Serialize();
@@ -271,7 +373,7 @@ std::optional<std::string> HistoryFile::SaveKeeping(const DrawStore& store, QStr
   }
   if (error) return "could not write " + Text(path) + ": " + *error;
   // The rename itself on the disk too, so that a power cut cannot bring the old file back.
-  SyncFolder(dir_);
+  SyncFolder(FolderOf(WrittenFile(path)));
   return std::nullopt;
 }
 

@@ -579,15 +579,19 @@ void HostWindow::ImportDrawFile(LotteryWindow& owner, const QString& path, bool 
   WindowContext& context = owner.Context();
   // The window may have gone while a file dialog was open.
   if (PageOf(owner) == nullptr || context.MainWindow() != &owner) return;
-  const DrawFileText file = ReadDrawFileAt(path);
-  if (file.error) {
-    ShowMessage(owner, title, "The draws could not be read: " + *file.error + ".");
-    return;
-  }
   ImportRequest request;
   request.replace = replace;
   request.dates = DateHandling::kAuto;  // no option to type: the file's dates decide
-  ImportPlan plan = PlanImport(context.State().store, file.text, request);
+  PlannedImport planned = ReadAndPlanImport(this, QString::fromStdString(title), path,
+                                            context.State().store, request, import_progress_);
+  if (planned.cancelled) return;
+  if (planned.error) {
+    ShowMessage(owner, title, "The draws could not be read: " + *planned.error + ".");
+    return;
+  }
+  // The window may have gone while the file was read.
+  if (PageOf(owner) == nullptr || context.MainWindow() != &owner) return;
+  ImportPlan& plan = *planned.plan;
   const ImportPreviewContent content = DescribeImport(plan, path, replace, context.State().store);
   ImportPreview preview(this, QString::fromStdString(title) + QStringLiteral(" - Preview"),
                         content);

@@ -8,8 +8,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "qt/draws_dialogs.h"
 #include "raster/canvas.h"
 #include "ui/window_system.h"
 
@@ -73,6 +75,8 @@ class HostWindow : public QWidget, public WindowSystem {
   // Reads the draw file at `path` and shows its preview; on "Import" the history becomes the
   // file's draws (replace) or takes its new ones. What a chosen or dropped file leads to.
   void ImportDrawFile(LotteryWindow& owner, const QString& path, bool replace);
+  // How the reading of a draw file shows its progress (when, and who is told it shows).
+  void SetImportProgress(ImportProgressOptions options) { import_progress_ = std::move(options); }
 
   // The program window on show (the topmost), null when none is open.
   LotteryWindow* Shown() const;
@@ -129,6 +133,7 @@ class HostWindow : public QWidget, public WindowSystem {
   QStackedLayout* stack_;
   std::vector<std::unique_ptr<Page>> pages_;    // bottom to top
   std::vector<std::unique_ptr<Page>> closing_;  // taken off the screen, deleted soon
+  ImportProgressOptions import_progress_;
   int zoom_ = 1;
 };
 

@@ -245,6 +245,23 @@ TEST_F(HistoryCommand, ListsTwentyFaultsThenHowManyMore) {
   EXPECT_FALSE(QFileInfo::exists(Path("h.dat")));
 }
 
+// A file of more lines than any history holds is refused from its first lines past that, from
+// a file or from standard input alike, saying where reading stopped.
+TEST_F(HistoryCommand, AFileLongerThanAnyHistoryIsRefusedWhereReadingStopped) {
+  std::string ones;
+  for (int i = 0; i < kMaxTotalDraws + 5000; ++i) ones += "1\n";
+  Write("ones.csv", QByteArray::fromStdString(ones));
+  const std::string stopped =
+      "more lines than a history of 53,248 draws can be read from; reading stopped at line "
+      "53,249\n";
+  EXPECT_EQ(Run({"import", P("ones.csv"), "--file", P("h.dat")}), kExitBadData);
+  EXPECT_TRUE(Contains(Err(), "ones.csv:1: 1 number, expected 5\n")) << Err();
+  EXPECT_TRUE(Contains(Err(), "ones.csv: " + stopped)) << Err();
+  EXPECT_EQ(Run({"import", "-", "--file", P("h.dat")}, ones), kExitBadData);
+  EXPECT_TRUE(Contains(Err(), "(standard input): " + stopped)) << Err();
+  EXPECT_FALSE(QFileInfo::exists(Path("h.dat")));
+}
+
 TEST_F(HistoryCommand, RefusesWhileTheAnalyzerHoldsItsLock) {
   WriteBlock("history.dat", BuiltinBytes());
   Write("draws.csv", QByteArray::fromStdString(Dated(0, 300)));

@@ -500,6 +500,106 @@ TEST(ReadDrawFile, CountsEveryGapAndKeepsTheFirstTwenty) {
   EXPECT_EQ(down.draws[0].line, 3);
 }
 
+// The same file read whole and fed in pieces of every size a read may return, cutting lines,
+// a CRLF and the byte order mark apart, reads the same.
+TEST(DrawFileReader, ReadsTheSameInAnyPieces) {
+  const std::string text =
+      "\xEF\xBB\xBF"
+      "Date,N1,N2,N3,N4,N5\r\n# note\r\n2020-06-16,1,2,3,4,5\r\n" +
+      std::string(1500, 'x') + "\r\n2020-06-19,6,7,8,9,10";
+  const std::vector<std::string> whole = Describe(ReadDrawFile(text, DrawFileOptions{}));
+  for (std::size_t piece : {1u, 2u, 3u, 7u, 64u}) {
+    DrawFileReader reader{DrawFileOptions{}};
+    for (std::size_t at = 0; at < text.size(); at += piece) {
+      ASSERT_TRUE(reader.Feed(std::string_view(text).substr(at, piece)));
+    }
+    EXPECT_EQ(Describe(reader.Finish()), whole) << piece;
+  }
+  EXPECT_EQ(FaultLines(ReadDrawFile(text, DrawFileOptions{})),
+            std::vector<std::string>{"4: line is 1500 characters long, more than 1024"});
+}
+
+// A file saved with carriage returns alone (old Mac) and files saved as UTF-16 with their
+// byte order mark read as the same draws as UTF-8 with LF.
+TEST(DrawFileReader, ReadsLoneCarriageReturnsAndUtf16) {
+  const std::string lf = "Date,Numbers\n2020-06-16,1 2 3 4 5\n2020-06-19,6 7 8 9 10\n";
+  const std::vector<std::string> expected = Describe(ReadDrawFile(lf, DrawFileOptions{}));
+  ASSERT_EQ(ReadDrawFile(lf, DrawFileOptions{}).draws.size(), 2u);
+  std::string cr = lf;
+  for (char& c : cr) {
+    if (c == '\n') c = '\r';
+  }
+  EXPECT_EQ(Describe(ReadDrawFile(cr, DrawFileOptions{})), expected);
+  std::string le = "\xFF\xFE";
+  std::string be = "\xFE\xFF";
+  for (char c : lf) {
+    le += c;
+    le += '\0';
+    be += '\0';
+    be += c;
+  }
+  for (const std::string& utf16 : {le, be}) {
+    const DrawFileResult r = ReadDrawFile(utf16, DrawFileOptions{});
+    EXPECT_TRUE(r.utf16);
+    EXPECT_EQ(Describe(r), expected);
+  }
+  // A name beyond the basic plane (a pair of surrogates) comes through as UTF-8.
+  std::string named = "\xFF\xFE";
+  for (char c : std::string("Date")) named += {c, '\0'};
+  named += std::string("\x3D\xD8\x00\xDE", 4);  // U+1F600
+  for (char c : std::string(",N1,N2,N3,N4,N5\n2020-06-16,1,2,3,4,5\n")) named += {c, '\0'};
+  const DrawFileResult r = ReadDrawFile(named, DrawFileOptions{});
+  EXPECT_EQ(r.draws.size(), 1u);
+  ASSERT_FALSE(r.shape.columns_used.empty());
+  EXPECT_EQ(r.shape.columns_used.front(), "Date\xF0\x9F\x98\x80");
+  // Half a character at the end is named as what it is.
+  EXPECT_EQ(FaultLines(ReadDrawFile(le + "x", DrawFileOptions{})),
+            std::vector<std::string>{"3: the file is UTF-16 but some of its characters are not"});
+}
+
+// A file that holds more lines of draws than a history can is refused from its first lines
+// past that: the reader asks for no more, keeps only those lines, and says where it stopped.
+TEST(DrawFileReader, StopsAtTheFirstLinePastWhatAHistoryCanHold) {
+  DrawFileOptions options;
+  options.max_draws = 1000;
+  struct Case {
+    std::string line;
+    bool faults;
+  };
+  for (const Case& c : {Case{"1\n", true}, Case{"2020-06-16,1,2,3,4,5\n", false}}) {
+    DrawFileReader reader(options);
+    std::string piece;
+    for (int i = 0; i < 100; ++i) piece += c.line;
+    int pieces = 0;
+    while (reader.Feed(piece) && pieces < 1000) ++pieces;
+    EXPECT_EQ(pieces, 10) << c.line;  // the 1,001st line is in the eleventh piece
+    const DrawFileResult r = reader.Finish();
+    EXPECT_TRUE(r.too_many);
+    EXPECT_EQ(r.stopped_at_line, 1001);
+    EXPECT_TRUE(r.draws.empty());
+    EXPECT_EQ(r.fault_count, c.faults ? 1001 : 0);
+    EXPECT_EQ(r.faults.size(), c.faults ? 20u : 0u);
+  }
+  // Lines of nothing but rules count too, at some thousands past the draws.
+  DrawFileReader rules(options);
+  const std::string rule_lines = [] {
+    std::string s;
+    for (int i = 0; i < 1000; ++i) s += "-----\n";
+    return s;
+  }();
+  int pieces = 0;
+  while (rules.Feed(rule_lines) && pieces < 100) ++pieces;
+  EXPECT_LT(pieces, 100);
+  EXPECT_GT(rules.Finish().stopped_at_line, 1000);
+  // A file of exactly as many lines as draws allowed is read whole.
+  std::string full;
+  for (int i = 0; i < 1000; ++i) full += "1,2,3,4,5\n";
+  const DrawFileResult exact = ReadDrawFile(full + "\n# end\n", options);
+  EXPECT_FALSE(exact.too_many);
+  EXPECT_EQ(exact.stopped_at_line, 0);
+  EXPECT_EQ(exact.draws.size(), 1000u);
+}
+
 // The export of a history comes back draw for draw and date for date, at any size: past
 // 2100 the calendar's February 29 too, and a history's own dates, two a day.
 TEST(ReadDrawFile, ReadsTheExportBack) {

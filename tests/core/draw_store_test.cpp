@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "store_blocks.h"
-#include "ui/draws_window.h"
 
 namespace lk {
 namespace {
@@ -118,17 +117,6 @@ TEST(BuiltinStore, RingSlotOfArchive) {
                                        {394, 187},   {393, 0},    {602, 0}, {-1, 0},
                                        {INT_MIN, 0}, {INT_MAX, 0}};
   for (const auto& [index, slot] : cases) EXPECT_EQ(s.RingSlotOfArchive(index), slot) << index;
-}
-
-TEST(WindowTables, SizesAndHalvesFollowTheStarts) {
-  EXPECT_EQ(FindDrawsWindow(1)->start_row, 1);
-  EXPECT_EQ(FindDrawsWindow(6)->start_row, kNewDrawRow);
-  for (int d = 1; d <= 5; ++d) {
-    EXPECT_EQ(FindDrawsWindow(d)->size, 209 - FindDrawsWindow(d)->start_row) << d;
-    EXPECT_EQ(FindDrawsWindow(d)->half, (FindDrawsWindow(d)->size + 1) / 2) << d;
-  }
-  EXPECT_EQ(FindDrawsWindow(5)->start_row, 196);
-  EXPECT_EQ(FindDrawsWindow(5)->size, 13);
 }
 
 // --- layout round trip -----------------------------------------------------------------------

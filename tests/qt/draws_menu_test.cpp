@@ -3,6 +3,7 @@
 // failed write, a damaged history file kept as promised, a dropped file, the export into a
 // pipe, and the fairness test's dialog.
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +32,7 @@
 #include "own_dates.h"
 #include "qt/draws_dialogs.h"
 #include "qt/history_file.h"
+#include "qt/history_import.h"
 #include "window_harness.h"
 
 namespace lk {
@@ -311,6 +314,58 @@ TEST_F(DrawsMenu, AnUnreadableFileIsAMessageAndNoPreview) {
   EXPECT_TRUE(Contains(Messages()[0].text,
                        "The draws could not be read: " + Path("missing.txt").toStdString()))
       << Messages()[0].text;
+}
+
+// The file is read off the window's thread: a short read shows nothing but its preview; a long
+// one shows its progress with Cancel, which stops it, shows nothing more, changes nothing and
+// gives back the memory the reading took.
+TEST_F(DrawsMenu, ALongReadShowsItsProgressAndCancelStopsIt) {
+  int shown = 0;
+  Host().SetImportProgress({500, [&shown](QProgressDialog&) { ++shown; }});
+  Host().draw_file_answer = download_;
+  AnswerPreviewWith(&ImportPreview::CancelButton);
+  ASSERT_TRUE(MenuCommand(kCmdImportDraws));
+  ProcessPaints();
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(Host().modal_texts, std::vector<std::string>{"Import Draws - Preview"});
+
+  // Shown at once, left alone: the preview follows as before.
+  Host().modal_texts.clear();
+  QString label;
+  Host().SetImportProgress({0, [&](QProgressDialog& dialog) {
+                              ++shown;
+                              label = dialog.labelText();
+                              EXPECT_TRUE(dialog.isVisible());
+                              EXPECT_TRUE(dialog.isModal());
+                            }});
+  ASSERT_TRUE(MenuCommand(kCmdImportDraws));
+  ProcessPaints();
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(label.toStdString(), "Reading FANTASY5.TXT ...");
+  EXPECT_EQ(Host().modal_texts, std::vector<std::string>{"Import Draws - Preview"});
+
+  // Cancelled on a file of blank lines as large as any is read.
+  const QString large = Path("large.csv");
+  WriteText(large, std::string(static_cast<std::size_t>(kMaxDrawFileBytes), '\n'));
+  const std::string before = Serialized(State().store);
+  Host().modal_texts.clear();
+  Host().draw_file_answer = large;
+  const struct mallinfo2 heap_before = mallinfo2();
+  Host().SetImportProgress({0, [](QProgressDialog& dialog) {
+                              QPushButton* cancel = dialog.findChild<QPushButton*>();
+                              ASSERT_NE(cancel, nullptr);
+                              EXPECT_EQ(cancel->text().toStdString(), "Cancel");
+                              cancel->click();
+                            }});
+  ASSERT_TRUE(MenuCommand(kCmdImportDraws));
+  ProcessPaints();
+  const struct mallinfo2 heap_after = mallinfo2();
+  EXPECT_TRUE(Host().modal_texts.empty());
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(Serialized(State().store), before);
+  EXPECT_FALSE(QFileInfo::exists(HistoryPath()));
+  EXPECT_LT(heap_after.uordblks + heap_after.hblkhd,
+            heap_before.uordblks + heap_before.hblkhd + (1u << 20));
 }
 
 TEST_F(DrawsMenu, AnImportOverADamagedFileKeepsItUnderThePromisedName) {

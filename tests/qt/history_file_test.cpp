@@ -701,8 +701,66 @@ TEST_P(HistorySaveKilled, DyingInsideTheWriteLeavesTheOldFile) {
   }
 }
 
+TEST_P(HistorySaveKilled, WhatTheKilledSavesLeftIsGoneAfterTheNextSave) {
+  for (int round = 0; round < 20; ++round) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      HistoryFile file(tmp_.path());
+      for (;;) {
+        if (file.Save(new_store_) || file.Save(old_store_)) ::_exit(2);
+      }
+    }
+    ::usleep(static_cast<useconds_t>(1000 + round * 397 % 4000));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+  ASSERT_FALSE(HistoryFile(tmp_.path()).Save(new_store_).has_value());
+  EXPECT_EQ(DirEntries(tmp_.path()), QStringList{"draws.dat"});
+  ExpectOldOrNew(0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dates, HistorySaveKilled, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "own" : "calendar"; });
+
+}  // namespace
+}  // namespace lk
+
+namespace lk {
+namespace {
+
+TEST(HistoryLeftovers, AnOlderVersionsTemporaryFilesGoAndTheUsersOwnCopiesStay) {
+  QTemporaryDir tmp;
+  const QString dir = tmp.path();
+  ASSERT_FALSE(HistoryFile(dir).Save(DrawStore::Builtin()).has_value());
+  const Bytes whole = BuiltinBytes();
+  const Bytes part(whole.begin(), whole.begin() + 1000);
+  // Left by killed writes: the pending file, and two of an older version's random names.
+  for (const char* left : {"draws.dat.save-pending", "draws.dat.qWeRtY", "draws.dat.ABcdeF"}) {
+    WriteBytes(QDir(dir).filePath(left), part);
+  }
+  // Copies a user may have made, and other files' names.
+  const QStringList kept = {"draws.dat",        "draws.dat.BACKUP", "draws.dat.Backup",
+                            "draws.dat.backup", "draws.dat.old",    "draws.dat.qWeRtY1",
+                            "other.dat.qWeRtY"};
+  for (const QString& name : kept.mid(1)) WriteBytes(QDir(dir).filePath(name), BuiltinBytes());
+  ASSERT_FALSE(HistoryFile(dir).Save(DrawStore::Builtin()).has_value());
+  EXPECT_EQ(DirEntries(dir), kept);
+  for (const QString& name : kept) {
+    EXPECT_EQ(ReadBytes(QDir(dir).filePath(name)), BuiltinBytes()) << name.toStdString();
+  }
+}
+
+TEST(HistoryLoad, ADanglingLinkIsSaidToBeOne) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(QFile::link(tmp.filePath("sync/gone.dat"), HistoryFilePath(tmp.path())));
+  const HistoryLoad load = LoadHistory(tmp.path());
+  ASSERT_TRUE(load.warning.has_value());
+  EXPECT_TRUE(Contains(*load.warning, "it is a symbolic link to " +
+                                          tmp.filePath("sync/gone.dat").toStdString() +
+                                          ", which does not exist"))
+      << *load.warning;
+}
 
 }  // namespace
 }  // namespace lk

@@ -1,0 +1,1056 @@
+#include "core/wheel.h"
+
+#include <algorithm>
+#include <barrier>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <thread>
+#include <utility>
+
+#include "core/exact_tests.h"
+#include "core/game.h"
+
+namespace lk {
+namespace {
+
+constexpr int kTicketSize = 5;
+
+// C(n, k) for n <= 64 and k <= 5, the ranks of the search's subsets.
+struct SmallBinomials {
+  std::array<std::array<std::uint32_t, kTicketSize + 1>, 65> c{};
+  constexpr SmallBinomials() {
+    for (int n = 0; n <= 64; ++n) {
+      c[n][0] = 1;
+      for (int k = 1; k <= kTicketSize; ++k) c[n][k] = n == 0 ? 0 : c[n - 1][k - 1] + c[n - 1][k];
+    }
+  }
+};
+constexpr SmallBinomials kBinomials;
+
+std::uint32_t SmallChoose(int n, int k) {
+  if (n < 0 || k < 0 || k > kTicketSize || n > 64) return 0;
+  return kBinomials.c[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)];
+}
+
+// A small fast generator: splitmix64 to spread a seed, xoshiro256** for the stream.
+std::uint64_t SplitMix(std::uint64_t& x) {
+  std::uint64_t z = (x += 0x9E3779B97F4A7C15ULL);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
+}
+
+class Rng {
+ public:
+  explicit Rng(std::uint64_t seed) {
+    for (auto& w : s_) w = SplitMix(seed);
+  }
+  std::uint64_t Next() {
+    const std::uint64_t result = std::rotl(s_[1] * 5, 7) * 9;
+    const std::uint64_t t = s_[1] << 17;
+    s_[2] ^= s_[0];
+    s_[3] ^= s_[1];
+    s_[1] ^= s_[2];
+    s_[0] ^= s_[3];
+    s_[2] ^= t;
+    s_[3] = std::rotl(s_[3], 45);
+    return result;
+  }
+  // Uniform in 0..n-1 (n > 0).
+  std::uint32_t Below(std::uint32_t n) {
+    return static_cast<std::uint32_t>(((Next() >> 32) * static_cast<std::uint64_t>(n)) >> 32);
+  }
+  // Uniform in [0, 1).
+  double Unit() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
+
+ private:
+  std::array<std::uint64_t, 4> s_{};
+};
+
+// The i-th set bit of `mask` (0-based).
+int NthBit(std::uint64_t mask, std::uint32_t i) {
+  while (i-- > 0) mask &= mask - 1;
+  return std::countr_zero(mask);
+}
+
+std::uint64_t NumbersMask(const WheelTicket& ticket) {
+  std::uint64_t mask = 0;
+  for (const int n : ticket) mask |= std::uint64_t{1} << n;
+  return mask;
+}
+
+std::string Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) {
+    s.remove_prefix(1);
+  }
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
+    s.remove_suffix(1);
+  }
+  return std::string(s);
+}
+
+// Reads a whole decimal number 0..999 from the start of `s`; nullopt when none.
+std::optional<int> ReadSmallNumber(std::string_view s, std::size_t* pos) {
+  std::size_t i = *pos;
+  int value = 0;
+  int digits = 0;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+    if (digits < 4) value = value * 10 + (s[i] - '0');
+    ++digits;
+    ++i;
+  }
+  if (digits == 0) return std::nullopt;
+  *pos = i;
+  return digits > 3 ? 1000 : value;
+}
+
+std::string Thousands(std::uint64_t n) {
+  std::string digits = std::to_string(n);
+  std::string out;
+  const std::size_t first = digits.size() % 3;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i != 0 && (i + 3 - first) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+std::string JoinNumbers(const std::vector<int>& numbers) {
+  std::string out;
+  for (const int n : numbers) {
+    if (!out.empty()) out += ' ';
+    out += std::to_string(n);
+  }
+  return out;
+}
+
+// ----- the search -------------------------------------------------------------------------------
+
+// The fixed part of a search, shared read-only by its threads: the P-subsets of the V local
+// numbers 0..V-1 as masks in colex order (so a subset's rank is its index), and the ways one
+// ticket meets them.
+class Space {
+ public:
+  Space(int v, Promise promise) : v_(v), t_(promise.match), p_(promise.of) {
+    subsets_.reserve(SmallChoose(v, p_));
+    // Gosper's walk visits the masks of p bits in increasing order, which is colex order.
+    const std::uint64_t limit = std::uint64_t{1} << v;
+    for (std::uint64_t m = (std::uint64_t{1} << p_) - 1; m < limit;) {
+      subsets_.push_back(m);
+      const std::uint64_t c = m & (~m + 1);
+      const std::uint64_t r = m + c;
+      m = (((r ^ m) >> 2) / c) | r;
+    }
+    // For each j >= T of the ticket's own numbers, the j-subsets of its five places and the
+    // (P - j)-subsets of the V - 5 places outside it.
+    const int outside = v - kTicketSize;
+    for (int j = std::max(t_, p_ - outside); j <= std::min(kTicketSize, p_); ++j) {
+      Part part;
+      for (std::uint32_t m = 0; m < 32; ++m) {
+        if (std::popcount(m) == j) part.inner.push_back(m);
+      }
+      const int rest = p_ - j;
+      std::vector<int> idx(static_cast<std::size_t>(rest));
+      for (int i = 0; i < rest; ++i) idx[static_cast<std::size_t>(i)] = i;
+      while (true) {
+        std::uint64_t m = 0;
+        for (const int i : idx) m |= std::uint64_t{1} << i;
+        part.outer.push_back(m);
+        int i = rest - 1;
+        while (i >= 0 && idx[static_cast<std::size_t>(i)] == outside - rest + i) --i;
+        if (i < 0) break;
+        ++idx[static_cast<std::size_t>(i)];
+        for (int k = i + 1; k < rest; ++k) {
+          idx[static_cast<std::size_t>(k)] = idx[static_cast<std::size_t>(k - 1)] + 1;
+        }
+      }
+      per_ticket_ += part.inner.size() * part.outer.size();
+      parts_.push_back(std::move(part));
+    }
+  }
+
+  int v() const { return v_; }
+  int t() const { return t_; }
+  std::uint32_t subset_count() const { return static_cast<std::uint32_t>(subsets_.size()); }
+  std::uint64_t subset(std::uint32_t rank) const { return subsets_[rank]; }
+  // How many P-subsets one ticket meets in T or more: the same for every ticket.
+  std::size_t per_ticket() const { return per_ticket_; }
+
+  std::uint32_t Rank(std::uint64_t mask) const {
+    std::uint32_t r = 0;
+    for (int i = 1; mask != 0; ++i, mask &= mask - 1) r += SmallChoose(std::countr_zero(mask), i);
+    return r;
+  }
+
+  // Writes the ranks of the P-subsets `ticket` meets in T or more to out[0..per_ticket).
+  void Covered(std::uint64_t ticket, std::uint32_t* out) const {
+    std::array<std::uint64_t, kTicketSize> inner_bits{};
+    std::array<std::uint64_t, kWheelMaxNumbers> outer_bits{};
+    int ni = 0;
+    int no = 0;
+    for (int b = 0; b < v_; ++b) {
+      const std::uint64_t bit = std::uint64_t{1} << b;
+      if ((ticket & bit) != 0) {
+        inner_bits[static_cast<std::size_t>(ni++)] = bit;
+      } else {
+        outer_bits[static_cast<std::size_t>(no++)] = bit;
+      }
+    }
+    for (const Part& part : parts_) {
+      for (const std::uint32_t in : part.inner) {
+        std::uint64_t base = 0;
+        for (std::uint32_t m = in; m != 0; m &= m - 1) {
+          base |= inner_bits[static_cast<std::size_t>(std::countr_zero(m))];
+        }
+        for (const std::uint64_t out_places : part.outer) {
+          std::uint64_t mask = base;
+          for (std::uint64_t m = out_places; m != 0; m &= m - 1) {
+            mask |= outer_bits[static_cast<std::size_t>(std::countr_zero(m))];
+          }
+          *out++ = Rank(mask);
+        }
+      }
+    }
+  }
+
+ private:
+  struct Part {
+    std::vector<std::uint32_t> inner;  // masks over the ticket's five places
+    std::vector<std::uint64_t> outer;  // masks over the places outside it
+  };
+  int v_;
+  int t_;
+  int p_;
+  std::vector<std::uint64_t> subsets_;
+  std::vector<Part> parts_;
+  std::size_t per_ticket_ = 0;
+};
+
+// One thread's search: a wheel of b tickets, how often each P-subset is met, the subsets met
+// by none, and the smallest wheel it has seen keep the promise.
+class Annealer {
+ public:
+  Annealer(const Space& space, std::uint64_t seed)
+      : s_(space),
+        rng_(seed),
+        m_(space.per_ticket()),
+        count_(space.subset_count(), 0),
+        place_(space.subset_count(), 0),
+        scratch_(space.per_ticket()) {}
+
+  const std::vector<std::uint64_t>& best() const { return best_; }
+  std::size_t working_size() const { return tickets_.size(); }
+
+  // A greedy start: while some subset is met by none, the ticket of a few random ones that
+  // meet it which meets the most not yet met. Stops early (leaving no wheel) when `stop` says.
+  void Greedy(const std::function<bool()>& stop) {
+    Reset({});
+    const int v = s_.v();
+    const int t = s_.t();
+    const int samples = m_ > 200 ? 8 : (m_ > 40 ? 16 : 32);
+    std::vector<std::uint32_t> cov(m_);
+    std::size_t added = 0;
+    while (!uncovered_.empty()) {
+      if ((++added & 63) == 0 && stop()) return;
+      const std::uint64_t target = s_.subset(uncovered_[rng_.Below(Size(uncovered_))]);
+      const int p = std::popcount(target);
+      std::uint64_t best_ticket = 0;
+      std::int64_t best_gain = -1;
+      for (int sample = 0; sample < samples; ++sample) {
+        const int keep = t + static_cast<int>(rng_.Below(
+                                 static_cast<std::uint32_t>(std::min(p, kTicketSize) - t + 1)));
+        std::uint64_t ticket = 0;
+        std::uint64_t pool = target;
+        for (int i = 0; i < keep; ++i) {
+          const std::uint64_t bit =
+              std::uint64_t{1} << NthBit(
+                  pool, rng_.Below(static_cast<std::uint32_t>(std::popcount(pool))));
+          ticket |= bit;
+          pool &= ~bit;
+        }
+        std::uint64_t others = ((std::uint64_t{1} << v) - 1) & ~ticket;
+        while (std::popcount(ticket) < kTicketSize) {
+          const std::uint64_t bit =
+              std::uint64_t{1} << NthBit(
+                  others, rng_.Below(static_cast<std::uint32_t>(std::popcount(others))));
+          ticket |= bit;
+          others &= ~bit;
+        }
+        s_.Covered(ticket, cov.data());
+        std::int64_t gain = 0;
+        for (const std::uint32_t r : cov) gain += count_[r] == 0 ? 1 : 0;
+        if (gain > best_gain) {
+          best_gain = gain;
+          best_ticket = ticket;
+        }
+      }
+      Add(best_ticket);
+    }
+    RecordAndShrink();
+  }
+
+  // Starts again from `wheel` (a wheel that keeps the promise) less one ticket.
+  void Adopt(const std::vector<std::uint64_t>& wheel) {
+    Reset(wheel);
+    RecordAndShrink();
+  }
+
+  // `steps` moves of simulated annealing; each time no subset is left unmet the wheel is
+  // recorded and a ticket dropped. Stops early when the wheel is down to `target` tickets.
+  void Anneal(std::uint64_t steps, std::size_t target) {
+    const double t_min = 0.05;
+    const double t_max = 0.7;
+    const double cool = std::pow(t_min / t_max, 1.0 / 200000.0);
+    for (std::uint64_t step = 0; step < steps; ++step) {
+      if (uncovered_.empty()) {
+        if (!RecordAndShrink() || best_.size() <= target) return;
+        continue;
+      }
+      if (tickets_.empty()) return;
+      temperature_ *= cool;
+      if (temperature_ < t_min) temperature_ = t_max;
+      const std::uint64_t target_set = s_.subset(uncovered_[rng_.Below(Size(uncovered_))]);
+      // A ticket that comes closest to meeting the unmet subset, ties at random.
+      int most = -1;
+      std::uint32_t seen = 0;
+      std::size_t chosen = 0;
+      for (std::size_t i = 0; i < tickets_.size(); ++i) {
+        const int meet = std::popcount(tickets_[i] & target_set);
+        if (meet > most) {
+          most = meet;
+          seen = 1;
+          chosen = i;
+        } else if (meet == most && rng_.Below(++seen) == 0) {
+          chosen = i;
+        }
+      }
+      const std::uint64_t old_ticket = tickets_[chosen];
+      const std::uint64_t out_pool = old_ticket & ~target_set;
+      const std::uint64_t in_pool = target_set & ~old_ticket;
+      if (out_pool == 0 || in_pool == 0) continue;
+      const std::uint64_t out_bit =
+          std::uint64_t{1} << NthBit(
+              out_pool, rng_.Below(static_cast<std::uint32_t>(std::popcount(out_pool))));
+      const std::uint64_t in_bit =
+          std::uint64_t{1} << NthBit(
+              in_pool, rng_.Below(static_cast<std::uint32_t>(std::popcount(in_pool))));
+      const std::uint64_t new_ticket = (old_ticket & ~out_bit) | in_bit;
+      s_.Covered(new_ticket, scratch_.data());
+      const std::uint32_t* old_cov = &cov_[chosen * m_];
+      std::int64_t delta = 0;
+      for (std::size_t k = 0; k < m_; ++k) {
+        const std::uint32_t r = old_cov[k];
+        if (count_[r] == 1 && std::popcount(s_.subset(r) & new_ticket) < s_.t()) ++delta;
+      }
+      for (const std::uint32_t r : scratch_) delta -= count_[r] == 0 ? 1 : 0;
+      if (delta > 0 && rng_.Unit() >= std::exp(-static_cast<double>(delta) / temperature_)) {
+        continue;
+      }
+      Replace(chosen, new_ticket);
+    }
+  }
+
+ private:
+  static std::uint32_t Size(const std::vector<std::uint32_t>& v) {
+    return static_cast<std::uint32_t>(v.size());
+  }
+
+  void Reset(const std::vector<std::uint64_t>& wheel) {
+    std::fill(count_.begin(), count_.end(), 0);
+    uncovered_.resize(s_.subset_count());
+    for (std::uint32_t r = 0; r < s_.subset_count(); ++r) {
+      uncovered_[r] = r;
+      place_[r] = r;
+    }
+    tickets_.clear();
+    cov_.clear();
+    for (const std::uint64_t t : wheel) Add(t);
+    temperature_ = 0.7;
+  }
+
+  void Met(std::uint32_t r) {
+    if (count_[r]++ == 0) {
+      const std::uint32_t last = uncovered_.back();
+      uncovered_[place_[r]] = last;
+      place_[last] = place_[r];
+      uncovered_.pop_back();
+    }
+  }
+  void Unmet(std::uint32_t r) {
+    if (--count_[r] == 0) {
+      place_[r] = Size(uncovered_);
+      uncovered_.push_back(r);
+    }
+  }
+
+  void Add(std::uint64_t ticket) {
+    tickets_.push_back(ticket);
+    cov_.resize(cov_.size() + m_);
+    std::uint32_t* cov = &cov_[cov_.size() - m_];
+    s_.Covered(ticket, cov);
+    for (std::size_t k = 0; k < m_; ++k) Met(cov[k]);
+  }
+
+  void Remove(std::size_t i) {
+    std::uint32_t* cov = &cov_[i * m_];
+    for (std::size_t k = 0; k < m_; ++k) Unmet(cov[k]);
+    const std::size_t last = tickets_.size() - 1;
+    if (i != last) {
+      tickets_[i] = tickets_[last];
+      std::copy(cov_.begin() + static_cast<std::ptrdiff_t>(last * m_), cov_.end(),
+                cov_.begin() + static_cast<std::ptrdiff_t>(i * m_));
+    }
+    tickets_.pop_back();
+    cov_.resize(cov_.size() - m_);
+  }
+
+  void Replace(std::size_t i, std::uint64_t ticket) {
+    std::uint32_t* cov = &cov_[i * m_];
+    for (std::size_t k = 0; k < m_; ++k) Unmet(cov[k]);
+    // scratch_ holds the new ticket's subsets.
+    std::copy(scratch_.begin(), scratch_.end(), cov);
+    for (std::size_t k = 0; k < m_; ++k) Met(cov[k]);
+    tickets_[i] = ticket;
+  }
+
+  // The wheel keeps the promise: keep it when it is the smallest yet, then drop the ticket
+  // that alone meets the fewest subsets. False when there is nothing left to drop.
+  bool RecordAndShrink() {
+    if (best_.empty() || tickets_.size() < best_.size()) best_ = tickets_;
+    if (tickets_.size() <= 1) return false;
+    std::size_t fewest = std::numeric_limits<std::size_t>::max();
+    std::uint32_t seen = 0;
+    std::size_t chosen = 0;
+    for (std::size_t i = 0; i < tickets_.size(); ++i) {
+      std::size_t alone = 0;
+      const std::uint32_t* cov = &cov_[i * m_];
+      for (std::size_t k = 0; k < m_; ++k) alone += count_[cov[k]] == 1 ? 1 : 0;
+      if (alone < fewest) {
+        fewest = alone;
+        seen = 1;
+        chosen = i;
+      } else if (alone == fewest && rng_.Below(++seen) == 0) {
+        chosen = i;
+      }
+    }
+    Remove(chosen);
+    return true;
+  }
+
+  const Space& s_;
+  Rng rng_;
+  std::size_t m_;
+  std::vector<std::uint32_t> count_;
+  std::vector<std::uint32_t> place_;      // where an unmet subset sits in uncovered_
+  std::vector<std::uint32_t> uncovered_;  // the subsets no ticket meets
+  std::vector<std::uint64_t> tickets_;
+  std::vector<std::uint32_t> cov_;  // per ticket, the m_ subsets it meets
+  std::vector<std::uint32_t> scratch_;
+  std::vector<std::uint64_t> best_;
+  double temperature_ = 0.7;
+};
+
+std::vector<WheelTicket> ToTickets(const std::vector<int>& numbers,
+                                   const std::vector<std::uint64_t>& local) {
+  std::vector<WheelTicket> out;
+  out.reserve(local.size());
+  for (const std::uint64_t mask : local) {
+    WheelTicket t{};
+    std::size_t i = 0;
+    for (std::uint64_t m = mask; m != 0; m &= m - 1) {
+      t[i++] = numbers[static_cast<std::size_t>(std::countr_zero(m))];
+    }
+    std::sort(t.begin(), t.end());
+    out.push_back(t);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Every five of `numbers`, ascending: the only wheel of 5 if 5.
+std::vector<WheelTicket> AllTickets(const std::vector<int>& numbers) {
+  std::vector<WheelTicket> out;
+  const int v = static_cast<int>(numbers.size());
+  std::array<int, kTicketSize> idx{0, 1, 2, 3, 4};
+  while (true) {
+    WheelTicket t{};
+    for (std::size_t i = 0; i < idx.size(); ++i) t[i] = numbers[static_cast<std::size_t>(idx[i])];
+    out.push_back(t);
+    int i = kTicketSize - 1;
+    while (i >= 0 && idx[static_cast<std::size_t>(i)] == v - kTicketSize + i) --i;
+    if (i < 0) break;
+    ++idx[static_cast<std::size_t>(i)];
+    for (int k = i + 1; k < kTicketSize; ++k) {
+      idx[static_cast<std::size_t>(k)] = idx[static_cast<std::size_t>(k - 1)] + 1;
+    }
+  }
+  return out;
+}
+
+// ----- the best known table ---------------------------------------------------------------------
+
+struct KnownSize {
+  int t;
+  int p;
+  int v;
+  int size;
+};
+
+// Five-number tickets, from the public covering-design repositories.
+constexpr KnownSize kKnownSizes[] = {
+    // 2 if 2
+    {2, 2, 10, 6},
+    {2, 2, 12, 9},
+    {2, 2, 15, 13},
+    {2, 2, 20, 21},
+    // 3 if 3
+    {3, 3, 10, 17},
+    {3, 3, 12, 29},
+    {3, 3, 14, 43},
+    {3, 3, 15, 55},
+    {3, 3, 18, 94},
+    {3, 3, 20, 133},
+    // 3 if 4
+    {3, 4, 10, 7},
+    {3, 4, 12, 12},
+    {3, 4, 14, 19},
+    {3, 4, 15, 24},
+    {3, 4, 18, 43},
+    {3, 4, 20, 61},
+    // 4 if 4
+    {4, 4, 10, 51},
+    {4, 4, 12, 113},
+    {4, 4, 14, 229},
+    {4, 4, 15, 294},
+    // 4 if 5
+    {4, 5, 10, 14},
+    {4, 5, 12, 35},
+    {4, 5, 15, 95},
+};
+
+}  // namespace
+
+std::string PromiseText(Promise promise) {
+  return std::to_string(promise.match) + "if" + std::to_string(promise.of);
+}
+
+std::string PromiseWords(Promise promise) {
+  return std::to_string(promise.match) + " if " + std::to_string(promise.of);
+}
+
+std::optional<Promise> ParsePromise(std::string_view text, std::string* error) {
+  std::string compact;
+  for (const char c : text) {
+    if (c == ' ' || c == '\t') continue;
+    compact += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  const std::size_t at = compact.find("if");
+  std::size_t pos = 0;
+  const std::optional<int> t =
+      at == std::string::npos ? std::nullopt : ReadSmallNumber(compact.substr(0, at), &pos);
+  const bool t_whole = t && pos == at;
+  pos = 0;
+  const std::string rest = at == std::string::npos ? std::string() : compact.substr(at + 2);
+  const std::optional<int> p = ReadSmallNumber(rest, &pos);
+  if (!t_whole || !p || pos != rest.size()) {
+    *error = "'" + std::string(text) + "' is no promise: write it T if P, as 3if4";
+    return std::nullopt;
+  }
+  const Promise promise{*t, *p};
+  if (*t > kTicketSize || *p > kTicketSize) {
+    *error = "a promise of " + PromiseWords(promise) +
+             " cannot be kept: a ticket of five numbers meets at most 5 of the drawn numbers "
+             "(T and P are 2..5)";
+    return std::nullopt;
+  }
+  if (*t < 2) {
+    *error = "a promise of " + PromiseWords(promise) + " is not a wheel: T is 2..5";
+    return std::nullopt;
+  }
+  if (*t > *p) {
+    *error = "a promise of " + PromiseWords(promise) + " cannot be: T (" + std::to_string(*t) +
+             ") is above P (" + std::to_string(*p) + ")";
+    return std::nullopt;
+  }
+  return promise;
+}
+
+std::optional<std::vector<int>> ParseWheelNumbers(std::string_view text, std::string* error) {
+  std::vector<int> numbers;
+  std::array<bool, kNumberCount + 1> seen{};
+  std::size_t i = 0;
+  auto separator = [&](char c) { return c == ',' || c == ' ' || c == '\t' || c == ';'; };
+  auto add = [&](int n) {
+    if (!IsGameNumber(n)) {
+      *error = (n >= 1000 ? std::string("a number") : std::to_string(n)) + " is not one of " +
+               NumberRangeText();
+      return false;
+    }
+    if (seen[static_cast<std::size_t>(n)]) {
+      *error = std::to_string(n) + " is given twice";
+      return false;
+    }
+    seen[static_cast<std::size_t>(n)] = true;
+    numbers.push_back(n);
+    return true;
+  };
+  while (i < text.size()) {
+    if (separator(text[i])) {
+      ++i;
+      continue;
+    }
+    const std::optional<int> from = ReadSmallNumber(text, &i);
+    if (!from) {
+      *error = "'" + std::string(text) + "' is no list of numbers: write 1,5,9,12 or 1-12";
+      return std::nullopt;
+    }
+    int to = *from;
+    if (i < text.size() && text[i] == '-') {
+      ++i;
+      const std::optional<int> end = ReadSmallNumber(text, &i);
+      if (!end) {
+        *error = "'" + std::string(text) + "' is no list of numbers: write 1,5,9,12 or 1-12";
+        return std::nullopt;
+      }
+      to = *end;
+      if (to < *from) {
+        *error = "the range " + std::to_string(*from) + "-" + std::to_string(to) + " runs backward";
+        return std::nullopt;
+      }
+    }
+    if (i < text.size() && !separator(text[i])) {
+      *error = "'" + std::string(text) + "' is no list of numbers: write 1,5,9,12 or 1-12";
+      return std::nullopt;
+    }
+    for (int n = *from; n <= std::min(to, 1000); ++n) {
+      if (!add(n)) return std::nullopt;
+    }
+  }
+  std::sort(numbers.begin(), numbers.end());
+  if (numbers.size() < static_cast<std::size_t>(kWheelMinNumbers)) {
+    *error = "a wheel needs at least " + std::to_string(kWheelMinNumbers) + " numbers; " +
+             std::to_string(numbers.size()) + " given";
+    return std::nullopt;
+  }
+  return numbers;
+}
+
+std::string WheelRequestFault(const std::vector<int>& numbers, Promise promise) {
+  std::array<bool, kNumberCount + 1> seen{};
+  for (const int n : numbers) {
+    if (!IsGameNumber(n)) return std::to_string(n) + " is not one of " + NumberRangeText();
+    if (seen[static_cast<std::size_t>(n)]) return std::to_string(n) + " is given twice";
+    seen[static_cast<std::size_t>(n)] = true;
+  }
+  if (numbers.size() < static_cast<std::size_t>(kWheelMinNumbers)) {
+    return "a wheel needs at least " + std::to_string(kWheelMinNumbers) + " numbers; " +
+           std::to_string(numbers.size()) + " given";
+  }
+  std::string error;
+  if (!ParsePromise(PromiseText(promise), &error)) return error;
+  return {};
+}
+
+std::string TicketText(const WheelTicket& ticket) {
+  std::string out;
+  for (const int n : ticket) {
+    if (!out.empty()) out += ' ';
+    out += std::to_string(n);
+  }
+  return out;
+}
+
+std::string TicketsText(const std::vector<WheelTicket>& tickets) {
+  std::string out;
+  for (const WheelTicket& t : tickets) out += TicketText(t) + "\n";
+  return out;
+}
+
+std::optional<std::vector<WheelTicket>> ParseWheelTickets(std::string_view text,
+                                                          const std::vector<int>& numbers,
+                                                          std::string* error, int* error_line) {
+  std::array<bool, kNumberCount + 1> chosen{};
+  for (const int n : numbers) {
+    if (IsGameNumber(n)) chosen[static_cast<std::size_t>(n)] = true;
+  }
+  std::vector<WheelTicket> tickets;
+  std::size_t line_no = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string line = Trim(text.substr(start, end - start));
+    start = end + 1;
+    ++line_no;
+    auto fault = [&](const std::string& what) {
+      *error = what;
+      *error_line = static_cast<int>(line_no);
+      return std::nullopt;
+    };
+    if (line.empty() || line[0] == '#') continue;
+    if (tickets.size() >= static_cast<std::size_t>(kWheelMaxFileTickets)) {
+      return fault("more than " + Thousands(kWheelMaxFileTickets) + " tickets");
+    }
+    std::vector<int> values;
+    std::size_t i = 0;
+    bool ok = true;
+    while (i < line.size()) {
+      const char c = line[i];
+      if (c == ' ' || c == '\t' || c == ',' || c == '-' || c == ';') {
+        ++i;
+        continue;
+      }
+      const std::optional<int> n = ReadSmallNumber(line, &i);
+      if (!n) {
+        ok = false;
+        break;
+      }
+      values.push_back(*n);
+    }
+    if (!ok) return fault("'" + line + "' is not a ticket of five numbers");
+    if (values.size() != static_cast<std::size_t>(kTicketSize)) {
+      return fault(std::to_string(values.size()) + " numbers; a ticket holds five");
+    }
+    WheelTicket t{};
+    for (std::size_t k = 0; k < t.size(); ++k) t[k] = values[k];
+    std::sort(t.begin(), t.end());
+    for (std::size_t k = 0; k < t.size(); ++k) {
+      if (!IsGameNumber(t[k])) {
+        return fault((t[k] >= 1000 ? std::string("a number") : std::to_string(t[k])) +
+                     " is not one of " + NumberRangeText());
+      }
+      if (k > 0 && t[k] == t[k - 1]) return fault(std::to_string(t[k]) + " is given twice");
+      if (!numbers.empty() && !chosen[static_cast<std::size_t>(t[k])]) {
+        return fault(std::to_string(t[k]) + " is not one of the wheel's numbers");
+      }
+    }
+    tickets.push_back(t);
+  }
+  return tickets;
+}
+
+WheelProof ProveWheel(const std::vector<int>& numbers, Promise promise,
+                      const std::vector<WheelTicket>& tickets) {
+  WheelProof proof;
+  std::vector<std::uint64_t> masks;
+  masks.reserve(tickets.size());
+  for (const WheelTicket& t : tickets) masks.push_back(NumbersMask(t));
+  const int v = static_cast<int>(numbers.size());
+  const int p = promise.of;
+  const int t = promise.match;
+  if (p < 1 || p > v) return proof;
+  std::vector<int> sorted = numbers;
+  std::sort(sorted.begin(), sorted.end());
+  std::array<std::uint64_t, kWheelMaxNumbers> bit{};
+  for (int i = 0; i < v; ++i) {
+    bit[static_cast<std::size_t>(i)] = std::uint64_t{1} << sorted[static_cast<std::size_t>(i)];
+  }
+  // The P-subsets in lexicographic order; the last ticket that met one is tried first on the
+  // next, which is usually its neighbour.
+  std::array<int, kTicketSize> idx{};
+  for (int i = 0; i < p; ++i) idx[static_cast<std::size_t>(i)] = i;
+  std::size_t hint = 0;
+  while (true) {
+    std::uint64_t set = 0;
+    for (int i = 0; i < p; ++i)
+      set |= bit[static_cast<std::size_t>(idx[static_cast<std::size_t>(i)])];
+    ++proof.subsets;
+    bool met = !masks.empty() && std::popcount(masks[hint] & set) >= t;
+    for (std::size_t k = 0; !met && k < masks.size(); ++k) {
+      if (std::popcount(masks[k] & set) >= t) {
+        met = true;
+        hint = k;
+      }
+    }
+    if (!met) {
+      if (proof.first_holes.size() < static_cast<std::size_t>(kWheelListedHoles)) {
+        std::vector<int> hole(static_cast<std::size_t>(p));
+        for (int i = 0; i < p; ++i) {
+          hole[static_cast<std::size_t>(i)] =
+              sorted[static_cast<std::size_t>(idx[static_cast<std::size_t>(i)])];
+        }
+        proof.first_holes.push_back(std::move(hole));
+      }
+      ++proof.holes;
+    }
+    int i = p - 1;
+    while (i >= 0 && idx[static_cast<std::size_t>(i)] == v - p + i) --i;
+    if (i < 0) break;
+    ++idx[static_cast<std::size_t>(i)];
+    for (int k = i + 1; k < p; ++k) {
+      idx[static_cast<std::size_t>(k)] = idx[static_cast<std::size_t>(k - 1)] + 1;
+    }
+  }
+  return proof;
+}
+
+std::string ProofText(const std::vector<int>& numbers, Promise promise, const WheelProof& proof) {
+  const std::string sets = Thousands(proof.subsets) + " sets of " + std::to_string(promise.of) +
+                           " of the " + std::to_string(numbers.size()) + " numbers";
+  if (proof.Keeps()) {
+    return "Proved: every one of the " + sets + " meets a ticket in " +
+           std::to_string(promise.match) + " or more.\n";
+  }
+  std::string out = "Fails: " + Thousands(proof.holes) + " of the " + sets + " meet no ticket in " +
+                    std::to_string(promise.match) + " or more";
+  out += proof.holes > proof.first_holes.size()
+             ? "; the first " + std::to_string(proof.first_holes.size()) + ":\n"
+             : ":\n";
+  for (const std::vector<int>& hole : proof.first_holes) out += "  " + JoinNumbers(hole) + "\n";
+  return out;
+}
+
+double WheelOdds::Chance(int k) const {
+  if (k < 0 || k > kTicketSize) return 0;
+  return static_cast<double>(best_match_draws[static_cast<std::size_t>(k)]) /
+         static_cast<double>(kPossibleDraws);
+}
+
+WheelOdds ComputeWheelOdds(const std::vector<WheelTicket>& tickets) {
+  WheelOdds odds;
+  // Only the part of a draw inside the wheel's numbers decides its best match: go through
+  // those parts X (at most five of the numbers), each standing for C(39 - V, 5 - |X|) draws.
+  std::uint64_t all = 0;
+  std::vector<std::uint64_t> masks;
+  masks.reserve(tickets.size());
+  for (const WheelTicket& t : tickets) {
+    masks.push_back(NumbersMask(t));
+    all |= masks.back();
+  }
+  std::vector<int> numbers;
+  for (std::uint64_t m = all; m != 0; m &= m - 1) numbers.push_back(std::countr_zero(m));
+  const int v = static_cast<int>(numbers.size());
+  const int others = kNumberCount - v;
+  // Depth-first over the parts, carrying the best match so far is not possible cheaply, so
+  // each part is scored in full; a part of j numbers cannot do better than j.
+  std::vector<int> idx;
+  for (int j = 0; j <= std::min(v, kTicketSize); ++j) {
+    const std::uint64_t weight = Choose(others, kTicketSize - j);
+    idx.assign(static_cast<std::size_t>(j), 0);
+    for (int i = 0; i < j; ++i) idx[static_cast<std::size_t>(i)] = i;
+    while (true) {
+      std::uint64_t part = 0;
+      for (const int i : idx) part |= std::uint64_t{1} << numbers[static_cast<std::size_t>(i)];
+      int best = 0;
+      for (const std::uint64_t t : masks) {
+        best = std::max(best, std::popcount(t & part));
+        if (best == j) break;
+      }
+      odds.best_match_draws[static_cast<std::size_t>(best)] += weight;
+      int i = j - 1;
+      while (i >= 0 && idx[static_cast<std::size_t>(i)] == v - j + i) --i;
+      if (i < 0) break;
+      ++idx[static_cast<std::size_t>(i)];
+      for (int k = i + 1; k < j; ++k) {
+        idx[static_cast<std::size_t>(k)] = idx[static_cast<std::size_t>(k - 1)] + 1;
+      }
+    }
+  }
+  return odds;
+}
+
+WheelMoney ComputeWheelMoney(std::size_t tickets, const WheelPrizes& prizes) {
+  WheelMoney money;
+  if (!prizes.price) return money;
+  money.cost = static_cast<double>(tickets) * *prizes.price;
+  if (*prizes.price <= 0) return money;
+  double expected = 0;
+  for (int k = 2; k <= kTicketSize; ++k) {
+    expected += MatchProbability(k) * prizes.prize[static_cast<std::size_t>(k)].value_or(0);
+  }
+  money.return_per_unit = expected / *prizes.price;
+  return money;
+}
+
+std::optional<int> BestKnownWheelSize(int v, Promise promise) {
+  if (v < kWheelMinNumbers || v > kWheelMaxNumbers) return std::nullopt;
+  if (promise.match == kTicketSize && promise.of == kTicketSize) {
+    return static_cast<int>(Choose(v, kTicketSize));
+  }
+  for (const KnownSize& k : kKnownSizes) {
+    if (k.t == promise.match && k.p == promise.of && k.v == v) return k.size;
+  }
+  return std::nullopt;
+}
+
+std::string BestKnownText(int v, Promise promise, std::size_t tickets) {
+  const std::optional<int> known = BestKnownWheelSize(v, promise);
+  if (!known) {
+    return "No best known size carried for " + PromiseWords(promise) + " over " +
+           std::to_string(v) + " numbers; this wheel " + std::to_string(tickets) + ".\n";
+  }
+  return "Best known " + std::to_string(*known) + " tickets, this wheel " +
+         std::to_string(tickets) + ".\n";
+}
+
+int WheelLowerBound(int v, Promise promise) {
+  const int t = promise.match;
+  const int p = promise.of;
+  // Counting: one ticket meets the same number of P-subsets, whichever it is.
+  std::uint64_t per_ticket = 0;
+  for (int j = t; j <= std::min(p, kTicketSize); ++j) {
+    per_ticket += Choose(kTicketSize, j) * Choose(v - kTicketSize, p - j);
+  }
+  const std::uint64_t subsets = Choose(v, p);
+  std::uint64_t bound = per_ticket == 0 ? 0 : (subsets + per_ticket - 1) / per_ticket;
+  if (t == p) {
+    // Schönheim: L(v, k, t) = ceil(v / k * L(v - 1, k - 1, t - 1)), L(v, k, 1) = ceil(v / k).
+    std::uint64_t l = 1;
+    for (int i = t - 1; i >= 0; --i) {
+      const std::uint64_t vv = static_cast<std::uint64_t>(v - i);
+      const std::uint64_t kk = static_cast<std::uint64_t>(kTicketSize - i);
+      l = (vv * l + kk - 1) / kk;
+    }
+    bound = std::max(bound, l);
+  }
+  return static_cast<int>(bound);
+}
+
+WheelSearchResult SearchWheel(const std::vector<int>& numbers, Promise promise,
+                              const WheelSearchOptions& options, const std::atomic<bool>* cancel,
+                              const std::function<void(const WheelProgress&)>& progress) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+  WheelSearchResult result;
+  std::vector<int> sorted = numbers;
+  std::sort(sorted.begin(), sorted.end());
+  const int v = static_cast<int>(sorted.size());
+  const int bound = WheelLowerBound(v, promise);
+  int target = options.target;
+  if (target <= 0) target = BestKnownWheelSize(v, promise).value_or(bound);
+  target = std::max(target, bound);
+
+  if (promise.match == kTicketSize) {
+    // 5 if 5: every five of the numbers, and nothing less will do.
+    result.tickets = AllTickets(sorted);
+    result.reached_target = true;
+    result.seconds = elapsed();
+    if (progress) progress({static_cast<int>(result.tickets.size()), result.seconds});
+    return result;
+  }
+
+  const Space space(v, promise);
+  int threads =
+      options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
+  threads = std::max(threads, 1);
+  std::vector<Annealer> workers;
+  workers.reserve(static_cast<std::size_t>(threads));
+  std::uint64_t seeder = options.seed;
+  for (int i = 0; i < threads; ++i) workers.emplace_back(space, SplitMix(seeder));
+
+  // Rounds of fixed work keep the threads in step: what each one does depends only on its
+  // seed and on the round's shared best, so a search that ends by reaching its target or its
+  // round budget repeats.
+  const std::uint64_t steps_per_round =
+      std::max<std::uint64_t>(2000, 3000000 / (space.per_ticket() + 16));
+  const std::size_t target_size = static_cast<std::size_t>(target);
+  std::vector<std::uint64_t> shared_best;
+  std::size_t shared_owner = 0;
+  bool stop = false;
+  std::uint64_t rounds = 0;
+  auto time_up = [&] {
+    return (cancel != nullptr && cancel->load()) ||
+           (options.max_rounds == 0 && elapsed() >= options.seconds);
+  };
+  auto end_of_round = [&]() noexcept {
+    ++rounds;
+    bool improved = false;
+    for (std::size_t i = 0; i < workers.size(); ++i) {
+      const std::vector<std::uint64_t>& b = workers[i].best();
+      if (!b.empty() && (shared_best.empty() || b.size() < shared_best.size())) {
+        shared_best = b;
+        shared_owner = i;
+        improved = true;
+      }
+    }
+    if (!shared_best.empty() && shared_best.size() <= target_size) {
+      result.reached_target = true;
+      stop = true;
+    }
+    if (time_up() || (options.max_rounds != 0 && rounds >= options.max_rounds)) stop = true;
+    if (shared_best.empty() && cancel != nullptr && cancel->load()) stop = true;
+    if (progress && !shared_best.empty() && (improved || stop)) {
+      progress({static_cast<int>(shared_best.size()), elapsed()});
+    }
+  };
+  std::barrier sync(threads, end_of_round);
+  auto run = [&](std::size_t i) {
+    Annealer& me = workers[i];
+    me.Greedy(time_up);
+    sync.arrive_and_wait();
+    while (!stop) {
+      // A thread that has fallen behind the best wheel of the round carries on from it.
+      if (!shared_best.empty() && shared_owner != i &&
+          (me.best().empty() || me.best().size() > shared_best.size())) {
+        me.Adopt(shared_best);
+      }
+      if (!me.best().empty()) me.Anneal(steps_per_round, target_size);
+      sync.arrive_and_wait();
+    }
+  };
+  std::vector<std::thread> pool;
+  for (int i = 1; i < threads; ++i) pool.emplace_back(run, static_cast<std::size_t>(i));
+  run(0);
+  for (std::thread& t : pool) t.join();
+
+  result.tickets = ToTickets(sorted, shared_best);
+  result.cancelled = cancel != nullptr && cancel->load();
+  result.seconds = elapsed();
+  return result;
+}
+
+std::string WheelCsvLine(int v, Promise promise, std::size_t tickets, bool verified,
+                         const WheelOdds& odds) {
+  const std::optional<int> known = BestKnownWheelSize(v, promise);
+  std::string out = std::to_string(v) + "," + PromiseText(promise) + "," + std::to_string(tickets) +
+                    "," + (known ? std::to_string(*known) : "") + "," + (verified ? "1" : "0");
+  for (int k = 5; k >= 2; --k) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, ",%.10f", odds.Chance(k));
+    out += buf;
+  }
+  return out + "\n";
+}
+
+std::string WheelOddsText(std::size_t tickets, const WheelOdds& odds, const WheelPrizes& prizes) {
+  std::string out = "Over all 575,757 possible draws, the best of the " + std::to_string(tickets) +
+                    " tickets matches:\n";
+  for (int k = 5; k >= 2; --k) {
+    const std::uint64_t n = odds.best_match_draws[static_cast<std::size_t>(k)];
+    char buf[160];
+    if (n == 0) {
+      std::snprintf(buf, sizeof buf, "  %d: never\n", k);
+    } else {
+      std::snprintf(buf, sizeof buf, "  %d: %s of 575,757 draws (%.6f %%, 1 in %.1f)\n", k,
+                    Thousands(n).c_str(), 100.0 * odds.Chance(k),
+                    static_cast<double>(kPossibleDraws) / static_cast<double>(n));
+    }
+    out += buf;
+  }
+  out +=
+      "These chances count every draw, not only the draws whose numbers fall among the wheel's.\n"
+      "A wheel spreads the same odds over more tickets: it raises no ticket's chance, and each "
+      "ticket still matches 5 in 1 of 575,757 draws.\n";
+  const WheelMoney money = ComputeWheelMoney(tickets, prizes);
+  if (money.cost) {
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "Price: %zu tickets x %.2f = %.2f.\n", tickets, *prizes.price,
+                  *money.cost);
+    out += buf;
+  }
+  if (money.return_per_unit) {
+    char buf[200];
+    std::snprintf(buf, sizeof buf,
+                  "Expected return: %.4f per unit spent with your prizes, the same as one "
+                  "ticket's.\n",
+                  *money.return_per_unit);
+    out += buf;
+  }
+  return out;
+}
+
+}  // namespace lk

@@ -1,0 +1,350 @@
+// Tests of wheels: the proof against a plain oracle, planted holes, small wheels whose optimum
+// is known, the odds against a count over every draw, repeatable searches and bad requests.
+#include "core/wheel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+
+#include "core/exact_tests.h"
+
+namespace lk {
+namespace {
+
+std::vector<int> Range(int from, int to) {
+  std::vector<int> v;
+  for (int n = from; n <= to; ++n) v.push_back(n);
+  return v;
+}
+
+// Every k-subset of `items`, in lexicographic order, by plain recursion.
+void Subsets(const std::vector<int>& items, int k, std::size_t from, std::vector<int>& cur,
+             std::vector<std::vector<int>>& out) {
+  if (static_cast<int>(cur.size()) == k) {
+    out.push_back(cur);
+    return;
+  }
+  for (std::size_t i = from; i < items.size(); ++i) {
+    cur.push_back(items[i]);
+    Subsets(items, k, i + 1, cur, out);
+    cur.pop_back();
+  }
+}
+std::vector<std::vector<int>> Subsets(const std::vector<int>& items, int k) {
+  std::vector<std::vector<int>> out;
+  std::vector<int> cur;
+  Subsets(items, k, 0, cur, out);
+  return out;
+}
+
+int Common(const std::vector<int>& a, const WheelTicket& t) {
+  int n = 0;
+  for (const int x : a) n += std::count(t.begin(), t.end(), x) > 0 ? 1 : 0;
+  return n;
+}
+
+// The holes by the definition: each P-subset against each ticket, nothing clever.
+std::vector<std::vector<int>> OracleHoles(const std::vector<int>& numbers, Promise promise,
+                                          const std::vector<WheelTicket>& tickets) {
+  std::vector<std::vector<int>> holes;
+  for (const std::vector<int>& s : Subsets(numbers, promise.of)) {
+    bool met = false;
+    for (const WheelTicket& t : tickets) met = met || Common(s, t) >= promise.match;
+    if (!met) holes.push_back(s);
+  }
+  return holes;
+}
+
+std::vector<WheelTicket> RandomTickets(const std::vector<int>& numbers, int count,
+                                       std::mt19937& rng) {
+  std::vector<WheelTicket> tickets;
+  for (int i = 0; i < count; ++i) {
+    std::vector<int> pool = numbers;
+    std::shuffle(pool.begin(), pool.end(), rng);
+    WheelTicket t{pool[0], pool[1], pool[2], pool[3], pool[4]};
+    std::sort(t.begin(), t.end());
+    tickets.push_back(t);
+  }
+  return tickets;
+}
+
+const Promise kPromises[] = {{2, 2}, {3, 3}, {3, 4}, {4, 4}, {4, 5}, {2, 5}, {3, 5}, {5, 5}};
+
+TEST(WheelProofTest, AgreesWithThePlainOracleOnRandomWheels) {
+  std::mt19937 rng(7);
+  for (const Promise promise : kPromises) {
+    for (int v = 6; v <= 10; ++v) {
+      // 11 and 17 non-prime-to-anything counts, so that some wheels keep and most do not.
+      for (const int count : {1, 4, 11, 17}) {
+        const std::vector<int> numbers = Range(20, 20 + v - 1);
+        const std::vector<WheelTicket> tickets = RandomTickets(numbers, count, rng);
+        const std::vector<std::vector<int>> holes = OracleHoles(numbers, promise, tickets);
+        const WheelProof proof = ProveWheel(numbers, promise, tickets);
+        SCOPED_TRACE(PromiseWords(promise) + " v=" + std::to_string(v) +
+                     " tickets=" + std::to_string(count));
+        EXPECT_EQ(proof.subsets, Choose(v, promise.of));
+        EXPECT_EQ(proof.holes, holes.size());
+        const std::size_t listed = std::min<std::size_t>(holes.size(), kWheelListedHoles);
+        ASSERT_EQ(proof.first_holes.size(), listed);
+        EXPECT_TRUE(std::equal(proof.first_holes.begin(), proof.first_holes.end(), holes.begin()));
+        EXPECT_EQ(proof.Keeps(), holes.empty());
+      }
+    }
+  }
+}
+
+TEST(WheelProofTest, FindsAPlantedHole) {
+  // Every five of 1..8 but those holding 1, 2 and 3: the one triple no ticket holds.
+  std::vector<WheelTicket> tickets;
+  for (const std::vector<int>& s : Subsets(Range(1, 8), 5)) {
+    const bool has123 = s[0] == 1 && s[1] == 2 && s[2] == 3;
+    if (!has123) tickets.push_back({s[0], s[1], s[2], s[3], s[4]});
+  }
+  const WheelProof proof = ProveWheel(Range(1, 8), {3, 3}, tickets);
+  EXPECT_EQ(proof.holes, 1U);
+  ASSERT_EQ(proof.first_holes.size(), 1U);
+  EXPECT_EQ(proof.first_holes[0], (std::vector<int>{1, 2, 3}));
+  EXPECT_NE(ProofText(Range(1, 8), {3, 3}, proof).find("Fails: 1 of the 56 sets"),
+            std::string::npos);
+
+  // A found wheel less any one ticket is caught when that ticket met a subset alone.
+  WheelSearchOptions options;
+  options.threads = 2;
+  options.max_rounds = 3;
+  const std::vector<int> numbers = Range(1, 10);
+  std::vector<WheelTicket> wheel = SearchWheel(numbers, {3, 4}, options).tickets;
+  ASSERT_TRUE(ProveWheel(numbers, {3, 4}, wheel).Keeps());
+  wheel.erase(wheel.begin());
+  const WheelProof broken = ProveWheel(numbers, {3, 4}, wheel);
+  EXPECT_FALSE(broken.Keeps());
+  EXPECT_EQ(broken.holes, OracleHoles(numbers, {3, 4}, wheel).size());
+}
+
+TEST(WheelProofTest, ListsTheFirstTwentyHolesAndCountsTheRest) {
+  const WheelProof proof = ProveWheel(Range(1, 12), {3, 3}, {{1, 2, 3, 4, 5}});
+  EXPECT_EQ(proof.holes, Choose(12, 3) - Choose(5, 3));
+  EXPECT_EQ(proof.first_holes.size(), 20U);
+  EXPECT_EQ(proof.first_holes.front(), (std::vector<int>{1, 2, 6}));
+  const std::string text = ProofText(Range(1, 12), {3, 3}, proof);
+  EXPECT_NE(text.find("Fails: 210 of the 220 sets of 3 of the 12 numbers"), std::string::npos);
+  EXPECT_NE(text.find("the first 20:"), std::string::npos);
+}
+
+struct OptimalCase {
+  int v;
+  Promise promise;
+  int optimum;  // proved by the lower bound
+};
+
+class WheelOptimumTest : public testing::TestWithParam<OptimalCase> {};
+
+TEST_P(WheelOptimumTest, SearchReachesTheKnownOptimumAndProvesIt) {
+  const OptimalCase c = GetParam();
+  const std::vector<int> numbers = Range(3, 3 + c.v - 1);
+  EXPECT_EQ(WheelLowerBound(c.v, c.promise), c.optimum);
+  WheelSearchOptions options;
+  options.seconds = 20;  // a bound, not a timing: each case ends at its optimum in well under 1 s
+  options.threads = 2;
+  const WheelSearchResult r = SearchWheel(numbers, c.promise, options);
+  EXPECT_TRUE(r.reached_target);
+  EXPECT_EQ(static_cast<int>(r.tickets.size()), c.optimum);
+  EXPECT_TRUE(ProveWheel(numbers, c.promise, r.tickets).Keeps());
+  EXPECT_TRUE(std::is_sorted(r.tickets.begin(), r.tickets.end()));
+  for (const WheelTicket& t : r.tickets) {
+    EXPECT_TRUE(std::is_sorted(t.begin(), t.end()));
+    for (const int n : t) EXPECT_TRUE(std::binary_search(numbers.begin(), numbers.end(), n));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Small, WheelOptimumTest,
+                         testing::Values(OptimalCase{7, {3, 3}, 5}, OptimalCase{7, {2, 2}, 3},
+                                         OptimalCase{7, {4, 4}, 9}, OptimalCase{6, {3, 3}, 4},
+                                         OptimalCase{6, {2, 5}, 1}, OptimalCase{8, {5, 5}, 56},
+                                         OptimalCase{8, {2, 2}, 4}));
+
+TEST(WheelSearchTest, ReachesTheBestKnownOnModestCases) {
+  for (const auto& [v, promise] : {std::pair{10, Promise{2, 2}}, std::pair{10, Promise{3, 4}},
+                                   std::pair{12, Promise{3, 4}}, std::pair{10, Promise{4, 5}}}) {
+    const std::vector<int> numbers = Range(1, v);
+    WheelSearchOptions options;
+    options.seconds = 30;  // a bound only
+    options.threads = 4;
+    const WheelSearchResult r = SearchWheel(numbers, promise, options);
+    SCOPED_TRACE(PromiseWords(promise) + " v=" + std::to_string(v));
+    EXPECT_TRUE(r.reached_target);
+    EXPECT_EQ(static_cast<int>(r.tickets.size()), *BestKnownWheelSize(v, promise));
+    EXPECT_TRUE(ProveWheel(numbers, promise, r.tickets).Keeps());
+  }
+}
+
+TEST(WheelSearchTest, TheSameSeedGivesTheSameWheel) {
+  const std::vector<int> numbers = Range(5, 18);
+  WheelSearchOptions options;
+  options.threads = 3;
+  options.max_rounds = 4;
+  options.seed = 99;
+  const WheelSearchResult a = SearchWheel(numbers, {4, 4}, options);
+  const WheelSearchResult b = SearchWheel(numbers, {4, 4}, options);
+  EXPECT_EQ(a.tickets, b.tickets);
+  EXPECT_TRUE(ProveWheel(numbers, {4, 4}, a.tickets).Keeps());
+  options.seed = 100;
+  const WheelSearchResult c = SearchWheel(numbers, {4, 4}, options);
+  EXPECT_TRUE(ProveWheel(numbers, {4, 4}, c.tickets).Keeps());
+  EXPECT_NE(a.tickets, c.tickets);
+}
+
+TEST(WheelSearchTest, CancelStopsWithAWheelThatKeepsThePromise) {
+  const std::vector<int> numbers = Range(1, 20);
+  std::atomic<bool> cancel{false};
+  int reports = 0;
+  int last = 0;
+  WheelSearchOptions options;
+  options.seconds = 60;
+  options.threads = 2;
+  const WheelSearchResult r =
+      SearchWheel(numbers, {4, 4}, options, &cancel, [&](const WheelProgress& p) {
+        ++reports;
+        EXPECT_TRUE(last == 0 || p.best_size <= last);
+        last = p.best_size;
+        if (reports == 3) cancel = true;
+      });
+  EXPECT_TRUE(r.cancelled);
+  EXPECT_FALSE(r.reached_target);
+  EXPECT_LT(r.seconds, 30);
+  EXPECT_EQ(static_cast<int>(r.tickets.size()), last);
+  EXPECT_TRUE(ProveWheel(numbers, {4, 4}, r.tickets).Keeps());
+}
+
+TEST(WheelOddsTest, AgreeWithACountOverEveryDraw) {
+  std::mt19937 rng(3);
+  const std::vector<int> numbers{2, 7, 11, 15, 20, 24, 31, 38, 39};
+  for (const int count : {1, 6}) {
+    const std::vector<WheelTicket> tickets = RandomTickets(numbers, count, rng);
+    std::array<std::uint64_t, 6> brute{};
+    for (const std::vector<int>& draw : Subsets(Range(1, 39), 5)) {
+      int best = 0;
+      for (const WheelTicket& t : tickets) best = std::max(best, Common(draw, t));
+      ++brute[static_cast<std::size_t>(best)];
+    }
+    const WheelOdds odds = ComputeWheelOdds(tickets);
+    EXPECT_EQ(odds.best_match_draws, brute);
+    if (count == 1) {
+      for (int k = 0; k <= 5; ++k) EXPECT_EQ(brute[static_cast<std::size_t>(k)], MatchWays(k));
+    }
+  }
+  EXPECT_DOUBLE_EQ(ComputeWheelOdds({{1, 2, 3, 4, 5}}).Chance(5), 1.0 / 575757);
+}
+
+TEST(WheelMoneyTest, CostsTicketsTimesPriceAndReturnsWhatOneTicketDoes) {
+  WheelPrizes prizes;
+  EXPECT_FALSE(ComputeWheelMoney(10, prizes).cost);
+  prizes.price = 2;
+  prizes.prize[5] = 100000;
+  prizes.prize[3] = 10;
+  const WheelMoney money = ComputeWheelMoney(24, prizes);
+  EXPECT_DOUBLE_EQ(*money.cost, 48);
+  const double one = (100000 * 1.0 + 10 * 5610.0) / 575757 / 2;
+  EXPECT_NEAR(*money.return_per_unit, one, 1e-12);
+  EXPECT_NEAR(*ComputeWheelMoney(1, prizes).return_per_unit, one, 1e-12);
+}
+
+struct BadRequest {
+  const char* numbers;
+  const char* promise;
+  const char* fault;  // a part of the message
+};
+
+class WheelBadInputTest : public testing::TestWithParam<BadRequest> {};
+
+TEST_P(WheelBadInputTest, SaysWhatIsWrong) {
+  const BadRequest c = GetParam();
+  std::string error;
+  const std::optional<std::vector<int>> numbers = ParseWheelNumbers(c.numbers, &error);
+  const std::optional<Promise> promise = ParsePromise(c.promise, &error);
+  EXPECT_FALSE(numbers && promise);
+  EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WheelBadInputTest,
+                         testing::Values(BadRequest{"1,5,9,12,5,20", "3if4", "5 is given twice"},
+                                         BadRequest{"1-6,3", "3if4", "3 is given twice"},
+                                         BadRequest{"1-5", "3if4", "at least 6 numbers; 5 given"},
+                                         BadRequest{"1,2,3,4,5,40", "3if4",
+                                                    "40 is not one of 1..39"},
+                                         BadRequest{"0-6", "3if4", "0 is not one of 1..39"},
+                                         BadRequest{"12-1", "3if4", "runs backward"},
+                                         BadRequest{"1-12x", "3if4", "no list of numbers"},
+                                         BadRequest{"1-12", "4if3", "T (4) is above P (3)"},
+                                         BadRequest{"1-12", "6if6", "meets at most 5"},
+                                         BadRequest{"1-12", "3if7", "meets at most 5"},
+                                         BadRequest{"1-12", "1if3", "T is 2..5"},
+                                         BadRequest{"1-12", "3of4", "no promise"},
+                                         BadRequest{"1-12", "if4", "no promise"}));
+
+TEST(WheelParseTest, ReadsNumbersPromisesAndTickets) {
+  std::string error;
+  int line = 0;
+  EXPECT_EQ(*ParseWheelNumbers("12,1-3, 7 39;20", &error),
+            (std::vector<int>{1, 2, 3, 7, 12, 20, 39}));
+  EXPECT_EQ(*ParsePromise(" 3 IF 4", &error), (Promise{3, 4}));
+  EXPECT_EQ(PromiseText({4, 5}), "4if5");
+  EXPECT_EQ(WheelRequestFault(Range(1, 9), {3, 4}), "");
+  EXPECT_NE(WheelRequestFault({1, 2, 3, 4, 5, 5}, {3, 4}).find("twice"), std::string::npos);
+  EXPECT_NE(WheelRequestFault(Range(1, 9), {4, 3}).find("above"), std::string::npos);
+
+  const auto tickets =
+      ParseWheelTickets("# mine\n3 9 17 28 33\r\n\n03-09-17-28-1\n1,2,3,4,5\n", {}, &error, &line);
+  ASSERT_TRUE(tickets) << error;
+  EXPECT_EQ(*tickets,
+            (std::vector<WheelTicket>{{3, 9, 17, 28, 33}, {1, 3, 9, 17, 28}, {1, 2, 3, 4, 5}}));
+  EXPECT_EQ(TicketsText(*tickets), "3 9 17 28 33\n1 3 9 17 28\n1 2 3 4 5\n");
+
+  const struct {
+    const char* text;
+    int line;
+    const char* fault;
+  } faults[] = {
+      {"1 2 3 4 5\n1 2 3 4\n", 2, "4 numbers; a ticket holds five"},
+      {"1 2 3 4 5 6\n", 1, "6 numbers"},
+      {"1 2 3 4 44\n", 1, "44 is not one of 1..39"},
+      {"1 2 2 4 5\n", 1, "2 is given twice"},
+      {"\n1 2 x 4 5\n", 2, "'1 2 x 4 5' is not a ticket"},
+      {"# a\n1 2 3 4 12\n", 2, "12 is not one of the wheel's numbers"},
+  };
+  for (const auto& f : faults) {
+    error.clear();
+    EXPECT_FALSE(ParseWheelTickets(f.text, Range(1, 10), &error, &line));
+    EXPECT_EQ(line, f.line) << f.text;
+    EXPECT_NE(error.find(f.fault), std::string::npos) << error;
+  }
+}
+
+TEST(WheelBestKnownTest, TableNeverGoesBelowTheLowerBound) {
+  int carried = 0;
+  for (int v = kWheelMinNumbers; v <= 25; ++v) {
+    for (const Promise promise : kPromises) {
+      const std::optional<int> known = BestKnownWheelSize(v, promise);
+      if (!known) continue;
+      ++carried;
+      EXPECT_GE(*known, WheelLowerBound(v, promise)) << PromiseWords(promise) << " v=" << v;
+    }
+  }
+  EXPECT_GE(carried, 23);
+  EXPECT_EQ(BestKnownWheelSize(14, {4, 4}), 229);
+  EXPECT_EQ(BestKnownText(14, {4, 4}, 230), "Best known 229 tickets, this wheel 230.\n");
+  EXPECT_EQ(BestKnownText(23, {4, 5}, 412),
+            "No best known size carried for 4 if 5 over 23 numbers; this wheel 412.\n");
+}
+
+TEST(WheelCsvTest, WritesTheSummaryLine) {
+  const WheelOdds odds = ComputeWheelOdds({{1, 2, 3, 4, 5}});
+  EXPECT_EQ(std::string(kWheelCsvHeader), "v,promise,tickets,best_known,verified,p5,p4,p3,p2");
+  EXPECT_EQ(WheelCsvLine(14, {4, 4}, 1, false, odds),
+            "14,4if4,1,229,0,0.0000017368,0.0002952635,0.0097436940,0.1039327355\n");
+  EXPECT_EQ(WheelCsvLine(23, {4, 5}, 1, true, odds).substr(0, 13), "23,4if5,1,,1,");
+}
+
+}  // namespace
+}  // namespace lk
