@@ -36,6 +36,7 @@ class SilentWindowSystem final : public WindowSystem {
   void ChangeZoom(ZoomChange) override {}
   void PrintWindow(LotteryWindow&) override {}
   void SaveReport(LotteryWindow&) override {}
+  void ShowWheelMaker(LotteryWindow&) override {}
   void QuitProgram() override {}
 
   // What was invalidated since the last call (the bounding rectangle; empty for nothing).

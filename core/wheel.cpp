@@ -978,9 +978,12 @@ WheelSearchResult SearchWheel(const std::vector<int>& numbers, Promise promise,
     }
   };
   std::barrier sync(threads, end_of_round);
+  // The greedy start runs to its end whatever the time limit, so that there is always a wheel;
+  // only Cancel cuts it short.
+  auto cancelled = [&] { return cancel != nullptr && cancel->load(); };
   auto run = [&](std::size_t i) {
     Annealer& me = workers[i];
-    me.Greedy(time_up);
+    me.Greedy(cancelled);
     sync.arrive_and_wait();
     while (!stop) {
       // A thread that has fallen behind the best wheel of the round carries on from it.

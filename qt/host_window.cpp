@@ -54,6 +54,7 @@
 #include "qt/output_file.h"
 #include "qt/print_page.h"
 #include "qt/zoom.h"
+#include "qt/wheel_dialog.h"
 #include "ui/lottery_window.h"
 
 namespace lk {
@@ -674,6 +675,11 @@ void HostWindow::SaveReport(LotteryWindow& owner) {
                 "The report could not be saved as " + Text(QDir::toNativeSeparators(path)) + ": " +
                     *reason + ".");
   }
+}
+
+void HostWindow::ShowWheelMaker(LotteryWindow& /*owner*/) {
+  WheelDialog dialog(this);
+  RunModal(dialog);
 }
 
 void HostWindow::QuitProgram() {

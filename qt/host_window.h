@@ -60,6 +60,7 @@ class HostWindow : public QWidget, public WindowSystem {
   void ChangeZoom(ZoomChange change) override;
   void PrintWindow(LotteryWindow& window) override;
   void SaveReport(LotteryWindow& owner) override;
+  void ShowWheelMaker(LotteryWindow& owner) override;
   void QuitProgram() override;
 
   // The whole number every program window is shown magnified by: each canvas pixel a block of

@@ -78,6 +78,9 @@ class RecordingWindowSystem : public WindowSystem {
   void ChangeZoom(ZoomChange change) override { zoom_changes.push_back(change); }
   void PrintWindow(LotteryWindow& window) override { draws_commands.push_back({&window, "print"}); }
   void SaveReport(LotteryWindow& owner) override { draws_commands.push_back({&owner, "report"}); }
+  void ShowWheelMaker(LotteryWindow& owner) override {
+    draws_commands.push_back({&owner, "wheel"});
+  }
   void QuitProgram() override { ++quits; }
 
   std::vector<const LotteryWindow*> created;

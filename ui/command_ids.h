@@ -63,6 +63,7 @@ inline constexpr int kCmdZoomIn = 140;
 inline constexpr int kCmdZoomOut = 141;
 inline constexpr int kCmdActualSize = 142;
 inline constexpr int kCmdPrint = 143;
+inline constexpr int kCmdMakeWheel = 139;
 inline constexpr int kCmdGoBackFirst = 301;  // the selection windows' "Go Back" items
 inline constexpr int kCmdGoBackLast = 304;
 inline constexpr int kCmdGoForwardFirst = 401;  // and their "Go Forward" items

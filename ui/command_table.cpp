@@ -133,6 +133,9 @@ void DrawsCommand(WindowContext& context, LotteryWindow& window, int id) {
     case kCmdSaveReport:
       system.SaveReport(window);
       break;
+    case kCmdMakeWheel:
+      system.ShowWheelMaker(window);
+      break;
     default:
       break;
   }
@@ -166,7 +169,7 @@ void RunInternalRedraw(WindowContext& /*context*/, LotteryWindow& window, int id
 constexpr CommandKind kChild = CommandKind::kChild;
 constexpr CommandKind kCommand = CommandKind::kCommand;
 
-constexpr std::array<CommandEntry, 25> kTable = {{
+constexpr std::array<CommandEntry, 26> kTable = {{
     {kChild, kIdDrawsWindowFirst, kIdDrawsWindowLast, OnDrawsButton},
     {kChild, kIdFrequencyAnalyses, kIdRandomGenerator, OpenFirstLevel},
     {kChild, kIdExitProgram, kIdExitProgram, ExitProgram},
@@ -182,6 +185,7 @@ constexpr std::array<CommandEntry, 25> kTable = {{
     {kCommand, kCmdImportDraws, kCmdFairnessTest, DrawsCommand},
     {kCommand, kCmdSaveReport, kCmdSaveReport, DrawsCommand},
     {kCommand, kCmdZoomIn, kCmdPrint, ViewCommand},
+    {kCommand, kCmdMakeWheel, kCmdMakeWheel, DrawsCommand},
     {kCommand, kCmdChartSelectHelp, kCmdFrequencyChartHelp, OpenDialog},
     {kCommand, kCmdEntrySelectHelp, kCmdEntryHelp, OpenDialog},
     {kCommand, kCmdGraphSelectHelp, kCmdTrendGraphHelp, OpenDialog},

@@ -48,6 +48,8 @@ class WindowSystem {
   virtual void PrintWindow(LotteryWindow& window) = 0;
   // Asks where to save the report of the whole history as PDF, and writes it there.
   virtual void SaveReport(LotteryWindow& owner) = 0;
+  // Shows the wheel maker.
+  virtual void ShowWheelMaker(LotteryWindow& owner) = 0;
   // Ends the program after the main window has been destroyed.
   virtual void QuitProgram() = 0;
 };
