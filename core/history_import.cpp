@@ -33,7 +33,14 @@ class Planner {
     const bool compare = !request_.replace && plan_.read.dated &&
                          request_.dates != DateHandling::kIgnore && current_.TotalDraws() > 0;
     if (!compare) {
-      for (const FileDraw& d : plan_.read.draws) fresh.push_back(&d);
+      // Without dates to tell, an update that begins with the history's newest draws, in their
+      // order, repeats them: a fresh download of the whole history or an export sent twice.
+      const bool repeats = !request_.replace && current_.TotalDraws() > 0;
+      const std::size_t held = repeats ? RepeatedDraws() : 0;
+      plan_.already_held = static_cast<int>(held);
+      for (std::size_t i = held; i < plan_.read.draws.size(); ++i) {
+        fresh.push_back(&plan_.read.draws[i]);
+      }
       return fresh;
     }
     const DrawCalendar calendar(current_);
@@ -64,6 +71,28 @@ class Planner {
       }
     }
     return fresh;
+  }
+
+  // The most draws the file begins with that are the history's newest, in the same order
+  // (Knuth-Morris-Pratt: the longest start of the file that ends the history).
+  std::size_t RepeatedDraws() const {
+    const std::vector<FileDraw>& file = plan_.read.draws;
+    const std::size_t total = static_cast<std::size_t>(current_.TotalDraws());
+    if (file.empty()) return 0;
+    std::vector<std::size_t> fallback(file.size(), 0);
+    for (std::size_t i = 1, k = 0; i < file.size(); ++i) {
+      while (k > 0 && !(file[i].draw == file[k].draw)) k = fallback[k - 1];
+      if (file[i].draw == file[k].draw) ++k;
+      fallback[i] = k;
+    }
+    std::size_t matched = 0;
+    for (std::size_t i = total - std::min(total, file.size()); i < total; ++i) {
+      const DrawRecord& stored = current_.DrawArchive(static_cast<int>(i));
+      if (matched == file.size()) matched = fallback[matched - 1];
+      while (matched > 0 && !(stored == file[matched].draw)) matched = fallback[matched - 1];
+      if (stored == file[matched].draw) ++matched;
+    }
+    return matched;
   }
 
   // True when every draw of `fresh` bears the calendar's date of the index it becomes; notes
@@ -153,6 +182,11 @@ ImportPlan PlanImport(const DrawStore& current, DrawFileResult read, const Impor
     return plan;
   }
   const std::vector<const FileDraw*> fresh = planner.NewDraws();
+  if (!request.replace && !dated && fresh.empty() && plan.already_held > 0) {
+    plan.refusal = "already held: its " + GroupedNumber(plan.already_held) +
+                   " draws are the history's newest, in the same order; nothing to add";
+    return plan;
+  }
   // Whether the result keeps its own dates: always for a history that does, never by the
   // calendar's rule, else when the dates are not the calendar's (kOwn, kAuto).
   bool own = stored_own;

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -11,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -27,7 +25,6 @@
 
 #include "core/draw_calendar.h"
 #include "core/draws_csv.h"
-#include "core/fairness.h"
 #include "core/number_text.h"
 #include "qt/history_import.h"
 
@@ -304,43 +301,5 @@ ImportPreview::ImportPreview(QWidget* parent, const QString& title,
   resize(width, layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
                                             : layout->sizeHint().height());
 }
-
-FairnessDialog::FairnessDialog(QWidget* parent, const DrawStore& store) : QDialog(parent) {
-  setWindowTitle(QStringLiteral("Fairness Test"));
-  setModal(true);
-  auto* layout = new QVBoxLayout(this);
-  report_ = new QPlainTextEdit(this);
-  report_->setReadOnly(true);
-  report_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  report_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  const QString report = Q(FairnessReport(store, store.TotalDraws(), kHistoryInUseName));
-  report_->setPlainText(report);
-  // Every line whole and, where the screen allows, the whole report without scrolling.
-  const QFontMetrics metrics(report_->font());
-  int widest = 0;
-  for (const QString& line : report.split(u'\n')) {
-    widest = std::max(widest, metrics.horizontalAdvance(line));
-  }
-  const int margins =
-      2 * (report_->frameWidth() + static_cast<int>(report_->document()->documentMargin()));
-  QSize wanted(widest + margins + metrics.averageCharWidth() * 3,
-               metrics.lineSpacing() * static_cast<int>(report.count(u'\n') + 1) + margins);
-  if (const QScreen* shown_on = parent != nullptr ? parent->screen() : screen()) {
-    const QSize room = shown_on->availableGeometry().size() * 0.85;
-    wanted = wanted.boundedTo(room);
-  }
-  report_->setMinimumSize(wanted);
-  layout->addWidget(report_);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setDefault(true);
-  buttons->addWidget(ok);
-  layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  ok->setFocus();
-}
-
-QString FairnessDialog::Text() const { return report_->toPlainText(); }
 
 }  // namespace lk

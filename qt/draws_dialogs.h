@@ -1,5 +1,5 @@
 // The dialogs of the main window's "Draws" pop-up: the preview of what a draw file would do to
-// the history, and the fairness test.
+// the history, and the name the fairness report gives the history in use.
 #ifndef LK_QT_DRAWS_DIALOGS_H_
 #define LK_QT_DRAWS_DIALOGS_H_
 
@@ -73,18 +73,6 @@ struct ImportProgressOptions {
 PlannedImport ReadAndPlanImport(QWidget* parent, const QString& title, const QString& path,
                                 const DrawStore& current, const ImportRequest& request,
                                 const ImportProgressOptions& progress = {});
-
-// The fairness test of the whole history in a dialog, in the words and layout of
-// `lottery-history stats`.
-class FairnessDialog : public QDialog {
- public:
-  FairnessDialog(QWidget* parent, const DrawStore& store);
-
-  QString Text() const;
-
- private:
-  QPlainTextEdit* report_;
-};
 
 // The name the fairness report gives the history the analyzer holds.
 inline constexpr char kHistoryInUseName[] = "The draw history";

@@ -48,6 +48,7 @@
 #include "qt/bundled_font.h"
 #include "qt/dialogs.h"
 #include "qt/draws_dialogs.h"
+#include "qt/fairness_dialog.h"
 #include "qt/history_import.h"
 #include "qt/history_report.h"
 #include "qt/menu_resources.h"
@@ -636,7 +637,8 @@ void HostWindow::ExportDraws(LotteryWindow& owner) {
 }
 
 void HostWindow::ShowFairnessTest(LotteryWindow& owner) {
-  FairnessDialog dialog(this, owner.Context().State().store);
+  FairnessDialog dialog(this, owner.Context().State().store,
+                        QString::fromLatin1(kHistoryInUseName));
   RunModal(dialog);
 }
 

@@ -262,6 +262,35 @@ TEST_F(HistoryCommand, AFileLongerThanAnyHistoryIsRefusedWhereReadingStopped) {
   EXPECT_FALSE(QFileInfo::exists(Path("h.dat")));
 }
 
+// An undated or date-ignoring append of the history's own export appends nothing: a whole
+// repeat is refused as already held, and a repeat with new draws after it adds only those.
+TEST_F(HistoryCommand, AnAppendThatRepeatsTheHistoryWithoutDatesIsPassedOver) {
+  WriteBlock("history.dat", BuiltinBytes());
+  ASSERT_EQ(Run({"export", "--file", P("history.dat"), "-o", P("all.csv")}), kExitOk) << Err();
+  const std::optional<QByteArray> before = Read("history.dat");
+  EXPECT_EQ(Run({"append", "--no-date-check", P("all.csv"), "--file", P("history.dat")}),
+            kExitBadData);
+  EXPECT_TRUE(Contains(Err(), "all.csv: already held: its 602 draws are the history's newest"))
+      << Err();
+  EXPECT_EQ(Read("history.dat"), before);
+  EXPECT_TRUE(Backups("history.dat").isEmpty());
+
+  std::string undated;
+  const DrawStore builtin = DrawStore::Builtin();
+  for (int i = 590; i < builtin.TotalDraws(); ++i) {
+    for (int j = 1; j <= 5; ++j) {
+      undated += (j > 1 ? " " : "") + std::to_string(builtin.DrawArchive(i).At(j));
+    }
+    undated += "\n";
+  }
+  Write("more.txt", QByteArray::fromStdString(undated + "1 2 3 4 5\n"));
+  ASSERT_EQ(Run({"append", P("more.txt"), "--file", P("history.dat")}), kExitOk) << Err();
+  EXPECT_TRUE(Contains(Out(), "appended 1 draws")) << Out();
+  EXPECT_TRUE(Contains(Out(), "; 12 draws it holds already passed over")) << Out();
+  const DrawStore after = std::get<DrawStore>(ReadHistoryFile(Path("history.dat")));
+  EXPECT_EQ(after.TotalDraws(), 603);
+}
+
 TEST_F(HistoryCommand, RefusesWhileTheAnalyzerHoldsItsLock) {
   WriteBlock("history.dat", BuiltinBytes());
   Write("draws.csv", QByteArray::fromStdString(Dated(0, 300)));

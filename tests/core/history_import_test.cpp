@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "core/draw_calendar.h"
+#include "core/draws_csv.h"
+#include "core/number_text.h"
 #include "own_dates.h"
+#include "store_blocks.h"
 
 namespace lk {
 namespace {
@@ -135,6 +138,66 @@ TEST(PlanImport, AFreshDownloadOfTheWholeHistoryAddsOnlyTheNewDraws) {
   ASSERT_TRUE(again.result);
   EXPECT_EQ(again.added, 0);
   EXPECT_EQ(again.already_held, 310);
+}
+
+// Where dates cannot tell (an undated file, or dates ignored), an update that begins with the
+// history's newest draws in order passes over as many as it repeats; a whole repeat is refused.
+TEST(PlanImport, AnUndatedUpdateRepeatingTheNewestDrawsPassesOverThem) {
+  const DrawStore builtin = DrawStore::Builtin();
+  const int total = builtin.TotalDraws();
+  auto undated = [&](int from, int to, const std::vector<DrawRecord>& more = {}) {
+    std::string csv;
+    auto add = [&csv](const DrawRecord& d) {
+      for (int j = 1; j <= 5; ++j) csv += (j > 1 ? "," : "") + std::to_string(d.At(j));
+      csv += "\n";
+    };
+    for (int i = from; i < to; ++i) add(builtin.DrawArchive(i));
+    for (const DrawRecord& d : more) add(d);
+    return csv;
+  };
+  const std::vector<DrawRecord> fresh = {testing_blocks::Draw(1, 2, 3, 4, 5),
+                                         testing_blocks::Draw(6, 7, 8, 9, 10)};
+  struct Case {
+    std::string csv;
+    DateHandling dates;
+    int held;
+    int added;
+  };
+  const std::string dated_export = WriteDrawsCsv(builtin);
+  for (const Case& c : {
+           Case{undated(0, total, fresh), DateHandling::kCalendar, total, 2},
+           Case{undated(total - 10, total, fresh), DateHandling::kCalendar, 10, 2},
+           Case{undated(0, 0, fresh), DateHandling::kCalendar, 0, 2},
+           // Draws of the middle of the history are not its newest: nothing tells them held.
+           Case{undated(100, 110), DateHandling::kCalendar, 0, 10},
+           Case{dated_export, DateHandling::kIgnore, total, 0},
+           Case{undated(0, total), DateHandling::kCalendar, total, 0},
+       }) {
+    const ImportPlan plan = PlanImport(builtin, c.csv, Request(false, c.dates));
+    EXPECT_EQ(plan.already_held, c.held);
+    if (c.added == 0) {
+      EXPECT_FALSE(plan.result);
+      EXPECT_EQ(plan.refusal, "already held: its " + GroupedNumber(c.held) +
+                                  " draws are the history's newest, in the same order; nothing "
+                                  "to add");
+      continue;
+    }
+    ASSERT_TRUE(plan.result) << FaultsText(plan) << plan.refusal;
+    EXPECT_EQ(plan.added, c.added);
+    EXPECT_EQ(plan.result->TotalDraws(), total + c.added);
+    for (int i = 0; i < c.added; ++i) {
+      EXPECT_EQ(plan.result->DrawArchive(total + i),
+                c.added == 2 ? fresh[static_cast<std::size_t>(i)] : builtin.DrawArchive(100 + i));
+    }
+  }
+  // A repeat that starts again inside itself (the same draw twice at the end) still finds it.
+  const DrawRecord last = builtin.DrawArchive(total - 1);
+  DrawStore twice = builtin;
+  ASSERT_FALSE(twice.AppendDraw(last, std::nullopt));
+  std::string csv = undated(total - 1, total) + undated(total - 1, total, fresh);
+  const ImportPlan plan = PlanImport(twice, csv, Request(false, DateHandling::kCalendar));
+  EXPECT_EQ(plan.already_held, 2);
+  EXPECT_EQ(plan.added, 2);
 }
 
 TEST(PlanImport, AStoredDrawTheDownloadChangesIsAFaultNamingBoth) {

@@ -1,7 +1,7 @@
 // The main window's "Draws" pop-up on the real host and windows: the preview of a lottery's
 // download and of a file with faults, Cancel and Import, updating from a fresh download, a
 // failed write, a damaged history file kept as promised, a dropped file, the export into a
-// pipe, and the fairness test's dialog.
+// pipe, and the fairness report's dialog.
 #include <fcntl.h>
 #include <malloc.h>
 #include <poll.h>
@@ -31,6 +31,7 @@
 #include "core/history_import.h"
 #include "own_dates.h"
 #include "qt/draws_dialogs.h"
+#include "qt/fairness_dialog.h"
 #include "qt/history_file.h"
 #include "qt/history_import.h"
 #include "window_harness.h"
@@ -498,7 +499,7 @@ TEST_F(DrawsMenu, ExportOntoAFolderIsRefusedAndLeavesIt) {
 
 // --- the fairness test ------------------------------------------------------------------------
 
-TEST_F(DrawsMenu, TheFairnessDialogShowsWhatStatsPrints) {
+TEST_F(DrawsMenu, TheFairnessDialogShowsWhatLotteryHistoryFairnessPrints) {
   for (const DrawStore& store : {DrawStore::Builtin(), daily_}) {
     ASSERT_FALSE(saver_->Save(store));
     Rebuild(store, saver_.get());
@@ -506,24 +507,34 @@ TEST_F(DrawsMenu, TheFairnessDialogShowsWhatStatsPrints) {
     Host().on_modal = [&shown](QDialog& dialog) {
       auto* fairness = dynamic_cast<FairnessDialog*>(&dialog);
       EXPECT_NE(fairness, nullptr);
-      if (fairness != nullptr) shown = fairness->Text().toStdString();
+      if (fairness != nullptr) {
+        EXPECT_TRUE(fairness->WaitUntilDone(120000));
+        shown = fairness->Text().toStdString();
+      }
       return static_cast<int>(QDialog::Accepted);
     };
     ASSERT_TRUE(MenuCommand(kCmdFairnessTest));
     EXPECT_EQ(Host().modal_texts, std::vector<std::string>{"Fairness Test"});
 
-    std::ostringstream out;
-    std::ostringstream err;
-    std::istringstream in;
-    CommandIo io{&in, &out, &err, QString()};
-    ASSERT_EQ(
-        RunHistoryCommand({"lottery-history", "stats", "--file", HistoryPath().toStdString()}, io),
-        kExitOk)
-        << err.str();
-    std::string printed = out.str();
-    printed.replace(0, HistoryPath().size(), kHistoryInUseName);
-    EXPECT_EQ(shown, printed);
-    EXPECT_TRUE(Contains(shown, "chi-square ")) << shown;
+    // The command's report of the same file, with the same defaults, and what stats prints.
+    auto printed = [this](const char* command) {
+      std::ostringstream out;
+      std::ostringstream err;
+      std::istringstream in;
+      CommandIo io{&in, &out, &err, QString()};
+      EXPECT_EQ(RunHistoryCommand(
+                    {"lottery-history", command, "--file", HistoryPath().toStdString()}, io),
+                kExitOk)
+          << err.str();
+      std::string text = out.str();
+      const std::string path = HistoryPath().toStdString();
+      for (std::size_t at = text.find(path); at != std::string::npos; at = text.find(path, at)) {
+        text.replace(at, path.size(), kHistoryInUseName);
+      }
+      return text;
+    };
+    EXPECT_EQ(shown, printed("fairness"));
+    EXPECT_TRUE(Contains(shown, printed("stats"))) << shown;
   }
 }
 
