@@ -11,6 +11,7 @@
 #include "qt/history_file.h"
 #include "qt/host_window.h"
 #include "qt/instance_lock.h"
+#include "qt/native_path.h"
 #include "ui/command_table.h"
 #include "ui/lottery_window.h"
 #include "ui/program_state.h"
@@ -28,24 +29,43 @@ int LotteryApp::Run() {
   if (app == nullptr) return 0;
 
   const QString data_dir = UserDataDir();
-  // The lock lives beside the history it guards, in the user's own folder.
-  if (!data_dir.isEmpty()) QDir().mkpath(data_dir);
-  lock_ = std::make_unique<InstanceLock>(
-      data_dir.isEmpty() ? QString() : HistoryLockPath(HistoryFilePath(data_dir)),
-      QString::fromUtf8(kAnalyzerHolder));
-  // With no place to keep a lock it is better to run unguarded than not at all.
-  if (!data_dir.isEmpty() && lock_->Acquire() == InstanceLock::Outcome::kTaken) {
-    // A second analyzer stops without a word; anything else holding the history is named.
-    if (lock_->Holder().isEmpty() || lock_->Holder() == QString::fromUtf8(kAnalyzerHolder)) {
-      return 0;
-    }
+  const QString title = QStringLiteral("Larkstead 'Vorrel 5' Lottery Analyzer");
+  // The analyzer never runs without its lock: a second writer of the history would lose draws.
+  const auto refuse = [app, &title](const std::string& why) {
     ApplyClassicLook(*app);
-    ShowMessageBox(nullptr, QStringLiteral("Larkstead 'Vorrel 5' Lottery Analyzer"),
-                   QStringLiteral("The draw history is being written by %1 (process %2). Start "
-                                  "the Lottery Analyzer again when it has finished.")
-                       .arg(lock_->Holder())
-                       .arg(lock_->HolderPid()));
+    ShowMessageBox(nullptr, title, QString::fromStdString(why));
     return 1;
+  };
+  if (data_dir.isEmpty()) {
+    return refuse("The Lottery Analyzer cannot start: " + NoDataFolderText() +
+                  ". Set HOME to your home folder and start it again.");
+  }
+  // The lock lives beside the history it guards, in the user's own folder.
+  if (auto error = MakeDataFolder(data_dir)) {
+    return refuse("The Lottery Analyzer cannot start: " + *error +
+                  ", and the draw history and its lock live there.");
+  }
+  const QString lock_path = HistoryLockPath(HistoryFilePath(data_dir));
+  lock_ = std::make_unique<InstanceLock>(lock_path, QString::fromUtf8(kAnalyzerHolder));
+  switch (lock_->Acquire()) {
+    case InstanceLock::Outcome::kHeld:
+      break;
+    case InstanceLock::Outcome::kTaken:
+      // A second analyzer stops without a word; anything else holding the history is named.
+      if (lock_->Holder().isEmpty() || lock_->Holder() == QString::fromUtf8(kAnalyzerHolder)) {
+        return 0;
+      }
+      return refuse(QStringLiteral("The draw history is being written by %1 (process %2). Start "
+                                   "the Lottery Analyzer again when it has finished.")
+                        .arg(lock_->Holder())
+                        .arg(lock_->HolderPid())
+                        .toStdString());
+    case InstanceLock::Outcome::kNoPlace:
+      return refuse("The Lottery Analyzer cannot start: the lock of the draw history, " +
+                    ShownPath(lock_path) + ", cannot be taken: " + lock_->Failure() +
+                    ".\n\nWithout it another program could write the history at the same time "
+                    "and draws would be lost. Remove or repair that file and start the Lottery "
+                    "Analyzer again.");
   }
 
   ApplyClassicLook(*app);

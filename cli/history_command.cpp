@@ -36,6 +36,7 @@
 #include "qt/history_file.h"
 #include "qt/history_import.h"
 #include "qt/instance_lock.h"
+#include "qt/native_path.h"
 #include "qt/offscreen_render.h"
 #include "qt/output_file.h"
 
@@ -99,7 +100,8 @@ constexpr const char* kCsvHelp =
     "\n"
     "Any fault is reported as FILE:LINE: what is wrong, and nothing is written. The file\n"
     "replaced is kept beside it as FILE.bak-YYYYMMDD-HHMMSSZ, in UTC (a link, with its\n"
-    "mode); the newest ten backups are kept. While the analyzer runs, or another import writes the\n"
+    "mode); the newest ten backups are kept. While the analyzer runs, or another import writes "
+    "the\n"
     "file, the command refuses: close the analyzer first.\n";
 
 constexpr const char* kCheckHelp =
@@ -166,9 +168,9 @@ std::optional<int> LockHistory(const Io& io, InstanceLock& lock, const QString& 
                      std::to_string(lock.HolderPid()) + ")");
     }
     case InstanceLock::Outcome::kNoPlace:
-      io.Note("warning: no lock can be kept at " + Text(HistoryLockPath(path)) + " (" +
-              lock.Failure() + "), so a running analyzer cannot be told apart");
-      return std::nullopt;
+      // Without the lock a running analyzer would write over what is written now.
+      return io.Fail("the lock " + Text(HistoryLockPath(path)) + " cannot be taken: " +
+                     lock.Failure() + "; without it the history is not written, so nothing is");
   }
   return std::nullopt;
 }
@@ -215,8 +217,7 @@ Step<QString> HistoryPath(const Io& io, const QCommandLineParser& parser,
                           const QCommandLineOption& file) {
   if (parser.isSet(file)) return {parser.value(file)};
   if (!io.io.data_dir.isEmpty()) return {HistoryFilePath(io.io.data_dir)};
-  return Step<QString>::Stop(
-      io.Fail("no folder for the user's data is known here: name the file with --file"));
+  return Step<QString>::Stop(io.Fail(NoDataFolderText() + ": name the history file with --file"));
 }
 
 // The history as it is before an import or an append: the valid one there; for an append with
@@ -316,9 +317,12 @@ int Write(const Io& io, const QStringList& args, bool replace) {
   const Step<QString> target = HistoryPath(io, parser, file);
   if (!target) return target.exit;
   const QString& path = *target.value;
-  if (!dry) QDir().mkpath(QFileInfo(path).absolutePath());  // the lock lives beside the file
   InstanceLock lock(HistoryLockPath(path), QString::fromStdString(kProgram + (" " + command)));
   if (!dry) {
+    // The lock lives beside the file.
+    if (auto error = MakeDataFolder(FolderOf(HistoryLockPath(path)))) {
+      return io.Fail(Text(path) + ": " + *error + ", so nothing is written");
+    }
     if (auto done = LockHistory(io, lock, path)) return *done;
   }
   if (auto refusal = HistoryTargetRefusal(path)) {

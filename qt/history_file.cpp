@@ -7,11 +7,11 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "qt/history_import.h"
+#include "qt/instance_lock.h"
 #include "qt/native_path.h"
 
 namespace lk {
@@ -57,14 +58,21 @@ void SyncFolder(const QString& dir) {
   ::close(fd);
 }
 
-// Creates the folder `dir` and those above it as needed, as `mkdir -p` does.
-bool MakeFolders(const QString& dir) {
+// Creates the folder `dir` and those above it as needed, as `mkdir -p` does; the folder that
+// could not be made and why, when one could not.
+std::optional<std::string> MakeFolders(const QString& dir) {
   const QByteArray native = NativePath(dir);
   struct stat st;
-  if (::stat(native.constData(), &st) == 0) return S_ISDIR(st.st_mode);
+  if (::stat(native.constData(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return std::nullopt;
+    return "the folder " + ShownPath(dir) + " cannot be created: a file is there";
+  }
   const QString parent = FolderOf(dir);
-  if (parent != dir && !MakeFolders(parent)) return false;
-  return ::mkdir(native.constData(), 0777) == 0 || errno == EEXIST;
+  if (parent != dir) {
+    if (auto error = MakeFolders(parent)) return error;
+  }
+  if (::mkdir(native.constData(), 0777) == 0 || errno == EEXIST) return std::nullopt;
+  return "the folder " + ShownPath(dir) + " cannot be created: " + ErrnoText();
 }
 
 // The temporary name a history is written under before it takes its place: one fixed name
@@ -234,7 +242,44 @@ bool IsDamaged(const QString& path) {
 
 void ReportWritesPastTheSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
 
-QString UserDataDir() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
+std::optional<std::string> MakeDataFolder(const QString& dir) { return MakeFolders(dir); }
+
+namespace {
+
+// The base of the user's data folders as the environment gives it, as bytes: XDG_DATA_HOME
+// (an absolute path; a relative one is to be ignored), else HOME/.local/share; empty when
+// neither names one.
+QByteArray DataHome() {
+  QByteArray xdg = qgetenv("XDG_DATA_HOME");
+  if (xdg.startsWith('/')) return xdg;
+  QByteArray home = qgetenv("HOME");
+  if (!home.startsWith('/')) return QByteArray();
+  while (home.endsWith('/')) home.chop(1);
+  return home + "/.local/share";
+}
+
+}  // namespace
+
+QString UserDataDir() {
+  // What QStandardPaths::AppDataLocation names, but from the environment's bytes (a folder
+  // name need not be UTF-8) and never a folder made up at the root when HOME is not set.
+  const QByteArray base = DataHome();
+  if (base.isEmpty()) return QString();
+  QString dir = PathFromNative(base);
+  for (const QString& part :
+       {QCoreApplication::organizationName(), QCoreApplication::applicationName()}) {
+    if (!part.isEmpty()) dir += QLatin1Char('/') + part;
+  }
+  return dir;
+}
+
+std::string NoDataFolderText() {
+  const QByteArray home = qgetenv("HOME");
+  return std::string("no folder for the user's data can be found: ") +
+         (home.isEmpty() ? "HOME is not set"
+                         : "HOME is not an absolute path (it is " + PlainText(home) + ")") +
+         ", nor is XDG_DATA_HOME";
+}
 
 QString HistoryFilePath(const QString& dir) {
   return QDir(dir).filePath(QStringLiteral("draws.dat"));
@@ -357,9 +402,7 @@ HistoryReplaced HistoryFile::Replace(const DrawStore& store) {
 std::optional<std::string> HistoryFile::SaveKeeping(const DrawStore& store, QString& kept) {
   if (path_.isEmpty()) return std::string("no folder for the user's data is known on this system");
   const QString& path = path_;
-  if (!MakeFolders(dir_)) {
-    return "could not write " + Text(path) + ": the folder " + Text(dir_) + " cannot be created";
-  }
+  if (auto error = MakeFolders(dir_)) return "could not write " + Text(path) + ": " + *error;
   const std::vector<std::uint8_t> bytes = store.Serialize();
   // A file the program could not use may still be the user's only copy: it is kept aside.
   std::optional<std::string> error;

@@ -22,8 +22,18 @@ inline constexpr qint64 kMaxHistoryFileSize = kMaxStoreBytes;
 // instead of a signal that ends the process. Called at start-up by every program that saves.
 void ReportWritesPastTheSizeLimit();
 
-// The user data directory (QStandardPaths::AppDataLocation).
+// The user data directory (QStandardPaths::AppDataLocation: XDG_DATA_HOME, else
+// HOME/.local/share, then the organization's and the application's names); empty when the
+// environment names no such folder (HOME unset).
 QString UserDataDir();
+
+// Why UserDataDir() is empty, as a clause ("no folder for the user's data can be found: HOME
+// is not set, nor is XDG_DATA_HOME").
+std::string NoDataFolderText();
+
+// Creates the folder `dir` and those above it where they are missing, as `mkdir -p`; else the
+// folder that could not be made and why, as a clause.
+std::optional<std::string> MakeDataFolder(const QString& dir);
 
 // The user's history file in `dir`: dir/draws.dat.
 QString HistoryFilePath(const QString& dir);

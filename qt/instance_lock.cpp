@@ -11,18 +11,57 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <utility>
 
+#include "qt/native_path.h"
+
 namespace lk {
 
+namespace {
+
+std::string OtherOwner(uid_t uid) {
+  return "it belongs to another user (uid " + std::to_string(uid) + ")";
+}
+
+// The file `path` names in the end: links followed, also a link to a file not there yet, and
+// its folder as it really is. Every name of one file gives the same answer.
+QString RealFile(const QString& path) {
+  QString at = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    char target[4096];
+    const ssize_t n = ::readlink(NativePath(at).constData(), target, sizeof target - 1);
+    if (n <= 0) break;
+    const QString next = PathFromNative(QByteArray(target, n));
+    at = next.startsWith(QLatin1Char('/')) ? next : FolderOf(at) + QLatin1Char('/') + next;
+  }
+  const QString name = at.mid(at.lastIndexOf(QLatin1Char('/')) + 1);
+  char* real = ::realpath(NativePath(FolderOf(at)).constData(), nullptr);
+  if (real == nullptr) return at;
+  QString folder = PathFromNative(QByteArray(real));
+  std::free(real);
+  return (folder == QStringLiteral("/") ? folder : folder + QLatin1Char('/')) + name;
+}
+
+}  // namespace
+
 QString HistoryLockPath(const QString& history_path) {
-  const QFileInfo info(history_path);
-  const QString folder = info.absolutePath();
-  const QString real = QFileInfo(folder).canonicalFilePath();
-  return QDir(real.isEmpty() ? folder : real).filePath(info.fileName() + QStringLiteral(".lock"));
+  return SideFilePath(RealFile(history_path), QStringLiteral(".lock"), 5);
+}
+
+std::string PlainText(const QByteArray& bytes) {
+  std::string out;
+  for (const QChar c : QString::fromUtf8(bytes)) {
+    if (c.isPrint() || c == QLatin1Char(' ')) {
+      out += QString(c).toStdString();
+    } else {
+      out += '?';
+    }
+  }
+  return out;
 }
 
 InstanceLock::InstanceLock(QString path, QString holder)
@@ -36,7 +75,7 @@ InstanceLock::~InstanceLock() {
 
 InstanceLock::Outcome InstanceLock::Acquire() {
   if (fd_ >= 0) return Outcome::kHeld;
-  const QByteArray name = QFile::encodeName(path_);
+  const QByteArray name = NativePath(path_);
   // Never through a link: the lock is this folder's own file.
   int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
   if (fd < 0 && errno == EACCES) {
@@ -44,12 +83,32 @@ InstanceLock::Outcome InstanceLock::Acquire() {
     fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
   }
   if (fd < 0) {
-    failure_ = std::strerror(errno);
+    const int reason = errno;
+    struct stat st;
+    if (reason == ELOOP && ::lstat(name.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+      failure_ = "it is a symbolic link, and a lock is never taken through one";
+    } else if (reason == EISDIR) {
+      failure_ = "it is a folder, not a lock file";
+    } else if (reason == ENOENT && ::stat(NativePath(FolderOf(path_)).constData(), &st) != 0) {
+      failure_ = "its folder " + ShownPath(FolderOf(path_)) + " does not exist";
+    } else if (reason == EACCES && ::lstat(name.constData(), &st) == 0 &&
+               st.st_uid != ::geteuid()) {
+      failure_ = OtherOwner(st.st_uid) + " and cannot be opened: " + std::strerror(reason);
+    } else {
+      failure_ = std::strerror(reason);
+    }
     return Outcome::kNoPlace;
   }
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     failure_ = "it is not a regular file";
+    ::close(fd);
+    return Outcome::kNoPlace;
+  }
+  // Another user's lock file (not root's) is no lock: its owner may remove it at any moment and
+  // a second writer would then lock a new file of the same name.
+  if (st.st_uid != ::geteuid() && st.st_uid != 0 && ::geteuid() != 0) {
+    failure_ = OtherOwner(st.st_uid);
     ::close(fd);
     return Outcome::kNoPlace;
   }
@@ -77,15 +136,20 @@ void InstanceLock::ReadHolder() {
   // A holder that has just taken the lock writes its name straight after; a moment's patience
   // gives the name instead of none.
   for (int attempt = 0; attempt < 20; ++attempt) {
-    QFile file(path_);
-    if (file.open(QIODevice::ReadOnly)) {
-      QByteArray line = file.read(256);
+    const int fd =
+        ::open(NativePath(path_).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      QByteArray line(256, Qt::Uninitialized);
+      const ssize_t got = ::read(fd, line.data(), static_cast<std::size_t>(line.size()));
+      ::close(fd);
+      line.truncate(got > 0 ? got : 0);
       line = line.left(line.indexOf('\n')).trimmed();
       const qsizetype space = line.lastIndexOf(' ');
       bool ok = false;
       const qint64 pid = space > 0 ? line.mid(space + 1).toLongLong(&ok) : 0;
       if (ok && pid > 0) {
-        holder_seen_ = QString::fromUtf8(line.left(space));
+        // Any text at all may be there: only what can be shown as plain text is kept.
+        holder_seen_ = QString::fromStdString(PlainText(line.left(space)));
         holder_pid_seen_ = pid;
         return;
       }

@@ -4,15 +4,21 @@
 #ifndef LK_QT_INSTANCE_LOCK_H_
 #define LK_QT_INSTANCE_LOCK_H_
 
+#include <QByteArray>
 #include <QString>
 #include <string>
 
 namespace lk {
 
-// The lock guarding the history file at `history_path`: <history file>.lock beside it, in the
-// folder as it really is (links resolved), so that every name of that folder finds one lock.
-// It lives where the user's history lives, a place no other user can write.
+// The lock guarding the history file at `history_path`: <file>.lock beside the file the path
+// really names (links to the file and to its folders followed, also a link to a file not there
+// yet), so that every name of one file finds one lock. It lives where the user's history
+// lives, a place no other user can write.
 QString HistoryLockPath(const QString& history_path);
+
+// `bytes` (text another process wrote) as plain printable text: every control character,
+// escape sequence introducer or invisible format character shown as '?'.
+std::string PlainText(const QByteArray& bytes);
 
 // The name the analyzer holds its lock under.
 inline constexpr const char* kAnalyzerHolder = "LotteryAnalyzer";
@@ -22,7 +28,7 @@ class InstanceLock {
   enum class Outcome {
     kHeld,    // this process holds the lock until the object goes
     kTaken,   // a live process holds it: Holder() says which
-    kNoPlace  // no lock can be kept there; the caller runs unguarded
+    kNoPlace  // no lock can be taken there (Failure() says why): the caller must not write
   };
 
   // `holder` names this process in the lock while it holds it, e.g. "lottery-history import".
@@ -35,8 +41,8 @@ class InstanceLock {
   // it ends, so whatever a dead holder left in the file never blocks anyone.
   Outcome Acquire();
 
-  // After kTaken: the holder's name and process id as the lock file gives them, e.g.
-  // "lottery-history import", 4711; an empty name when it had not written them yet.
+  // After kTaken: the holder's name (as plain text) and process id as the lock file gives them,
+  // e.g. "lottery-history import", 4711; an empty name when it had not written them yet.
   const QString& Holder() const { return holder_seen_; }
   qint64 HolderPid() const { return holder_pid_seen_; }
   // After kNoPlace: why.
