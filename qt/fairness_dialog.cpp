@@ -383,9 +383,10 @@ void FairnessDialog::Run() {
   run_->setEnabled(false);
   clock_.start();
   ticker_->start();
-  thread_ = QThread::create([this, draws, seed] {
+  thread_ = QThread::create([this, draws, seed, threads = threads_] {
     FairnessOptions options;
     options.sims = running_sims_;
+    options.threads = threads;
     options.seed = seed;
     options.progress = &progress_;
     options.cancel = &cancel_;

@@ -57,6 +57,8 @@ class FairnessDialog : public QDialog {
   // The controls, as the user sets them.
   void ChooseRange(const RangeChoice& choice);
   void ChooseSimulation(int sims, std::uint64_t seed);
+  // How many threads the next reports take; 0 (the default): one a core.
+  void SetThreads(int threads) { threads_ = threads; }
 
   // Writes the report to `path`: text alone for a name ending in .txt, else the web page with
   // the pictures. The reason when it could not.
@@ -83,6 +85,7 @@ class FairnessDialog : public QDialog {
   std::atomic<bool> cancel_{false};
   std::optional<FairnessReportData> result_;
   int running_sims_ = 0;
+  int threads_ = 0;
   QElapsedTimer clock_;
   QTimer* ticker_ = nullptr;
 

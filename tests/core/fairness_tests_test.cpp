@@ -98,6 +98,7 @@ FairnessReportData Report(const DrawStore& store, DrawRange range, int sims, std
   FairnessOptions options;
   options.sims = sims;
   options.seed = seed;
+  options.threads = 2;  // leaves the tests that run beside these their cores
   const auto report = ComputeFairnessReport(store, range, "Test history", options);
   EXPECT_TRUE(report.has_value());
   return report.value_or(FairnessReportData{});

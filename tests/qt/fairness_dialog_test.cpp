@@ -123,6 +123,7 @@ TEST(FairnessDialog, RunsOffTheWindowsThreadShowsProgressAndCancels) {
   FairnessDialog dialog(nullptr, store, Name());
   ASSERT_TRUE(dialog.WaitUntilDone(60000));
   dialog.show();
+  dialog.SetThreads(2);  // leaves the other tests their cores
   dialog.ChooseSimulation(kMaxFairnessSims, 1);
   dialog.Run();
   // Run returns at once: the simulation is someone else's work.
@@ -146,6 +147,7 @@ TEST(FairnessDialog, ClosedWhileRunningStopsTheSimulation) {
   FairnessDialog dialog(nullptr, store, Name());
   ASSERT_TRUE(dialog.WaitUntilDone(60000));
   dialog.show();
+  dialog.SetThreads(2);  // leaves the other tests their cores
   dialog.ChooseSimulation(kMaxFairnessSims, 1);
   dialog.Run();
   ASSERT_TRUE(dialog.Running());
@@ -168,6 +170,7 @@ TEST(FairnessDialog, EnterRunsInTheControlsAndClosesElsewhere) {
   }
   ASSERT_NE(sims, nullptr);
   // In the number of draws or simulations, Enter tests the draws again.
+  dialog.SetThreads(2);
   dialog.ChooseSimulation(kMaxFairnessSims, 1);
   sims->setFocus();
   QTest::keyClick(sims, Qt::Key_Return);
