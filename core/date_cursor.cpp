@@ -128,4 +128,85 @@ bool MoveDateCursorToDay(DateCursor& cursor, CursorKind kind, const DrawCalendar
   return true;
 }
 
+CursorReach ReachOf(const DateCursor& cursor, CursorKind kind, const DrawCalendar& calendar) {
+  if (kind == CursorKind::kArchive) {
+    return {0, std::min(cursor.DrawLimit, calendar.Count()) - 1};
+  }
+  CursorReach reach{std::max(0, cursor.TotalDraws - kRingSlots), cursor.TotalDraws};
+  // The next draw has a date only while the history is the one the window counted.
+  if (calendar.Count() != cursor.TotalDraws)
+    reach.last = std::min(reach.last, calendar.Count() - 1);
+  return reach;
+}
+
+namespace {
+
+// Puts the cursor on archive index `index`, which the window reaches.
+void PlaceCursor(DateCursor& cursor, CursorKind kind, int index) {
+  cursor.SelectedDraw = index;
+  if (kind == CursorKind::kEntry) cursor.RingCursor = index - cursor.TotalDraws + kNewDrawRow;
+}
+
+// The first index of `reach` whose day is not before `date`; reach.last + 1 when none is.
+int FirstOnOrAfter(const DrawCalendar& calendar, const CursorReach& reach, const CivilDate& date) {
+  int lo = reach.first;
+  int hi = reach.last + 1;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (calendar.Day(mid) < date) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo;
+}
+
+// The nearest draw to `date` within `reach`, which must hold it between its ends.
+int NearestIndex(const DrawCalendar& calendar, const CursorReach& reach, const CivilDate& date) {
+  const int after = FirstOnOrAfter(calendar, reach, date);
+  if (after > reach.last) return reach.last;
+  if (after == reach.first || calendar.Day(after) == date) return after;
+  const int target = DayNumber(date);
+  const int later = DayNumber(calendar.Day(after)) - target;
+  const int earlier = target - DayNumber(calendar.Day(after - 1));
+  if (later < earlier) return after;
+  // The earlier day's first draw, as for a day that holds the draw.
+  return FirstOnOrAfter(calendar, reach, calendar.Day(after - 1));
+}
+
+}  // namespace
+
+DayMove MoveDateCursorToDate(DateCursor& cursor, CursorKind kind, const DrawCalendar& calendar,
+                             const CivilDate& date) {
+  const CursorReach reach = ReachOf(cursor, kind, calendar);
+  if (reach.last < reach.first || date < calendar.Day(reach.first) ||
+      date > calendar.Day(reach.last)) {
+    return {};
+  }
+  const int index = NearestIndex(calendar, reach, date);
+  PlaceCursor(cursor, kind, index);
+  return {calendar.Day(index) == date ? DayFound::kOnDay : DayFound::kNearest, index};
+}
+
+void MoveDateCursorByMonths(DateCursor& cursor, CursorKind kind, const DrawCalendar& calendar,
+                            int months) {
+  const CursorReach reach = ReachOf(cursor, kind, calendar);
+  if (reach.last < reach.first) return;
+  const int from = std::clamp(cursor.SelectedDraw, reach.first, reach.last);
+  const CivilDate day = calendar.Day(from);
+  const int serial = day.year * 12 + (day.month - 1) + months;
+  CivilDate target{serial / 12, serial % 12 + 1, 1};
+  target.day = std::min(day.day, DaysInMonth(target.year, target.month));
+  int index = 0;
+  if (target < calendar.Day(reach.first)) {
+    index = reach.first;
+  } else if (target > calendar.Day(reach.last)) {
+    index = reach.last;
+  } else {
+    index = NearestIndex(calendar, reach, target);
+  }
+  PlaceCursor(cursor, kind, index);
+}
+
 }  // namespace lk

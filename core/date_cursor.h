@@ -53,6 +53,36 @@ void MoveDateCursor(DateCursor& cursor, CursorKind kind, CursorStep step);
 bool MoveDateCursorToDay(DateCursor& cursor, CursorKind kind, const DrawCalendar& calendar,
                          const CivilDate& date);
 
+// The draws a selection window reaches: archive indices first..last (the entry kind: the rows
+// it holds and the next draw, when the calendar can date it).
+struct CursorReach {
+  int first = 0;
+  int last = -1;  // below first when nothing is reached
+};
+CursorReach ReachOf(const DateCursor& cursor, CursorKind kind, const DrawCalendar& calendar);
+
+// What a move toward a date found.
+enum class DayFound {
+  kOnDay,    // the date holds a draw: the cursor is on its first one
+  kNearest,  // no draw that day: the cursor is on the nearest (the earlier one on a tie)
+  kOutside,  // the date lies before or after every draw the window reaches: nothing moved
+};
+struct DayMove {
+  DayFound found = DayFound::kOutside;
+  int index = -1;  // the archive index the cursor is on now; -1 when nothing moved
+};
+
+// Moves the cursor to the first draw of `date`, or the nearest draw when that day has none,
+// among the draws the window reaches; a date outside them moves nothing.
+DayMove MoveDateCursorToDate(DateCursor& cursor, CursorKind kind, const DrawCalendar& calendar,
+                             const CivilDate& date);
+
+// The same day `months` months before (negative) or after the cursor's draw, the day cut to
+// the month's length; the cursor goes to the nearest draw to it, the first or the last draw
+// it reaches when that day lies beyond them.
+void MoveDateCursorByMonths(DateCursor& cursor, CursorKind kind, const DrawCalendar& calendar,
+                            int months);
+
 }  // namespace lk
 
 #endif  // LK_CORE_DATE_CURSOR_H_

@@ -270,6 +270,14 @@ std::string DrawCalendar::WeekdayIsoDate(int index) const {
   return Date(index).weekday + " " + IsoDate(index);
 }
 
+std::string DrawCalendar::DrawWords(int index) const {
+  return Date(index).weekday + " " + ProseDate(Day(index));
+}
+
+std::string DayWords(const CivilDate& day) {
+  return std::string(DayNames[static_cast<std::size_t>(WeekdayOf(day))]) + " " + ProseDate(day);
+}
+
 std::string DrawCalendar::FirstDateWords(bool with_weekday) const {
   const std::string words = ProseDate(Day(0));
   return with_weekday ? Date(0).weekday + " " + words : words;

@@ -78,6 +78,9 @@ struct DrawGap {
   CivilDate last;   // the last one
 };
 
+// Any real day in words: "Wednesday June 17, 2020".
+std::string DayWords(const CivilDate& day);
+
 // The dates of one history's draws, whichever way they are dated: every date the windows and
 // the command tool show comes from here. It refers to the store it was made from.
 class DrawCalendar {
@@ -99,6 +102,8 @@ class DrawCalendar {
   std::string PanelText(int index) const;
   std::string IsoDate(int index) const;
   std::string WeekdayIsoDate(int index) const;
+  // Draw `index`'s day in words, its day without a pad: "Tuesday June 16, 2020".
+  std::string DrawWords(int index) const;
   // The first draw's date in words, "May 24, 1991"; with the weekday, "Friday May 24, 1991".
   std::string FirstDateWords(bool with_weekday) const;
   // `text` with every "Friday May 24, 1991" and "May 24, 1991" naming the first draw of this

@@ -1473,4 +1473,34 @@ DrawFileResult ReadDrawFile(std::string_view text, const DrawFileOptions& option
   return reader.Finish();
 }
 
+TypedDate ParseTypedDate(std::string_view text, DateOrder order) {
+  TypedDate out;
+  const std::optional<DateText> d = ParseDateText(text);
+  if (!d || d->time) {
+    out.error = Quoted(Trim(text)) +
+                " is not a date: write it as 2020-06-16, 06/16/2020, 16.06.2020, June 16, 2020 "
+                "or 16 June 2020";
+    return out;
+  }
+  CivilDate c{d->year, d->first, d->second};
+  bool day_first = d->family == DateFamily::kDot || d->family == DateFamily::kDayMonthName;
+  if (d->family == DateFamily::kSlash) {
+    // Only an order that fits both fields can be the one meant.
+    day_first = d->first > 12 || (d->second <= 12 && order == DateOrder::kDayFirst);
+  }
+  if (day_first) std::swap(c.month, c.day);
+  if (!IsRealDate(c)) {
+    out.error = Quoted(Trim(text)) + " is not a day of the calendar";
+    return out;
+  }
+  if (d->weekday >= 0 && WeekdayOf(c) != d->weekday) {
+    std::string real = kWeekdays[static_cast<std::size_t>(WeekdayOf(c))];
+    real[0] = static_cast<char>(real[0] - 'a' + 'A');
+    out.error = Quoted(Trim(text)) + " names another weekday: " + IsoText(c) + " is a " + real;
+    return out;
+  }
+  out.date = c;
+  return out;
+}
+
 }  // namespace lk

@@ -98,6 +98,15 @@ class DrawFileReader {
 // with one; lines end in LF, CRLF or CR).
 DrawFileResult ReadDrawFile(std::string_view text, const DrawFileOptions& options);
 
+// One date typed alone, in any form a draw file may hold it (a weekday before it must be that
+// date's). A slash date whose fields could be either way round is read by `order` (kAuto:
+// month first). The date, or what is wrong with the text.
+struct TypedDate {
+  std::optional<CivilDate> date;
+  std::string error;  // set when there is no date
+};
+TypedDate ParseTypedDate(std::string_view text, DateOrder order);
+
 }  // namespace lk
 
 #endif  // LK_CORE_DRAW_FILE_READER_H_

@@ -10,6 +10,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
@@ -23,6 +24,7 @@
 #include <QPalette>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegion>
 #include <QScreen>
@@ -33,6 +35,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -49,8 +52,10 @@
 #include "qt/dialogs.h"
 #include "qt/draws_dialogs.h"
 #include "qt/fairness_dialog.h"
+#include "qt/go_to_date_dialog.h"
 #include "qt/history_import.h"
 #include "qt/history_report.h"
+#include "qt/keys_help_dialog.h"
 #include "qt/menu_resources.h"
 #include "qt/output_file.h"
 #include "qt/print_page.h"
@@ -171,6 +176,47 @@ QString DraggedFile(const QMimeData* data) {
 
 std::string Text(const QString& s) { return s.toStdString(); }
 
+// The window key of a key press, without Ctrl, Alt or Meta; nothing for any other key.
+std::optional<KeyPress> WindowKeyOf(const QKeyEvent& event) {
+  if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+    return std::nullopt;
+  }
+  switch (event.key()) {
+    case Qt::Key_Left:
+      return KeyPress{KeyName::kLeft};
+    case Qt::Key_Right:
+      return KeyPress{KeyName::kRight};
+    case Qt::Key_Up:
+      return KeyPress{KeyName::kUp};
+    case Qt::Key_Down:
+      return KeyPress{KeyName::kDown};
+    case Qt::Key_PageUp:
+      return KeyPress{KeyName::kPageUp};
+    case Qt::Key_PageDown:
+      return KeyPress{KeyName::kPageDown};
+    case Qt::Key_Home:
+      return KeyPress{KeyName::kHome};
+    case Qt::Key_End:
+      return KeyPress{KeyName::kEnd};
+    case Qt::Key_Escape:
+      return KeyPress{KeyName::kEscape};
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return KeyPress{KeyName::kEnter};
+    case Qt::Key_Backspace:
+      return KeyPress{KeyName::kBackspace};
+    case Qt::Key_Space:
+    case Qt::Key_Comma:
+      return KeyPress{KeyName::kSeparator};
+    default:
+      break;
+  }
+  if (event.key() >= Qt::Key_0 && event.key() <= Qt::Key_9) {
+    return KeyPress{KeyName::kDigit, event.key() - Qt::Key_0};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 // A program window's client area: shows its canvas, runs its Paint for invalidated parts and
@@ -236,13 +282,36 @@ class ClientWidget : public QWidget {
     painter.drawImage(ZoomedRect(source, zoom_), image, source);
   }
 
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::ToolTip) {
+      auto* help = static_cast<QHelpEvent*>(event);
+      const std::string tip =
+          window_ != nullptr ? window_->TooltipAt(help->x() / zoom_, help->y() / zoom_)
+                             : std::string();
+      if (tip.empty()) {
+        QToolTip::hideText();
+        event->ignore();
+      } else {
+        QToolTip::showText(help->globalPos(), QString::fromStdString(tip), this);
+      }
+      return true;
+    }
+    return QWidget::event(event);
+  }
+
   void mousePressEvent(QMouseEvent* event) override {
     if (window_ != nullptr && event->button() == Qt::LeftButton) {
       // The canvas pixel under the press, whatever the zoom.
       const QPointF at = event->position();
+      host_->holding_ = true;
       window_->OnLeftButtonDown(static_cast<int>(std::floor(at.x() / zoom_)),
                                 static_cast<int>(std::floor(at.y() / zoom_)));
     }
+  }
+
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QWidget::mouseReleaseEvent(event);
+    host_->ShowHeldTip();
   }
 
  private:
@@ -318,6 +387,10 @@ class ZoomButton : public QPushButton {
 
   QRect geometry_;  // at 1x
   int zoom_ = 1;
+struct HostWindow::HeldTip {
+  QPointer<QWidget> client;
+  QPoint at;
+  QString text;
 };
 
 // One open window's widgets. The page widget owns the client area and the buttons (Qt
@@ -414,6 +487,7 @@ void HostWindow::CreateWindow(LotteryWindow& window) {
     button->setDefault(false);
     // Opaque, so that pressing a button never repaints the view beneath it.
     button->setAutoFillBackground(true);
+    button->installEventFilter(this);
     const int id = desc.id;
     connect(button, &QPushButton::clicked, this, [this, target, id] {
       if (PageOf(*target) == nullptr) return;
@@ -677,6 +751,36 @@ void HostWindow::SaveReport(LotteryWindow& owner) {
                 "The report could not be saved as " + Text(QDir::toNativeSeparators(path)) + ": " +
                     *reason + ".");
   }
+void HostWindow::ShowKeysHelp(LotteryWindow& /*owner*/) {
+  KeysHelpDialog dialog(this);
+  RunModal(dialog);
+}
+
+std::optional<CivilDate> HostWindow::AskDate(LotteryWindow& /*owner*/, const CivilDate& shown) {
+  GoToDateDialog dialog(this, shown);
+  if (RunModal(dialog) != QDialog::Accepted) return std::nullopt;
+  return dialog.Day();
+}
+
+void HostWindow::ShowTip(LotteryWindow& window, int x, int y, const std::string& text) {
+  Page* page = PageOf(window);
+  if (page == nullptr) return;
+  held_tip_.reset();
+  if (text.empty()) {
+    QToolTip::hideText();
+    return;
+  }
+  held_tip_ =
+      std::make_unique<HeldTip>(HeldTip{page->client, QPoint(x * zoom_, y * zoom_),
+                                        QString::fromStdString(text)});
+  if (!holding_) ShowHeldTip();
+}
+
+void HostWindow::ShowHeldTip() {
+  holding_ = false;
+  const std::unique_ptr<HeldTip> tip = std::move(held_tip_);
+  if (tip == nullptr || tip->client == nullptr || !tip->client->isVisible()) return;
+  QToolTip::showText(tip->client->mapToGlobal(tip->at), tip->text, tip->client);
 }
 
 void HostWindow::ShowWheelMaker(LotteryWindow& /*owner*/) {
@@ -692,8 +796,36 @@ void HostWindow::QuitProgram() {
       qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
+bool HostWindow::DeliverKey(const QKeyEvent& event) {
+  const std::optional<KeyPress> key = WindowKeyOf(event);
+  LotteryWindow* shown = Shown();
+  if (!key || shown == nullptr) return false;
+  holding_ = true;
+  const bool taken = shown->OnKey(*key);
+  if (!taken) holding_ = false;
+  return taken;
+}
+
+void HostWindow::keyReleaseEvent(QKeyEvent* event) {
+  QWidget::keyReleaseEvent(event);
+  ShowHeldTip();
+}
+
+bool HostWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    // A key the window does not take (Space in most) goes on to the focused button.
+    if (DeliverKey(*key)) return true;
+  } else if (event->type() == QEvent::KeyRelease) {
+    ShowHeldTip();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void HostWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->matches(QKeySequence::Copy)) {
+  if (DeliverKey(*event)) {
+    event->accept();
+  } else if (event->matches(QKeySequence::Copy)) {
     CopyPicture();
   } else if (event->matches(QKeySequence::Save)) {
     SavePicture();

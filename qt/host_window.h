@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +61,9 @@ class HostWindow : public QWidget, public WindowSystem {
   void ChangeZoom(ZoomChange change) override;
   void PrintWindow(LotteryWindow& window) override;
   void SaveReport(LotteryWindow& owner) override;
+  void ShowKeysHelp(LotteryWindow& owner) override;
+  std::optional<CivilDate> AskDate(LotteryWindow& owner, const CivilDate& shown) override;
+  void ShowTip(LotteryWindow& window, int x, int y, const std::string& text) override;
   void ShowWheelMaker(LotteryWindow& owner) override;
   void QuitProgram() override;
 
@@ -114,20 +118,32 @@ class HostWindow : public QWidget, public WindowSystem {
   virtual void Inform(const std::string& title, const std::string& text);
   void closeEvent(QCloseEvent* event) override;
   // Ctrl+C copies the shown client area to the clipboard; Ctrl+S saves it as PNG; Ctrl+P
-  // prints it; Ctrl++, Ctrl+=, Ctrl+- and Ctrl+0 zoom every window.
+  // prints it; Ctrl++, Ctrl+=, Ctrl+- and Ctrl+0 zoom every window; the keys of the shown
+  // window go to it.
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  // A focused button passes the window's keys on, so that they work whatever has the focus.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // A draw file dropped on the main window opens the preview of its import.
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
-  friend class ClientWidget;  // runs PaintWindow
+  friend class ClientWidget;  // runs PaintWindow, shows held tips
   struct Page;
   Page* PageOf(const LotteryWindow& window) const;
   void ShowTop();
   void FitToTop();
   void ApplyZoom(Page& page) const;
   void KeepOnScreen();
+  // Gives a key to the shown window; true when it took it.
+  bool DeliverKey(const QKeyEvent& event);
+  // A tooltip asked for while a key or the mouse button is down waits for its release, which
+  // would hide it at once.
+  void ShowHeldTip();
+  struct HeldTip;
+  std::unique_ptr<HeldTip> held_tip_;
+  bool holding_ = false;
   void CopyPicture();
   void SavePicture();
 

@@ -111,7 +111,10 @@ class MenuParser {
       return true;
     }
     if (line.keyword == "MENUITEM") {
-      if (!line.text || line.fields.size() > 2 || stack_.size() < 2) return false;
+      // An item may stand on the bar itself, beside the pop-ups.
+      if (!line.text || line.fields.size() > 2 || (stack_.size() < 2 && block_is_shared_)) {
+        return false;
+      }
       bool ok = false;
       const int command = line.fields[0].toInt(&ok);
       if (!ok || command <= 0 || command > 0xFFFF) return false;
@@ -154,23 +157,20 @@ class MenuParser {
       shared_[block_name_] = std::move(done.children);
       return true;
     }
-    // A bar holds pop-ups only, and every command once, so that an id names one item.
+    // Every command once, so that an id names one item.
     std::vector<int> commands;
-    if (!CollectCommands(done.children, /*top=*/true, commands)) return false;
+    CollectCommands(done.children, commands);
     std::sort(commands.begin(), commands.end());
     if (std::adjacent_find(commands.begin(), commands.end()) != commands.end()) return false;
     menus_[block_name_] = std::move(done.children);
     return true;
   }
 
-  static bool CollectCommands(const std::vector<MenuNode>& nodes, bool top,
-                              std::vector<int>& commands) {
+  static void CollectCommands(const std::vector<MenuNode>& nodes, std::vector<int>& commands) {
     for (const MenuNode& node : nodes) {
-      if (top && !node.is_popup) return false;
       if (!node.is_popup) commands.push_back(node.command);
-      if (!CollectCommands(node.children, false, commands)) return false;
+      CollectCommands(node.children, commands);
     }
-    return true;
   }
 
   MenuTable menus_;
@@ -201,6 +201,27 @@ QString ShownText(const QString& text) {
 
 }  // namespace
 
+namespace {
+
+void CollectItems(const QString& menu, const QString& popup, const std::vector<MenuNode>& nodes,
+                  std::vector<MenuItemInfo>& out) {
+  for (const MenuNode& node : nodes) {
+    if (node.is_popup) {
+      CollectItems(menu, popup.isEmpty() ? node.text.trimmed() : popup, node.children, out);
+    } else {
+      out.push_back({menu, popup, node.text, node.command, node.keys});
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<MenuItemInfo> MenuItems() {
+  std::vector<MenuItemInfo> items;
+  for (const auto& [name, nodes] : Menus()) CollectItems(name, QString(), nodes, items);
+  return items;
+}
+
 struct MenuBar::Impl {
   QPointer<QMenuBar> bar;
   std::map<int, QPointer<QAction>> actions;
@@ -217,18 +238,21 @@ struct MenuBar::Impl {
         AddChildren(sub, node.children);
         continue;
       }
-      QAction* action = menu->addAction(Shown(node.text));
-      // Keeps "About ..." where it is instead of in a platform's application menu.
-      action->setMenuRole(QAction::NoRole);
-      // Only while the bar is on the screen: a window shown over it keeps its own keys.
-      action->setShortcut(node.keys);
-      action->setShortcutContext(Qt::WindowShortcut);
-      const int command = node.command;
-      QObject::connect(action, &QAction::triggered, action, [this, command] {
-        if (on_command) on_command(command);
-      });
-      actions[command] = action;
+      AddItem(menu->addAction(Shown(node.text)), node);
     }
+  }
+
+  void AddItem(QAction* action, const MenuNode& node) {
+    // Keeps "About ..." where it is instead of in a platform's application menu.
+    action->setMenuRole(QAction::NoRole);
+    // Only while the bar is on the screen: a window shown over it keeps its own keys.
+    action->setShortcut(node.keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    const int command = node.command;
+    QObject::connect(action, &QAction::triggered, action, [this, command] {
+      if (on_command) on_command(command);
+    });
+    actions[command] = action;
   }
 };
 
@@ -253,6 +277,10 @@ std::unique_ptr<MenuBar> MenuBar::Build(const QString& name, QWidget* parent,
   auto* corner = new QMenuBar(impl.bar);
   corner->setNativeMenuBar(false);
   for (const MenuNode& popup : found->second) {
+    if (!popup.is_popup) {
+      impl.AddItem(impl.bar->addAction(impl.Shown(popup.text)), popup);
+      continue;
+    }
     QMenu* menu = (popup.right ? corner : impl.bar.data())->addMenu(impl.Shown(popup.text));
     menu->menuAction()->setMenuRole(QAction::NoRole);
     impl.AddChildren(menu, popup.children);

@@ -2,15 +2,30 @@
 #ifndef LK_QT_MENU_RESOURCES_H_
 #define LK_QT_MENU_RESOURCES_H_
 
+#include <QKeySequence>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMenuBar;
 class QWidget;
 
 namespace lk {
+
+// One item of a menu resource, for the pages that describe the menus.
+struct MenuItemInfo {
+  QString menu;   // the resource, "MENUM", "MENU5" ...
+  QString popup;  // the pop-up it is in; empty for an item on the bar itself
+  QString text;
+  int command = 0;
+  QKeySequence keys;  // empty when it has none
+};
+
+// Every item of every menu resource, each menu's in order; a menu's shared pop-ups repeat in
+// each menu that uses them.
+std::vector<MenuItemInfo> MenuItems();
 
 class MenuBar {
  public:

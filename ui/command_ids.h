@@ -63,6 +63,11 @@ inline constexpr int kCmdZoomIn = 140;
 inline constexpr int kCmdZoomOut = 141;
 inline constexpr int kCmdActualSize = 142;
 inline constexpr int kCmdPrint = 143;
+inline constexpr int kCmdRestoreBackup = 137;
+// The main menu's help page of the "Draws" menu and of every key.
+inline constexpr int kCmdKeysHelp = 119;
+// "Go to Date..." of the selection windows.
+inline constexpr int kCmdGoToDate = 150;
 inline constexpr int kCmdMakeWheel = 139;
 inline constexpr int kCmdGoBackFirst = 301;  // the selection windows' "Go Back" items
 inline constexpr int kCmdGoBackLast = 304;

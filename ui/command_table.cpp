@@ -130,6 +130,9 @@ void DrawsCommand(WindowContext& context, LotteryWindow& window, int id) {
     case kCmdFairnessTest:
       system.ShowFairnessTest(window);
       break;
+    case kCmdRestoreBackup:
+      system.RestoreBackup(window);
+      break;
     case kCmdSaveReport:
       system.SaveReport(window);
       break;
@@ -162,6 +165,14 @@ void ViewCommand(WindowContext& context, LotteryWindow& window, int id) {
   }
 }
 
+void KeysHelp(WindowContext& context, LotteryWindow& window, int /*id*/) {
+  context.System().ShowKeysHelp(window);
+}
+
+void GoToDateCommand(WindowContext& context, LotteryWindow& window, int /*id*/) {
+  GoToDate(context, window);
+}
+
 void RunInternalRedraw(WindowContext& /*context*/, LotteryWindow& window, int id) {
   window.InternalRedraw(id);
 }
@@ -169,7 +180,7 @@ void RunInternalRedraw(WindowContext& /*context*/, LotteryWindow& window, int id
 constexpr CommandKind kChild = CommandKind::kChild;
 constexpr CommandKind kCommand = CommandKind::kCommand;
 
-constexpr std::array<CommandEntry, 26> kTable = {{
+constexpr std::array<CommandEntry, 29> kTable = {{
     {kChild, kIdDrawsWindowFirst, kIdDrawsWindowLast, OnDrawsButton},
     {kChild, kIdFrequencyAnalyses, kIdRandomGenerator, OpenFirstLevel},
     {kChild, kIdExitProgram, kIdExitProgram, ExitProgram},
@@ -185,6 +196,11 @@ constexpr std::array<CommandEntry, 26> kTable = {{
     {kCommand, kCmdImportDraws, kCmdFairnessTest, DrawsCommand},
     {kCommand, kCmdSaveReport, kCmdSaveReport, DrawsCommand},
     {kCommand, kCmdZoomIn, kCmdPrint, ViewCommand},
+}
+
+    {kCommand, kCmdRestoreBackup, kCmdRestoreBackup, DrawsCommand},
+    {kCommand, kCmdKeysHelp, kCmdKeysHelp, KeysHelp},
+    {kCommand, kCmdGoToDate, kCmdGoToDate, GoToDateCommand},
     {kCommand, kCmdMakeWheel, kCmdMakeWheel, DrawsCommand},
     {kCommand, kCmdChartSelectHelp, kCmdFrequencyChartHelp, OpenDialog},
     {kCommand, kCmdEntrySelectHelp, kCmdEntryHelp, OpenDialog},

@@ -3,10 +3,15 @@
 #ifndef LK_UI_CURSOR_COMMANDS_H_
 #define LK_UI_CURSOR_COMMANDS_H_
 
+#include <functional>
+#include <optional>
 #include <span>
+#include <string>
 
 #include "core/date_cursor.h"
+#include "core/draw_calendar.h"
 #include "ui/command_ids.h"
+#include "ui/window_table.h"
 
 namespace lk {
 
@@ -25,6 +30,29 @@ std::span<const CursorCommand> CursorCommands();
 const CursorCommand* FindCursorCommand(int id);
 // Moves `cursor` as command `id` asks; any other id leaves it alone.
 void MoveCursorByCommand(DateCursor& cursor, CursorKind kind, int id);
+
+class LotteryWindow;
+class WindowContext;
+
+// The cursor kind of the selection window whose state `state` is; none for any other state
+// and while its second-level window is open.
+std::optional<CursorKind> SelectionCursorKind(AppState state);
+
+// A move of the open selection window's cursor, and its calendar redrawn as after a cursor
+// button; nothing at all while a second-level window is open or no selection window is.
+using CursorMover =
+    std::function<void(DateCursor& cursor, CursorKind kind, const DrawCalendar& calendar)>;
+void MoveCursorAndRedraw(WindowContext& context, const CursorMover& move);
+
+// The message of a move toward `date` that found no draw on it: which draw is the nearest, or
+// that the window does not reach the day (the entry rows only their draws and the next one).
+std::string DateMoveMessage(const DayMove& move, const CivilDate& date,
+                            const DrawCalendar& calendar, const CursorReach& reach,
+                            CursorKind kind);
+
+// "Go to Date...": asks for a day and moves the cursor of `window`, a selection window, to it;
+// a day without a draw goes to the nearest and says which; one out of reach moves nothing.
+void GoToDate(WindowContext& context, LotteryWindow& window);
 
 }  // namespace lk
 

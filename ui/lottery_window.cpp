@@ -58,6 +58,19 @@ void LotteryWindow::InternalRedraw(int /*command*/) {}
 
 bool LotteryWindow::OverrideCommand(CommandKind /*kind*/, int /*id*/) { return false; }
 
+bool LotteryWindow::OnKey(const KeyPress& key) {
+  if (key.name != KeyName::kEscape || parent_ == nullptr) return false;
+  for (const ButtonSpec& button : buttons_) {
+    if (button.id == kIdFirstLevelExit || button.id == kIdSecondLevelExit) {
+      context_.Dispatch(*this, CommandKind::kChild, button.id);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string LotteryWindow::TooltipAt(int /*x*/, int /*y*/) { return {}; }
+
 void LotteryWindow::InvalidateView() { context_.System().Invalidate(*this, kViewRect); }
 
 void LotteryWindow::GrayMainMenu() {

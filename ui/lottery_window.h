@@ -15,6 +15,7 @@
 #include "ui/command_ids.h"
 #include "ui/history_saver.h"
 #include "ui/program_state.h"
+#include "ui/window_keys.h"
 #include "ui/window_system.h"
 #include "ui/window_table.h"
 
@@ -64,6 +65,12 @@ class LotteryWindow {
   virtual void InternalRedraw(int command);
   // A subclass takes over a shared table entry by handling it here and returning true.
   virtual bool OverrideCommand(CommandKind kind, int id);
+  // A key pressed while this window is on show; true when the window took it. Each key goes
+  // the way of the button or item it stands for; Escape presses the Exit button of any window
+  // but the main one.
+  virtual bool OnKey(const KeyPress& key);
+  // The words for the figure painted at client (x, y), for a tooltip; empty where none is.
+  virtual std::string TooltipAt(int x, int y);
 
   // Marks (3, 3)-(637, 394) for repainting without erasing.
   void InvalidateView();

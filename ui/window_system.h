@@ -3,8 +3,10 @@
 #ifndef LK_UI_WINDOW_SYSTEM_H_
 #define LK_UI_WINDOW_SYSTEM_H_
 
+#include <optional>
 #include <string>
 
+#include "core/civil_date.h"
 #include "raster/geometry.h"
 
 namespace lk {
@@ -52,6 +54,17 @@ class WindowSystem {
   virtual void ShowWheelMaker(LotteryWindow& owner) = 0;
   // Ends the program after the main window has been destroyed.
   virtual void QuitProgram() = 0;
+  // Lists the backups kept beside the history file and restores the one the user picks.
+  virtual void RestoreBackup(LotteryWindow& /*owner*/) {}
+  // Shows the help page of the "Draws" menu and of the keys.
+  virtual void ShowKeysHelp(LotteryWindow& /*owner*/) {}
+  // Asks for a day to go to, `shown` offered first; nothing when the user cancels.
+  virtual std::optional<CivilDate> AskDate(LotteryWindow& /*owner*/, const CivilDate& /*shown*/) {
+    return std::nullopt;
+  }
+  // Shows `text` at once as the tooltip at client (x, y) of `window`.
+  virtual void ShowTip(LotteryWindow& /*window*/, int /*x*/, int /*y*/,
+                       const std::string& /*text*/) {}
 };
 
 }  // namespace lk

@@ -5,6 +5,7 @@
 
 #include "raster/primitives.h"
 #include "ui/command_ids.h"
+#include "ui/cursor_commands.h"
 #include "views/window_frame.h"
 
 namespace lk {
@@ -105,6 +106,23 @@ std::optional<CivilDate> CalendarDayAt(const CalendarResult& r, int x, int y) {
   if (cell == "  ") return std::nullopt;
   const int day = std::stoi(cell);
   return CivilDate{r.date.year, r.date.month, day};
+}
+
+std::string CalendarDayTip(const DrawStore& store, const CivilDate& day) {
+  const DrawCalendar calendar(store);
+  const DrawOnDate found = calendar.Find(day);
+  std::string tip = DayWords(day) + ":";
+  if (found.index < 0) {
+    if (calendar.Count() > 0 && calendar.NextDrawDay() == day)
+      return tip + " the next draw, not yet entered";
+    return tip + " no draw";
+  }
+  for (int i = found.index; i < found.index + found.count; ++i) {
+    if (i > found.index) tip += ";";
+    const DrawRecord& draw = store.DrawArchive(i);
+    for (int j = 1; j <= kNumbersPerDraw; ++j) tip += " " + std::to_string(draw.At(j));
+  }
+  return tip;
 }
 
 void CalendarFrame(Canvas& dc, AppState state) {
@@ -212,8 +230,64 @@ void DateSelectWindow::OnLeftButtonDown(int x, int y) {
   const CalendarResult shown = ComputeCalendar(state.store, state.RecentDraws, state.cursor, kind_);
   const std::optional<CivilDate> day = CalendarDayAt(shown, x, y);
   if (!day) return;
-  if (!MoveDateCursorToDay(state.cursor, kind_, DrawCalendar(state.store), *day)) return;
+  if (!MoveDateCursorToDay(state.cursor, kind_, DrawCalendar(state.store), *day)) {
+    // Nothing to go to: the day says why at once, rather than the click doing nothing.
+    Context().System().ShowTip(*this, x, y, CalendarDayTip(state.store, *day));
+    return;
+  }
   Context().SendToTopmost(cm_CalendarUpdate);
+}
+
+bool DateSelectWindow::OnKey(const KeyPress& key) {
+  const bool entry = kind_ == CursorKind::kEntry;
+  int button = 0;
+  switch (key.name) {
+    case KeyName::kLeft:
+      button = kIdDrawBack;
+      break;
+    case KeyName::kRight:
+      button = kIdDrawAhead;
+      break;
+    case KeyName::kUp:
+      button = kIdEightBack;
+      break;
+    case KeyName::kDown:
+      button = kIdEightAhead;
+      break;
+    case KeyName::kEnd:
+      button = kIdLastEntered;
+      break;
+    case KeyName::kHome:
+      if (!entry) {
+        button = kIdFirstEntered;
+        break;
+      }
+      MoveCursorAndRedraw(Context(), [](DateCursor& c, CursorKind k, const DrawCalendar& cal) {
+        const CursorReach reach = ReachOf(c, k, cal);
+        if (reach.last >= reach.first) MoveDateCursorToDate(c, k, cal, cal.Day(reach.first));
+      });
+      return true;
+    case KeyName::kPageUp:
+    case KeyName::kPageDown: {
+      const int months = key.name == KeyName::kPageUp ? -1 : 1;
+      MoveCursorAndRedraw(Context(),
+                          [months](DateCursor& c, CursorKind k, const DrawCalendar& cal) {
+                            MoveDateCursorByMonths(c, k, cal, months);
+                          });
+      return true;
+    }
+    default:
+      return LotteryWindow::OnKey(key);
+  }
+  Context().Dispatch(*this, CommandKind::kChild, button);
+  return true;
+}
+
+std::string DateSelectWindow::TooltipAt(int x, int y) {
+  const ProgramState& state = State();
+  const CalendarResult shown = ComputeCalendar(state.store, state.RecentDraws, state.cursor, kind_);
+  const std::optional<CivilDate> day = CalendarDayAt(shown, x, y);
+  return day ? CalendarDayTip(state.store, *day) : std::string();
 }
 
 ChartSelectWindow::ChartSelectWindow(WindowContext& context, LotteryWindow* parent)

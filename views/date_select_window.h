@@ -47,6 +47,10 @@ PlacedText CalendarPrompt(AppState state);
 // or on a blank one.
 std::optional<CivilDate> CalendarDayAt(const CalendarResult& r, int x, int y);
 
+// The tooltip of `day` in `calendar`: "Tuesday June 16, 2020: 15 21 23 24 28" for each of its
+// draws (the next draw, not yet held, "the next draw"), or "...: no draw".
+std::string CalendarDayTip(const DrawStore& store, const CivilDate& day);
+
 // The static part: outlines, panels, the banner and prompt of `state`, grid, weekdays.
 void CalendarFrame(Canvas& dc, AppState state);
 // The dynamic part: panel date, month header, the 42 cells with the red box, the numbers.
@@ -62,6 +66,11 @@ class DateSelectWindow : public LotteryWindow {
   // A click on a day of the month grid that holds a draw moves the cursor to that day's first
   // draw, as the cursor buttons move it; anywhere else it does nothing.
   void OnLeftButtonDown(int x, int y) override;
+  // Left/Right, Up/Down, Home (archive) and End press the cursor buttons they stand for; Page
+  // Up/Down go a month, Home in the entry selection to its first row.
+  bool OnKey(const KeyPress& key) override;
+  // A day of the month grid: its draws' numbers, or that it had no draw.
+  std::string TooltipAt(int x, int y) override;
   CursorKind Kind() const { return kind_; }
 
  protected:

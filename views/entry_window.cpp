@@ -212,4 +212,86 @@ void EntryWindow::SaveAndExit() {
   Context().Dispatch(*this, CommandKind::kChild, kIdSecondLevelExit);
 }
 
+bool EntryWindow::TakeTyped() {
+  if (typed_.empty()) return true;
+  const int n = std::stoi(typed_);
+  const std::string text = typed_;
+  typed_.clear();
+  if (n < 1 || n > kNumberCount) {
+    Tell(text + " is not a number of 1..39");
+    return false;
+  }
+  const EntryBoxes before = State().EntryNumbers;
+  // The click on the number's cell, so that typing and the mouse share one way.
+  const Point corner = CellCorner(n);
+  OnLeftButtonDown(corner.x + kCellWidth / 2, corner.y + kCellHeight / 2);
+  if (State().EntryNumbers != before) {
+    typed_numbers_.push_back(n);
+    Tell({});
+  } else {
+    Tell("Five numbers are picked: drop one first (type it again, or click it)");
+  }
+  return true;
+}
+
+void EntryWindow::Tell(const std::string& text) {
+  Context().System().ShowTip(*this, kBoxPitch, kBoxBottom + 4, text);
+}
+
+bool EntryWindow::OnKey(const KeyPress& key) {
+  if (State().AppState != AppState::kEntry) return LotteryWindow::OnKey(key);
+  switch (key.name) {
+    case KeyName::kDigit:
+      if (typed_.size() >= 2) {
+        Tell(typed_ + std::to_string(key.digit) +
+             " is not a number of 1..39: end each number with a space or a comma");
+        typed_.clear();
+        return true;
+      }
+      typed_ += static_cast<char>('0' + key.digit);
+      Tell("Typed: " + typed_);
+      return true;
+    case KeyName::kSeparator:
+      TakeTyped();
+      return true;
+    case KeyName::kBackspace:
+      if (!typed_.empty()) {
+        typed_.pop_back();
+        Tell(typed_.empty() ? std::string() : "Typed: " + typed_);
+      } else if (!typed_numbers_.empty()) {
+        const int n = typed_numbers_.back();
+        typed_numbers_.pop_back();
+        const Point corner = CellCorner(n);
+        OnLeftButtonDown(corner.x + kCellWidth / 2, corner.y + kCellHeight / 2);
+        Tell({});
+      }
+      return true;
+    case KeyName::kEnter:
+      if (TakeTyped()) Context().Dispatch(*this, CommandKind::kChild, kIdSaveEntry);
+      return true;
+    default:
+      typed_.clear();
+      return LotteryWindow::OnKey(key);
+  }
+}
+
+std::string EntryWindow::TooltipAt(int x, int y) {
+  const ProgramState& state = State();
+  if (IsEntryPressArea(x, y)) {
+    const int n = EntryPressNumber(x, y);
+    if (n == 0) return {};
+    const bool picked = std::find(state.EntryNumbers.begin() + 1, state.EntryNumbers.end(), n) !=
+                        state.EntryNumbers.end();
+    return std::to_string(n) + (picked ? ": picked; a click (or typing it) drops it"
+                                       : ": a click (or typing it, then a space) picks it");
+  }
+  for (int i = 1; i <= kNumbersPerDraw; ++i) {
+    if (x >= kBoxPitch * i && x < kBoxPitch * i + kBoxWidth && y >= kBoxTop && y < kBoxBottom) {
+      const int v = state.EntryNumbers[static_cast<std::size_t>(i)];
+      return "Box " + std::to_string(i) + ": " + (v == 0 ? "empty" : std::to_string(v));
+    }
+  }
+  return {};
+}
+
 }  // namespace lk

@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/draw_store.h"
 #include "raster/canvas.h"
@@ -58,12 +59,27 @@ class EntryWindow : public LotteryWindow {
   void InternalRedraw(int command) override;
   // Child 1000 "Save New Data and Exit": saves a valid entry and goes back to the selection.
   bool OverrideCommand(CommandKind kind, int id) override;
+  // Typed numbers: digits, then a space or a comma, pick or drop the number as a click on it
+  // does; Backspace takes back a digit or the last typed number; Enter presses "Save".
+  bool OnKey(const KeyPress& key) override;
+  // A number's cell: whether it is picked; an entry box: what it holds.
+  std::string TooltipAt(int x, int y) override;
+  // The digits typed of a number not yet ended.
+  const std::string& Typed() const { return typed_; }
 
  private:
+  // Ends the number being typed: a number of 1..39 is clicked; false for any other.
+  bool TakeTyped();
+  // Shows what is being typed, or why a number was not taken, by the entry boxes.
+  void Tell(const std::string& text);
   // Applies the recorded press to the entry boxes and draws the dynamic part on `dc`.
   void ApplyPress(Canvas& dc);
   // Stores the entry; on success closes as "Exit without Saving" does, else says why.
   void SaveAndExit();
+
+  std::string typed_;
+  // The numbers typed whose click changed the boxes, the last one last: what Backspace undoes.
+  std::vector<int> typed_numbers_;
 };
 
 }  // namespace lk

@@ -622,5 +622,54 @@ TEST(ReadDrawFile, ReadsTheExportBack) {
   }
 }
 
+// A date typed alone reads in every form a file may hold it; an unclear slash date the
+// given way round; what is not a day says so.
+struct TypedDateCase {
+  const char* name;
+  const char* text;
+  DateOrder order;
+  std::optional<CivilDate> date;
+  const char* error_part;  // a part of the error text when there is no date
+};
+
+class TypedDateTest : public ::testing::TestWithParam<TypedDateCase> {};
+
+TEST_P(TypedDateTest, ReadsTheDayOrSaysWhy) {
+  const TypedDateCase& c = GetParam();
+  const TypedDate typed = ParseTypedDate(c.text, c.order);
+  EXPECT_EQ(typed.date, c.date);
+  if (c.date) {
+    EXPECT_TRUE(typed.error.empty());
+  } else {
+    EXPECT_NE(typed.error.find(c.error_part), std::string::npos) << typed.error;
+  }
+}
+
+constexpr DateOrder kMdy = DateOrder::kMonthFirst;
+constexpr DateOrder kDmy = DateOrder::kDayFirst;
+constexpr CivilDate kJune16{2020, 6, 16};
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, TypedDateTest,
+    ::testing::Values(
+        TypedDateCase{"Iso", "2020-06-16", kMdy, kJune16, ""},
+        TypedDateCase{"IsoWithBlanks", "  2020-06-16 ", kMdy, kJune16, ""},
+        TypedDateCase{"SlashMonthFirst", "06/16/2020", kDmy, kJune16, ""},
+        TypedDateCase{"SlashDayFirstByItsFields", "16/06/2020", kMdy, kJune16, ""},
+        TypedDateCase{"SlashUnclearMonthFirst", "07/06/2020", kMdy, CivilDate{2020, 7, 6}, ""},
+        TypedDateCase{"SlashUnclearDayFirst", "07/06/2020", kDmy, CivilDate{2020, 6, 7}, ""},
+        TypedDateCase{"Dots", "16.06.2020", kMdy, kJune16, ""},
+        TypedDateCase{"MonthName", "Jun 16, 2020", kMdy, kJune16, ""},
+        TypedDateCase{"WindowsOwnWords", "Tuesday June 16, 2020", kMdy, kJune16, ""},
+        TypedDateCase{"DayMonthName", "16 June 2020", kMdy, kJune16, ""},
+        TypedDateCase{"NotADate", "next week", kMdy, std::nullopt, "is not a date"},
+        TypedDateCase{"Empty", "", kMdy, std::nullopt, "is not a date"},
+        TypedDateCase{"NoSuchDay", "2019-02-29", kMdy, std::nullopt, "not a day of the calendar"},
+        TypedDateCase{"WrongWeekday", "Wed June 16, 2020", kMdy, std::nullopt, "is a Tuesday"},
+        TypedDateCase{"WithATime", "2020-06-16 12:00", kMdy, std::nullopt, "is not a date"}),
+    [](const ::testing::TestParamInfo<TypedDateCase>& info) {
+      return std::string(info.param.name);
+    });
+
 }  // namespace
 }  // namespace lk

@@ -31,6 +31,7 @@ struct MenuCase {
   const char* name;
   std::vector<ExpectedPopup> left;  // left to right
   ExpectedPopup help;
+  std::vector<ExpectedItem> bar_items = {};  // items on the bar itself, after the pop-ups
 };
 
 void PrintTo(const MenuCase& menu, std::ostream* out) { *out << menu.name; }
@@ -52,6 +53,7 @@ const MenuCase kMenus[] = {
         {"Update from a File...", 132, "Ctrl+U"},
         {"Export Draws...", 133, "Ctrl+E"},
         {"Fairness Test...", 134},
+        {"Restore a Backup...", 137},
         {"Save Report as PDF...", 138},
         {"Make a Wheel...", 139, "Ctrl+W"}}},
       {"View",
@@ -69,17 +71,25 @@ const MenuCase kMenus[] = {
        {"Skipping Habit Table Help", 117},
        {"Archives and Trend Graph Help", 116},
        {"Enter New or Change Old Data Help", 115},
-       {"Random Generator Help", 118}}}},
+       {"Random Generator Help", 118},
+       {"Draws Menu and Keys Help", 119}}}},
     {"MENU1", {}, {"Help", {{"Frequency Analyzer Help", 109}}}},
     {"MENU2", {kNumberToTest}, {"Help", {{"Regression Analyzer Help", 110}}}},
     {"MENU3", {}, {"Help", {{"Conjunction Analyzer Help", 111}}}},
     {"MENU4", {}, {"Help", {{"'OVERDUE Chart Help", 112}}}},
-    {"MENU5", {kGoBack, kGoForward}, {"Help", {{"Frequency Chart - Select Date Help", 1131}}}},
+    {"MENU5",
+     {kGoBack, kGoForward},
+     {"Help", {{"Frequency Chart - Select Date Help", 1131}}},
+     {{"Go to Date...", 150, "Ctrl+G"}}},
     {"MENU6", {}, {"Help", {{"Patterns Help", 114}}}},
-    {"MENU7", {}, {"Help", {{"Entering New or Changing Old Data Help", 1151}}}},
+    {"MENU7",
+     {},
+     {"Help", {{"Entering New or Changing Old Data Help", 1151}}},
+     {{"Go to Date...", 150, "Ctrl+G"}}},
     {"MENU8",
      {kGoBack, kGoForward},
-     {"Help", {{"Archives and Trend Graph - Select Date Help", 1161}}}},
+     {"Help", {{"Archives and Trend Graph - Select Date Help", 1161}}},
+     {{"Go to Date...", 150, "Ctrl+G"}}},
     {"MENU9",
      {kNumberToTest,
       {"Draws to Test",
@@ -171,8 +181,19 @@ TEST_P(MenuResourceTest, PopupsInOrderWithExactItems) {
   const MenuCase& expected = GetParam();
   QMenuBar* bar = menu_->Bar();
   const QList<QAction*> left = bar->actions();
-  ASSERT_EQ(left.size(), static_cast<qsizetype>(expected.left.size()));
+  ASSERT_EQ(left.size(), static_cast<qsizetype>(expected.left.size() + expected.bar_items.size()));
   for (size_t i = 0; i < expected.left.size(); ++i) ExpectPopup(left[i], expected.left[i]);
+  for (size_t i = 0; i < expected.bar_items.size(); ++i) {
+    const ExpectedItem& item = expected.bar_items[i];
+    QAction* action = left[static_cast<qsizetype>(expected.left.size() + i)];
+    EXPECT_EQ(action->text(), item.text);
+    EXPECT_EQ(action->menu(), nullptr);
+    EXPECT_EQ(action->shortcut().toString(QKeySequence::PortableText), item.keys);
+    EXPECT_EQ(menu_->Action(item.command), action);
+    issued_.clear();
+    action->trigger();
+    EXPECT_EQ(issued_, std::vector<int>{item.command});
+  }
 
   // "Help" stands alone in the bar of the right-hand corner.
   auto* corner = qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner));

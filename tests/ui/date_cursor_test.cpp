@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "own_dates.h"
 #include "ui/cursor_commands.h"
 
 namespace lk {
@@ -113,6 +114,119 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"LastEnteredFromOldest", kE, 1, {kIdLastEntered}, 601, 208},
         MoveCase{"NoFirstOrMenuMoves", kE, 100, {kIdFirstEntered, 301, 304, 401, 404}, 493, 100}),
     [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+
+// A move toward a date: the day's first draw, else the nearest one (the earlier on a tie),
+// and nothing at all for a day outside what the window reaches.
+struct DateMoveCase {
+  const char* name;
+  bool own_dates;  // the Tuesday/Friday history of 602 draws, or a Tuesday/Friday game of its
+                   // own dates from 2018-01-02 to 2020-07-17, two draws on each Friday
+  CursorKind kind;
+  CivilDate date;
+  DayFound found;
+  CivilDate day_after;  // the cursor's day afterwards (unchanged when outside)
+};
+
+DrawStore OwnTwiceOnFridays() {
+  std::vector<CivilDate> dates;
+  for (const CivilDate& d : testing_dates::ScheduleDates({2018, 1, 2}, 300, {2, 5})) {
+    if (d > CivilDate{2020, 7, 17}) break;
+    dates.push_back(d);
+    if (WeekdayOf(d) == 5) dates.push_back(d);
+  }
+  return testing_dates::OwnDatedStore(dates);
+}
+
+class DateMoveTest : public ::testing::TestWithParam<DateMoveCase> {};
+
+TEST_P(DateMoveTest, GoesToTheDayOrTheNearestDrawOrNowhere) {
+  const DateMoveCase& c = GetParam();
+  const DrawStore store = c.own_dates ? OwnTwiceOnFridays() : DrawStore::Builtin();
+  const DrawCalendar calendar(store);
+  DateCursor cursor = c.kind == CursorKind::kEntry ? OpenEntryCursor(store.TotalDraws())
+                                                   : OpenChartCursor(store.TotalDraws());
+  const DateCursor before = cursor;
+  const DayMove move = MoveDateCursorToDate(cursor, c.kind, calendar, c.date);
+  EXPECT_EQ(move.found, c.found);
+  EXPECT_EQ(calendar.Day(cursor.SelectedDraw), c.day_after);
+  if (c.found == DayFound::kOutside) {
+    EXPECT_EQ(move.index, -1);
+    EXPECT_EQ(cursor.SelectedDraw, before.SelectedDraw);
+    EXPECT_EQ(cursor.RingCursor, before.RingCursor);
+    return;
+  }
+  EXPECT_EQ(move.index, cursor.SelectedDraw);
+  // The first draw of its day, never the second of two.
+  if (cursor.SelectedDraw > 0) {
+    EXPECT_NE(calendar.Day(cursor.SelectedDraw - 1), calendar.Day(cursor.SelectedDraw));
+  }
+  if (c.kind == CursorKind::kEntry) {
+    EXPECT_EQ(cursor.SelectedDraw, cursor.TotalDraws - 209 + cursor.RingCursor);
+    EXPECT_GE(cursor.RingCursor, 1);
+    EXPECT_LE(cursor.RingCursor, 209);
+  }
+}
+
+constexpr CursorKind kArc = CursorKind::kArchive;
+constexpr CursorKind kEnt = CursorKind::kEntry;
+constexpr DayFound kOn = DayFound::kOnDay;
+constexpr DayFound kNear = DayFound::kNearest;
+constexpr DayFound kOut = DayFound::kOutside;
+
+INSTANTIATE_TEST_SUITE_P(
+    Days, DateMoveTest,
+    ::testing::Values(
+        DateMoveCase{"DrawDay", false, kArc, {1991, 5, 28}, kOn, {1991, 5, 28}},
+        DateMoveCase{"SaturdayGoesToFriday", false, kArc, {1991, 5, 25}, kNear, {1991, 5, 24}},
+        DateMoveCase{"MondayGoesToTuesday", false, kArc, {1991, 5, 27}, kNear, {1991, 5, 28}},
+        DateMoveCase{"SundayTieGoesEarlier", false, kArc, {1991, 5, 26}, kNear, {1991, 5, 24}},
+        DateMoveCase{"BeforeTheFirst", false, kArc, {1991, 5, 23}, kOut, {1997, 2, 25}},
+        DateMoveCase{"AfterTheLast", false, kArc, {1997, 2, 26}, kOut, {1997, 2, 25}},
+        DateMoveCase{"EntryNextDraw", false, kEnt, {1997, 2, 28}, kOn, {1997, 2, 28}},
+        DateMoveCase{"EntryThursdayToNextDraw", false, kEnt, {1997, 2, 27}, kNear, {1997, 2, 28}},
+        DateMoveCase{"EntryOldestRow", false, kEnt, {1995, 3, 3}, kOn, {1995, 3, 3}},
+        DateMoveCase{"EntryBeforeItsRows", false, kEnt, {1995, 3, 2}, kOut, {1997, 2, 25}},
+        DateMoveCase{"EntryAfterNextDraw", false, kEnt, {1997, 3, 1}, kOut, {1997, 2, 25}},
+        DateMoveCase{"OwnDrawDay", true, kArc, {2020, 6, 16}, kOn, {2020, 6, 16}},
+        DateMoveCase{"OwnWednesday", true, kArc, {2020, 6, 17}, kNear, {2020, 6, 16}},
+        DateMoveCase{"OwnFridayOfTwo", true, kArc, {2020, 6, 19}, kOn, {2020, 6, 19}},
+        DateMoveCase{"OwnThursdayToFirstOfTwo", true, kArc, {2020, 6, 18}, kNear, {2020, 6, 19}},
+        DateMoveCase{"OwnBeforeTheFirst", true, kArc, {2018, 1, 1}, kOut, {2020, 7, 17}},
+        DateMoveCase{"OwnAfterTheLast", true, kArc, {2020, 7, 18}, kOut, {2020, 7, 17}}),
+    [](const ::testing::TestParamInfo<DateMoveCase>& info) {
+      return std::string(info.param.name);
+    });
+
+struct MonthMoveCase {
+  const char* name;
+  CivilDate from;
+  int months;
+  CivilDate to;
+};
+
+class MonthMoveTest : public ::testing::TestWithParam<MonthMoveCase> {};
+
+TEST_P(MonthMoveTest, GoesToTheNearestDrawAMonthAway) {
+  const MonthMoveCase& c = GetParam();
+  const DrawStore store = DrawStore::Builtin();
+  const DrawCalendar calendar(store);
+  DateCursor cursor = OpenChartCursor(store.TotalDraws());
+  ASSERT_EQ(MoveDateCursorToDate(cursor, kArc, calendar, c.from).found, kOn);
+  MoveDateCursorByMonths(cursor, kArc, calendar, c.months);
+  EXPECT_EQ(calendar.Day(cursor.SelectedDraw), c.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Months, MonthMoveTest,
+    ::testing::Values(MonthMoveCase{"Earlier", {1997, 2, 25}, -1, {1997, 1, 24}},
+                      MonthMoveCase{"LaterPastTheLastStopsThere", {1997, 2, 25}, 1, {1997, 2, 25}},
+                      MonthMoveCase{
+                          "EarlierBeforeTheFirstStopsThere", {1991, 6, 4}, -1, {1991, 5, 24}},
+                      MonthMoveCase{"DayCutToTheShorterMonth", {1991, 5, 31}, 1, {1991, 6, 28}},
+                      MonthMoveCase{"AcrossTheYear", {1991, 12, 31}, 1, {1992, 1, 31}}),
+    [](const ::testing::TestParamInfo<MonthMoveCase>& info) {
+      return std::string(info.param.name);
+    });
 
 }  // namespace
 }  // namespace lk
