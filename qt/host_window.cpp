@@ -387,6 +387,9 @@ class ZoomButton : public QPushButton {
 
   QRect geometry_;  // at 1x
   int zoom_ = 1;
+};
+
+// A tooltip waiting for the key or button to be released.
 struct HostWindow::HeldTip {
   QPointer<QWidget> client;
   QPoint at;
@@ -751,6 +754,8 @@ void HostWindow::SaveReport(LotteryWindow& owner) {
                 "The report could not be saved as " + Text(QDir::toNativeSeparators(path)) + ": " +
                     *reason + ".");
   }
+}
+
 void HostWindow::ShowKeysHelp(LotteryWindow& /*owner*/) {
   KeysHelpDialog dialog(this);
   RunModal(dialog);

@@ -196,8 +196,6 @@ constexpr std::array<CommandEntry, 29> kTable = {{
     {kCommand, kCmdImportDraws, kCmdFairnessTest, DrawsCommand},
     {kCommand, kCmdSaveReport, kCmdSaveReport, DrawsCommand},
     {kCommand, kCmdZoomIn, kCmdPrint, ViewCommand},
-}
-
     {kCommand, kCmdRestoreBackup, kCmdRestoreBackup, DrawsCommand},
     {kCommand, kCmdKeysHelp, kCmdKeysHelp, KeysHelp},
     {kCommand, kCmdGoToDate, kCmdGoToDate, GoToDateCommand},
