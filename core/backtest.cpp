@@ -241,7 +241,9 @@ TierHits RuleHits(std::span<const DrawRecord> draws, const std::vector<std::uint
 // by how many numbers they share with that draw: the one 5-match first, then the 170 4-matches,
 // the 5,610 3-matches and the 59,840 2-matches. That is exactly a uniform ticket, at the cost of
 // one random number.
-std::array<std::vector<int>, kTiers.size()> RandomRuns(int n, int runs, std::uint64_t seed) {
+std::array<std::vector<int>, kTiers.size()> RandomRuns(int n, int runs, std::uint64_t seed,
+                                                       const std::function<bool(double)>& progress,
+                                                       bool& cancelled) {
   std::array<std::vector<int>, kTiers.size()> out;
   for (std::vector<int>& v : out) v.resize(static_cast<std::size_t>(runs));
   std::array<std::uint64_t, kTiers.size()> at_least{};  // tickets matching k or more
@@ -251,6 +253,10 @@ std::array<std::vector<int>, kTiers.size()> RandomRuns(int n, int runs, std::uin
   const std::uint64_t reject = (0 - kPossibleDraws) % kPossibleDraws;
   std::uint64_t state = StreamSeed(seed, 2);
   for (int r = 0; r < runs; ++r) {
+    if (progress && r % 64 == 0 && !progress(static_cast<double>(r) / runs)) {
+      cancelled = true;
+      return out;
+    }
     std::array<int, kTiers.size()> ge{};
     for (int i = 0; i < n; ++i) {
       unsigned __int128 m = static_cast<unsigned __int128>(SplitMix(state)) * kPossibleDraws;
@@ -371,7 +377,8 @@ Backtest RunBacktest(const DrawStore& store, std::span<const PickRule> rules, Dr
   std::vector<std::uint64_t> masks(draws.size());
   for (std::size_t i = 0; i < draws.size(); ++i) masks[i] = NumberMask(draws[i]);
 
-  const auto random = RandomRuns(n, bt.runs, bt.seed);
+  const auto random = RandomRuns(n, bt.runs, bt.seed, options.progress, bt.cancelled);
+  if (bt.cancelled) return bt;
   std::array<int, kTiers.size()> low{};
   std::array<int, kTiers.size()> high{};
   for (std::size_t k = 0; k < kTiers.size(); ++k) {

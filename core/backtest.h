@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -70,6 +71,9 @@ inline constexpr std::uint64_t kDefaultSeed = 1;
 struct BacktestOptions {
   int runs = kMinRandomRuns;  // kMinRandomRuns .. kMaxRandomRuns
   std::uint64_t seed = kDefaultSeed;
+  // Told the share done (0..1) now and then, from the thread that runs the back-test; false
+  // stops it, and the back-test comes back cancelled.
+  std::function<bool(double)> progress;
 };
 
 // One tier of one rule.
@@ -94,6 +98,7 @@ struct Backtest {
   int runs = 0;
   std::uint64_t seed = 0;
   std::vector<RuleOutcome> rules;  // in the order given
+  bool cancelled = false;          // stopped by the progress callback: nothing else holds
 };
 
 // The draws of `asked` a back-test tests, or why there are none.

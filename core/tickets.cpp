@@ -151,19 +151,19 @@ TicketsRead ReadTickets(std::string_view text) {
 }
 
 std::variant<DrawSpan, std::string> ResolveRange(const DrawCalendar& calendar,
-                                                 const DrawRange& range) {
+                                                 const HistoryRange& range) {
   const int count = calendar.Count();
   if (count <= 0) return std::string("the history holds no draw");
   switch (range.kind) {
-    case DrawRange::Kind::kWhole:
+    case HistoryRange::Kind::kWhole:
       return DrawSpan{0, count};
-    case DrawRange::Kind::kLast:
+    case HistoryRange::Kind::kLast:
       if (range.last < 1) return std::string("expected a number of draws, 1 or more");
       if (range.last > count) {
         return "the history holds only " + GroupedNumber(count) + " draws";
       }
       return DrawSpan{count - range.last, count};
-    case DrawRange::Kind::kDates: {
+    case HistoryRange::Kind::kDates: {
       auto held = [&](const CivilDate& day) -> std::variant<DrawOnDate, std::string> {
         if (!IsRealDate(day)) return std::string("not a day of the calendar");
         const DrawOnDate found = calendar.Find(day);

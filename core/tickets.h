@@ -57,22 +57,22 @@ struct TicketsRead {
 TicketsRead ReadTickets(std::string_view text);
 
 // Which stretch of the history a check covers.
-struct DrawRange {
+struct HistoryRange {
   enum class Kind { kWhole, kLast, kDates };
   Kind kind = Kind::kWhole;
   int last = 0;    // kLast: this many of the newest draws
   CivilDate from;  // kDates: the first and the last day, both days the history drew on
   CivilDate to;
 
-  static DrawRange Whole() { return DrawRange{}; }
-  static DrawRange Last(int n) {
-    DrawRange r;
+  static HistoryRange Whole() { return HistoryRange{}; }
+  static HistoryRange Last(int n) {
+    HistoryRange r;
     r.kind = Kind::kLast;
     r.last = n;
     return r;
   }
-  static DrawRange Dates(const CivilDate& from, const CivilDate& to) {
-    DrawRange r;
+  static HistoryRange Dates(const CivilDate& from, const CivilDate& to) {
+    HistoryRange r;
     r.kind = Kind::kDates;
     r.from = from;
     r.to = to;
@@ -90,7 +90,7 @@ struct DrawSpan {
 // The draws `range` names in a history of calendar.Count() draws, or why it names none: a
 // count of 0 or above the history's size, a date the history holds no draw on, from after to.
 std::variant<DrawSpan, std::string> ResolveRange(const DrawCalendar& calendar,
-                                                 const DrawRange& range);
+                                                 const HistoryRange& range);
 // "from Friday 1991-05-24 to Tuesday 1997-02-25 (602 draws)".
 std::string SpanText(const DrawCalendar& calendar, const DrawSpan& span);
 

@@ -141,24 +141,29 @@ void PaintSkips(QPainter& p, const QRect& area, const FairnessReportData& r) {
                  QString::number(g) + (tail ? QStringLiteral("+") : QString()));
     }
   }
-  // The geometric law, bin by bin.
+  // The geometric law, bin by bin; the pooled tail stands apart, a dash over its bar.
   p.setRenderHint(QPainter::Antialiasing, true);
+  const int laws = std::min(bins, static_cast<int>(law.size()));
+  auto at = [&](int g) {
+    return QPointF(c.plot.left() + (g + 0.5) * slot, c.Y(law[static_cast<std::size_t>(g)]));
+  };
   QPainterPath path;
-  for (int g = 0; g < bins && g < static_cast<int>(law.size()); ++g) {
-    const QPointF at(c.plot.left() + (g + 0.5) * slot, c.Y(law[static_cast<std::size_t>(g)]));
+  for (int g = 0; g + 1 < laws; ++g) {
     if (g == 0) {
-      path.moveTo(at);
+      path.moveTo(at(g));
     } else {
-      path.lineTo(at);
+      path.lineTo(at(g));
     }
   }
   p.setPen(QPen(kLaw, 2));
   p.drawPath(path);
-  p.setBrush(kLaw);
-  for (int g = 0; g < bins && g < static_cast<int>(law.size()); ++g) {
-    p.drawEllipse(QPointF(c.plot.left() + (g + 0.5) * slot, c.Y(law[static_cast<std::size_t>(g)])),
-                  2, 2);
+  if (laws > 1) {
+    const QPointF tail = at(laws - 1);
+    p.drawLine(QPointF(tail.x() - slot * 0.45, tail.y()),
+               QPointF(tail.x() + slot * 0.45, tail.y()));
   }
+  p.setBrush(kLaw);
+  for (int g = 0; g + 1 < laws; ++g) p.drawEllipse(at(g), 2, 2);
 }
 
 }  // namespace

@@ -48,6 +48,7 @@
 #include "core/draws_csv.h"
 #include "core/history_import.h"
 #include "core/number_text.h"
+#include "qt/backtest_dialog.h"
 #include "qt/bundled_font.h"
 #include "qt/dialogs.h"
 #include "qt/draws_dialogs.h"
@@ -60,6 +61,7 @@
 #include "qt/output_file.h"
 #include "qt/print_page.h"
 #include "qt/zoom.h"
+#include "qt/tickets_dialog.h"
 #include "qt/wheel_dialog.h"
 #include "ui/lottery_window.h"
 
@@ -754,6 +756,20 @@ void HostWindow::SaveReport(LotteryWindow& owner) {
                 "The report could not be saved as " + Text(QDir::toNativeSeparators(path)) + ": " +
                     *reason + ".");
   }
+}
+
+void HostWindow::ShowTicketsCheck(LotteryWindow& owner) {
+  QSettings settings(QString::fromLatin1(kSettingsOrganization),
+                     QString::fromLatin1(kSettingsApplication));
+  TicketsDialog dialog(this, owner.Context().State().store, settings);
+  RunModal(dialog);
+}
+
+void HostWindow::ShowBacktest(LotteryWindow& owner) {
+  QSettings settings(QString::fromLatin1(kSettingsOrganization),
+                     QString::fromLatin1(kSettingsApplication));
+  BacktestDialog dialog(this, owner.Context().State().store, settings);
+  RunModal(dialog);
 }
 
 void HostWindow::ShowKeysHelp(LotteryWindow& /*owner*/) {

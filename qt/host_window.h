@@ -61,6 +61,8 @@ class HostWindow : public QWidget, public WindowSystem {
   void ChangeZoom(ZoomChange change) override;
   void PrintWindow(LotteryWindow& window) override;
   void SaveReport(LotteryWindow& owner) override;
+  void ShowTicketsCheck(LotteryWindow& owner) override;
+  void ShowBacktest(LotteryWindow& owner) override;
   void ShowKeysHelp(LotteryWindow& owner) override;
   std::optional<CivilDate> AskDate(LotteryWindow& owner, const CivilDate& shown) override;
   void ShowTip(LotteryWindow& window, int x, int y, const std::string& text) override;

@@ -13,39 +13,8 @@
 #include "raster/line_walk.h"
 #include "raster/pixel_runs.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace lk {
 namespace {
-
-// n pixels of a glyph row: ink where the mask byte is set, paper elsewhere. Four at a time
-// where the processor has the vectors for it, the last four overlapping the ones before.
-inline void GlyphRow(std::uint32_t* to, const std::uint8_t* mask, int n, std::uint32_t ink,
-                     std::uint32_t paper) {
-#if defined(__SSE2__)
-  if (n >= 4) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i all_ink = _mm_set1_epi32(static_cast<int>(ink));
-    const __m128i flip = _mm_set1_epi32(static_cast<int>(ink ^ paper));
-    auto four = [&](int i) {
-      std::int32_t bytes = 0;
-      std::memcpy(&bytes, mask + i, sizeof bytes);
-      __m128i m = _mm_cvtsi32_si128(bytes);
-      m = _mm_unpacklo_epi16(_mm_unpacklo_epi8(m, zero), zero);
-      const __m128i paper_lanes = _mm_cmpeq_epi32(m, zero);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
-                       _mm_xor_si128(all_ink, _mm_and_si128(paper_lanes, flip)));
-    };
-    int i = 0;
-    for (; i + 4 <= n; i += 4) four(i);
-    if (i < n) four(n - 4);
-    return;
-  }
-#endif
-  for (int i = 0; i < n; ++i) to[i] = mask[i] != 0 ? ink : paper;
-}
 
 // A line that is neither horizontal nor vertical, under a pen `width` wide. Each line pixel
 // stands for a width x width square; the walk is monotone in x and in y and moves at most
@@ -258,6 +227,28 @@ void Canvas::PolylineTo(const Point* points, std::size_t count) {
   }
 }
 
+Canvas::InkedGlyphs& Canvas::InkedFor(std::uint32_t ink, std::uint32_t paper) {
+  for (InkedGlyphs& inked : inked_) {
+    if (inked.font == font_ && inked.ink == ink && inked.paper == paper) return inked;
+  }
+  if (inked_.size() < kInkedColours) {
+    inked_.emplace_back();
+    next_inked_ = inked_.size() % kInkedColours;
+    InkedGlyphs& made = inked_.back();
+    made.font = font_;
+    made.ink = ink;
+    made.paper = paper;
+    return made;
+  }
+  InkedGlyphs& given_up = inked_[next_inked_];
+  next_inked_ = (next_inked_ + 1) % kInkedColours;
+  given_up.font = font_;
+  given_up.ink = ink;
+  given_up.paper = paper;
+  for (std::vector<std::uint32_t>& glyph : given_up.glyphs) glyph.clear();
+  return given_up;
+}
+
 void Canvas::TextOut(int x, int y, std::string_view text, int count) {
   if (font_ == nullptr) return;
   const int n = std::clamp(count, 0, static_cast<int>(text.size()));
@@ -268,25 +259,32 @@ void Canvas::TextOut(int x, int y, std::string_view text, int count) {
   cache_.NoteArea(area);
   const std::uint32_t ink = text_color_.Argb();
   const std::uint32_t paper = bk_color_.Argb();
+  InkedGlyphs& inked = InkedFor(ink, paper);
   int left = x;
   for (int i = 0; i < n; ++i) {
-    const Glyph& glyph = font_->GlyphOf(text[static_cast<std::size_t>(i)]);
+    const char c = text[static_cast<std::size_t>(i)];
+    const Glyph& glyph = font_->GlyphOf(c);
     const int advance = glyph.advance;
     const std::size_t cells = static_cast<std::size_t>(advance) * height;
-    // The glyph's cell is clipped once; its rows are then written without further checks.
+    // The glyph's cell is clipped once; its rows are then copied without further checks.
     // The cells side by side make up the opaque text area: each pixel is ink or paper.
     const Rect cell = Rect{left, y, left + advance, y + height}.Intersected(clip_);
     if (!cell.IsEmpty()) {
-      const bool has_mask = glyph.mask.size() >= cells;
-      for (int py = cell.top; py < cell.bottom; ++py) {
-        std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(py) * kWidth;
-        if (!has_mask) {
-          std::fill(row + cell.left, row + cell.right, paper);
-          continue;
+      std::vector<std::uint32_t>& pixels = inked.glyphs[static_cast<unsigned char>(c)];
+      if (pixels.size() != cells) {
+        pixels.assign(cells, paper);
+        if (glyph.mask.size() >= cells) {
+          for (std::size_t k = 0; k < cells; ++k) {
+            if (glyph.mask[k] != 0) pixels[k] = ink;
+          }
         }
-        const std::uint8_t* mask =
-            glyph.mask.data() + static_cast<std::size_t>(py - y) * advance + (cell.left - left);
-        GlyphRow(row + cell.left, mask, cell.Width(), ink, paper);
+      }
+      const std::uint32_t* from =
+          pixels.data() + static_cast<std::size_t>(cell.top - y) * advance + (cell.left - left);
+      std::uint32_t* to = pixels_.data() + static_cast<std::size_t>(cell.top) * kWidth + cell.left;
+      const auto row_width = static_cast<std::size_t>(cell.Width());
+      for (int py = cell.top; py < cell.bottom; ++py, from += advance, to += kWidth) {
+        CopyPixels(to, from, row_width);
       }
     }
     left += advance;
@@ -439,6 +437,35 @@ void Canvas::FillRows(int top, const RowSpan* spans, int rows, Color c) {
   }
 }
 
+void Canvas::FillBarsOnGround(const int* lefts, int count, int width, int top, int bottom, Color c,
+                              int ground_left, int ground_right, Color ground) {
+  const Rect area = Rect{ground_left, top, ground_right, bottom}.Intersected(clip_);
+  if (area.IsEmpty()) return FillBars(lefts, count, width, top, bottom, c);
+  // One row of the ground with the bars on it; a bar outside the ground is drawn apart.
+  std::array<std::uint32_t, kWidth> row{};
+  const auto row_width = static_cast<std::size_t>(area.Width());
+  std::fill_n(row.begin() + area.left, row_width, ground.Argb());
+  bool all_inside = true;
+  for (int i = 0; i < count; ++i) {
+    const int left = std::max(lefts[i], area.left);
+    const int right = std::min(lefts[i] + width, area.right);
+    if (left < right) std::fill(row.begin() + left, row.begin() + right, c.Argb());
+    if (width > 0 && (lefts[i] < ground_left || lefts[i] + width > ground_right)) {
+      all_inside = false;
+    }
+  }
+  cache_.NoteArea(area);
+  std::uint32_t* to = pixels_.data() + static_cast<std::size_t>(area.top) * kWidth + area.left;
+  // Sixteen bytes a store: for rows this short that beats the string moves memcpy picks.
+  const std::uint32_t* from = row.data() + area.left;
+  for (int y = area.top; y < area.bottom; ++y, to += kWidth) {
+    std::size_t k = 0;
+    for (; k + 4 <= row_width; k += 4) std::memcpy(to + k, from + k, 4 * sizeof(std::uint32_t));
+    for (; k < row_width; ++k) to[k] = from[k];
+  }
+  if (!all_inside) FillBars(lefts, count, width, top, bottom, c);
+}
+
 void Canvas::FillBars(const int* lefts, int count, int width, int top, int bottom, Color c) {
   const int from = std::max(top, clip_.top);
   const int to = std::min(bottom, clip_.bottom);
@@ -523,7 +550,12 @@ void Canvas::DrawFixedPart(FixedPart part, int arg) {
     part(scratch, arg);
     cache_.Keep(part, arg, font_, std::move(scratch.pixels_));
   }
-  cache_.Show(clip_, pixels_.data());
+  cache_.Show(clip_);
+}
+
+void Canvas::ShowFixedPart(const Rect& area) {
+  const Rect shown = area.Intersected(clip_);
+  if (!shown.IsEmpty()) cache_.Show(shown);
 }
 
 }  // namespace lk

@@ -4,6 +4,8 @@
 #ifndef LK_RASTER_CANVAS_H_
 #define LK_RASTER_CANVAS_H_
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,7 +44,10 @@ class Canvas {
   void ClearClip();
   const Rect& Clip() const { return clip_; }
 
-  void SetFont(const Font* font) { font_ = font; }
+  void SetFont(const Font* font) {
+    font_ = font;
+    inked_.clear();  // another font, even one at the same address, has other glyphs
+  }
   void SetTextColor(Color c) { text_color_ = c; }
   void SetBkColor(Color c) { bk_color_ = c; }
   Color BkColor() const { return bk_color_; }
@@ -83,6 +88,9 @@ class Canvas {
   // clip; this canvas's own colours, pen and pen position stay as they were. The part is
   // drawn once and copied after that.
   void DrawFixedPart(FixedPart part, int arg);
+  // Shows the part DrawFixedPart last drew once more inside `area` (through the clip), as if
+  // its drawing were repeated there now: a text the part holds costs no text drawing.
+  void ShowFixedPart(const Rect& area);
 
   // Raw pixel access (clip applies to SetPixel and FillRect).
   std::uint32_t Pixel(int x, int y) const {
@@ -100,6 +108,11 @@ class Canvas {
   // Columns lefts[i] .. lefts[i] + width - 1 of rows top .. bottom - 1 for i < count, through
   // the clip: the same as one FillRect a bar, but row by row over all of them at once.
   void FillBars(const int* lefts, int count, int width, int top, int bottom, Color c);
+  // FillRect({ground_left, top, ground_right, bottom}, ground) and then FillBars(lefts, count,
+  // width, top, bottom, c), in one pass: each row written once from one row of both. A chart
+  // whose bars move writes its old ones over this way, with no copy of what lay below owed.
+  void FillBarsOnGround(const int* lefts, int count, int width, int top, int bottom, Color c,
+                        int ground_left, int ground_right, Color ground);
   // The pixels of row y whose bits are set in bits[0..words - 1] (the row's 64-pixel words w0
   // and on), through the clip.
   void FillRowBits(int y, int w0, const std::uint64_t* bits, int words, Color c);
@@ -120,6 +133,19 @@ class Canvas {
   FixedPartCache cache_;
   // PolylineTo's bitmap of the line pixels' pen reach, row by row, kept for its storage.
   std::vector<std::uint64_t> reach_;
+  // The glyphs of the font in the text colours drawn lately, ink and paper already chosen
+  // pixel by pixel: a row of text is then a copy. Each glyph is made on its first use.
+  struct InkedGlyphs {
+    const Font* font = nullptr;
+    std::uint32_t ink = 0;
+    std::uint32_t paper = 0;
+    std::array<std::vector<std::uint32_t>, 256> glyphs;  // by character
+  };
+  static constexpr std::size_t kInkedColours = 8;
+  std::vector<InkedGlyphs> inked_;
+  std::size_t next_inked_ = 0;  // the one to give up next when all are in use
+
+  InkedGlyphs& InkedFor(std::uint32_t ink, std::uint32_t paper);
 
   void Settle() const { cache_.SettleAll(pixels_.data()); }
 };

@@ -195,10 +195,9 @@ void FixedPartCache::Keep(Part part, int arg, const Font* font, std::vector<std:
   written_all_ = true;
 }
 
-void FixedPartCache::Show(const Rect& clip, std::uint32_t* pixels) {
+void FixedPartCache::Show(const Rect& clip) {
   if (!layer_) return;
-  // A copy still owed comes before anything else.
-  SettleAll(pixels);
+  // A copy still owed stays owed: it is of the same layer, so it joins the one owed now.
   if (owed_.empty()) owed_.assign(static_cast<std::size_t>(kSurfaceHeight) * kRowWords, 0);
   if (written_.empty()) written_.assign(static_cast<std::size_t>(kSurfaceHeight) * kRowWords, 0);
   const std::uint64_t* painted = layer_->painted.data();
@@ -222,7 +221,8 @@ void FixedPartCache::Show(const Rect& clip, std::uint32_t* pixels) {
   for (int y = from; y < to; ++y) {
     const std::size_t row = static_cast<std::size_t>(y) * kRowWords;
     std::uint64_t any = 0;
-    for (std::size_t w = 0; w < kRowWords; ++w) {
+    for (int word = w0; word <= w1; ++word) {
+      const auto w = static_cast<std::size_t>(word);
       const std::uint64_t due = written_[row + w] & inside[w] & painted[row + w];
       owed_[row + w] |= due;
       written_[row + w] &= ~inside[w];

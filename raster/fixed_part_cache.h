@@ -42,8 +42,9 @@ class FixedPartCache {
   // Keeps `drawn`, the surface's pixels of `part` drawn with `arg` in `font` (zero where the
   // part painted nothing), in place of any part kept before. Settle first what is owed.
   void Keep(Part part, int arg, const Font* font, std::vector<std::uint32_t> drawn);
-  // Shows the kept part on `pixels` through `clip`, as if it were drawn there now.
-  void Show(const Rect& clip, std::uint32_t* pixels);
+  // Shows the kept part through `clip`, as if it were drawn there now: the copy is owed, and
+  // made where nothing writes over it first (Settle).
+  void Show(const Rect& clip);
 
  private:
   struct Layer;

@@ -13,21 +13,55 @@ namespace lk {
 
 void DrawLine(Canvas& dc, Point from, Point to, Pen pen) { dc.Line(from, to, pen); }
 
-void DrawVerticalLines(Canvas& dc, const int* xs, int count, int from_y, int to_y, Pen pen) {
+namespace {
+
+// The rows and bar columns Canvas::FillBars takes for vertical lines of `pen`, or false where
+// the lines take another walk.
+struct BarsOfLines {
+  std::vector<int> lefts;
+  int width = 0;
+  int top = 0;
+  int bottom = 0;
+};
+bool AsBars(const int* xs, int count, int from_y, int to_y, Pen pen, BarsOfLines& bars) {
   const int width = std::max(pen.width, 1);
   // A thin dotted pen has its own walk; a line to its own start draws nothing.
-  if ((pen.style == PenStyle::kDotted && width == 1) || from_y == to_y) {
-    for (int i = 0; i < count; ++i) dc.Line({xs[i], from_y}, {xs[i], to_y}, pen);
-    return;
-  }
+  if ((pen.style == PenStyle::kDotted && width == 1) || from_y == to_y) return false;
   // As a line of Canvas::Line along an axis: the start up to the pixel before the end, each a
   // centred square of the pen.
   const int low = width / 2;
   const int first_y = from_y < to_y ? from_y : to_y + 1;
   const int last_y = from_y < to_y ? to_y - 1 : from_y;
-  std::vector<int> lefts(static_cast<std::size_t>(std::max(count, 0)));
-  for (int i = 0; i < count; ++i) lefts[static_cast<std::size_t>(i)] = xs[i] - low;
-  dc.FillBars(lefts.data(), count, width, first_y - low, last_y - low + width, pen.color);
+  bars.lefts.resize(static_cast<std::size_t>(std::max(count, 0)));
+  for (int i = 0; i < count; ++i) bars.lefts[static_cast<std::size_t>(i)] = xs[i] - low;
+  bars.width = width;
+  bars.top = first_y - low;
+  bars.bottom = last_y - low + width;
+  return true;
+}
+
+}  // namespace
+
+void DrawVerticalLines(Canvas& dc, const int* xs, int count, int from_y, int to_y, Pen pen) {
+  BarsOfLines bars;
+  if (!AsBars(xs, count, from_y, to_y, pen, bars)) {
+    for (int i = 0; i < count; ++i) dc.Line({xs[i], from_y}, {xs[i], to_y}, pen);
+    return;
+  }
+  dc.FillBars(bars.lefts.data(), count, bars.width, bars.top, bars.bottom, pen.color);
+}
+
+void DrawVerticalLinesOnGround(Canvas& dc, const int* xs, int count, int from_y, int to_y, Pen pen,
+                               const Rect& ground, Color ground_color) {
+  BarsOfLines bars;
+  if (!AsBars(xs, count, from_y, to_y, pen, bars) || bars.top != ground.top ||
+      bars.bottom != ground.bottom) {
+    dc.FillRect(ground, ground_color);
+    DrawVerticalLines(dc, xs, count, from_y, to_y, pen);
+    return;
+  }
+  dc.FillBarsOnGround(bars.lefts.data(), count, bars.width, bars.top, bars.bottom, pen.color,
+                      ground.left, ground.right, ground_color);
 }
 
 void DrawBox(Canvas& dc, Rect box, Pen pen) {

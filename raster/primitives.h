@@ -17,6 +17,11 @@ void DrawLine(Canvas& dc, Point from, Point to, Pen pen);
 // Exactly as DrawLine(dc, {xs[i], from_y}, {xs[i], to_y}, pen) for each i < count: a row of
 // vertical bars of one pen, drawn together.
 void DrawVerticalLines(Canvas& dc, const int* xs, int count, int from_y, int to_y, Pen pen);
+// Exactly as dc.FillRect(ground, ground_color) and then DrawVerticalLines(...): a chart whose
+// bars move draws its ground under them, each row written once where the ground's rows are
+// those the lines cover.
+void DrawVerticalLinesOnGround(Canvas& dc, const int* xs, int count, int from_y, int to_y, Pen pen,
+                               const Rect& ground, Color ground_color);
 // `box` filled light grey (right and bottom excluded) and outlined solid with the pen's width
 // and colour along its inner edge; corners given the wrong way round mean the same box.
 void DrawBox(Canvas& dc, Rect box, Pen pen);

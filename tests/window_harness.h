@@ -78,6 +78,12 @@ class RecordingWindowSystem : public WindowSystem {
   void ChangeZoom(ZoomChange change) override { zoom_changes.push_back(change); }
   void PrintWindow(LotteryWindow& window) override { draws_commands.push_back({&window, "print"}); }
   void SaveReport(LotteryWindow& owner) override { draws_commands.push_back({&owner, "report"}); }
+  void ShowTicketsCheck(LotteryWindow& owner) override {
+    draws_commands.push_back({&owner, "tickets"});
+  }
+  void ShowBacktest(LotteryWindow& owner) override {
+    draws_commands.push_back({&owner, "backtest"});
+  }
   void ShowWheelMaker(LotteryWindow& owner) override {
     draws_commands.push_back({&owner, "wheel"});
   }

@@ -63,6 +63,8 @@ inline constexpr int kCmdZoomIn = 140;
 inline constexpr int kCmdZoomOut = 141;
 inline constexpr int kCmdActualSize = 142;
 inline constexpr int kCmdPrint = 143;
+inline constexpr int kCmdCheckTickets = 135;
+inline constexpr int kCmdBacktest = 136;
 inline constexpr int kCmdRestoreBackup = 137;
 // The main menu's help page of the "Draws" menu and of every key.
 inline constexpr int kCmdKeysHelp = 119;

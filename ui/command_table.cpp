@@ -130,6 +130,12 @@ void DrawsCommand(WindowContext& context, LotteryWindow& window, int id) {
     case kCmdFairnessTest:
       system.ShowFairnessTest(window);
       break;
+    case kCmdCheckTickets:
+      system.ShowTicketsCheck(window);
+      break;
+    case kCmdBacktest:
+      system.ShowBacktest(window);
+      break;
     case kCmdRestoreBackup:
       system.RestoreBackup(window);
       break;
@@ -180,7 +186,7 @@ void RunInternalRedraw(WindowContext& /*context*/, LotteryWindow& window, int id
 constexpr CommandKind kChild = CommandKind::kChild;
 constexpr CommandKind kCommand = CommandKind::kCommand;
 
-constexpr std::array<CommandEntry, 29> kTable = {{
+constexpr std::array<CommandEntry, 30> kTable = {{
     {kChild, kIdDrawsWindowFirst, kIdDrawsWindowLast, OnDrawsButton},
     {kChild, kIdFrequencyAnalyses, kIdRandomGenerator, OpenFirstLevel},
     {kChild, kIdExitProgram, kIdExitProgram, ExitProgram},
@@ -196,6 +202,7 @@ constexpr std::array<CommandEntry, 29> kTable = {{
     {kCommand, kCmdImportDraws, kCmdFairnessTest, DrawsCommand},
     {kCommand, kCmdSaveReport, kCmdSaveReport, DrawsCommand},
     {kCommand, kCmdZoomIn, kCmdPrint, ViewCommand},
+    {kCommand, kCmdCheckTickets, kCmdBacktest, DrawsCommand},
     {kCommand, kCmdRestoreBackup, kCmdRestoreBackup, DrawsCommand},
     {kCommand, kCmdKeysHelp, kCmdKeysHelp, KeysHelp},
     {kCommand, kCmdGoToDate, kCmdGoToDate, GoToDateCommand},

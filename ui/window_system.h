@@ -50,6 +50,10 @@ class WindowSystem {
   virtual void PrintWindow(LotteryWindow& window) = 0;
   // Asks where to save the report of the whole history as PDF, and writes it there.
   virtual void SaveReport(LotteryWindow& owner) = 0;
+  // Shows the check of the player's tickets, and the back-test of the pick rules, on the
+  // history in use. A system without dialogs shows nothing.
+  virtual void ShowTicketsCheck(LotteryWindow& /*owner*/) {}
+  virtual void ShowBacktest(LotteryWindow& /*owner*/) {}
   // Shows the wheel maker.
   virtual void ShowWheelMaker(LotteryWindow& owner) = 0;
   // Ends the program after the main window has been destroyed.

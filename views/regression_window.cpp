@@ -190,10 +190,17 @@ Color RegressionColor(int w) {
 namespace {
 
 // The labels of each window's row, in the order the row draws them.
-constexpr std::array<std::string_view, 4> kRowLabelTexts = {
-    "Cor=", "Reg.Factor=", "Freq=", "{12.82%}"};
+struct RowLabel {
+  int x;
+  std::string_view text;
+};
+constexpr std::array<RowLabel, 4> kRowLabels = {{{kCorrelationLabelX, "Cor="},
+                                                 {kFactorLabelX, "Reg.Factor="},
+                                                 {kFrequencyLabelX, "Freq="},
+                                                 {kExpectedX, "{12.82%}"}}};
 
-// The frame, headings and the 208 draw ticks.
+// The frame, headings, the 208 draw ticks and every row's labels, in the order the rows draw
+// them, where a row's labels cover the last pixel row of the row above.
 void PaintRegressionBase(Canvas& dc, int /*unused*/) {
   DrawBox(dc, kWindowFrame, SolidPen(kWindowFrameWidth, colors::kRed));
   dc.SetTextColor(colors::kDarkRed);
@@ -205,6 +212,13 @@ void PaintRegressionBase(Canvas& dc, int /*unused*/) {
   dc.TextOut(500, kHeadingY, "Tested Number:");
   for (int i = 1; i <= kRingSlots; ++i) {
     DrawLine(dc, {DrawX(i), kTickTop}, {DrawX(i), kTickBottom}, SolidPen(2, colors::kNavy));
+  }
+  dc.SetBkColor(colors::kLightGrey);
+  for (const DrawsWindow& window : RingDrawsWindows()) {
+    const int y = RowY(window.selector);
+    dc.SetTextColor(RegressionColor(window.selector));
+    dc.TextOut(kTitleX, y, window.title);
+    for (const RowLabel& label : kRowLabels) dc.TextOut(label.x, y, label.text);
   }
 }
 
@@ -222,24 +236,33 @@ void PaintRegression(Canvas& dc, const RegressionResult& r) {
   for (int i = 1; i <= kRingSlots; ++i) {
     if (r.DrawnFlags[i] == 1) bar_xs[static_cast<std::size_t>(bars++)] = DrawX(i);
   }
-  DrawVerticalLines(dc, bar_xs.data(), bars, kBaseY, kBarTopY, SolidPen(kBarPen, colors::kPurple));
+  // The bars stand on the frame's light grey, which no other part of the paint writes over
+  // where they stand: drawn on that ground, the bars of the number shown before go with it.
+  constexpr Rect kBarGround{DrawX(1) - kBarPen / 2, kBarTopY,
+                            DrawX(kRingSlots) - kBarPen / 2 + kBarPen, kBaseY + 1};
+  DrawVerticalLinesOnGround(dc, bar_xs.data(), bars, kBaseY, kBarTopY,
+                            SolidPen(kBarPen, colors::kPurple), kBarGround, colors::kLightGrey);
   constexpr int kFitPen = 3;
-  // Each row's labels are drawn in their place in the order: a fit line of a row above may
-  // cross the labels of a row below, and they cover it.
+  // Each row's labels are shown in their place in the order: a fit line of a row above may
+  // cross the labels of a row below, and they cover it. The labels are the fixed part's, so
+  // showing one is a copy at most, and none where nothing has written over it.
+  auto label = [&dc](int x, int y, std::string_view text) {
+    dc.ShowFixedPart(dc.TextCell(x, y, text, static_cast<int>(text.size())));
+  };
   for (const DrawsWindow& window : RingDrawsWindows()) {
     const int w = window.selector;
     const WindowFit& f = r.fits[w];
     const int y = RowY(w);
     dc.SetTextColor(RegressionColor(w));
-    dc.TextOut(kTitleX, y, window.title);
-    dc.TextOut(kCorrelationLabelX, y, kRowLabelTexts[0]);
+    label(kTitleX, y, window.title);
+    label(kCorrelationLabelX, y, kRowLabels[0].text);
     dc.TextOut(kCorrelationX, y, f.correlation_field, 8);
     dc.TextOut(kPercentX, y, f.percent_field, 9);
-    dc.TextOut(kFactorLabelX, y, kRowLabelTexts[1]);
+    label(kFactorLabelX, y, kRowLabels[1].text);
     dc.TextOut(kFactorX, y, f.factor_field, 7);
-    dc.TextOut(kFrequencyLabelX, y, kRowLabelTexts[2]);
+    label(kFrequencyLabelX, y, kRowLabels[2].text);
     dc.TextOut(kFrequencyX, y, f.frequency_field, 6);
-    dc.TextOut(kExpectedX, y, kRowLabelTexts[3]);
+    label(kExpectedX, y, kRowLabels[3].text);
     DrawLine(dc, f.line_from, f.line_to, SolidPen(kFitPen, RegressionColor(w)));
   }
 }

@@ -180,7 +180,9 @@ TEST_F(TicketCommands, BacktestCsvRepeatsWithItsSeed) {
   // The command is the core unit's back-test of the whole history.
   const DrawStore store = DrawStore::Builtin();
   const std::vector<PickRule> rules = AllRules();
-  EXPECT_EQ(first, BacktestCsv(RunBacktest(store, rules, {0, 602}, {1000, 12345})));
+  BacktestOptions options;
+  options.seed = 12345;
+  EXPECT_EQ(first, BacktestCsv(RunBacktest(store, rules, {0, 602}, options)));
   ASSERT_EQ(Run({"backtest", "overdue", "--last", "300"}), kExitOk) << Err();
   EXPECT_NE(Out().find("Past draws do not change the odds of the next"), std::string::npos);
   EXPECT_NE(Out().find("Ties go to the lower number"), std::string::npos);

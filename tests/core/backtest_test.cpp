@@ -37,6 +37,13 @@ std::vector<DrawRecord> FairDraws(int n, unsigned seed) {
   return draws;
 }
 
+BacktestOptions Options(int runs, std::uint64_t seed) {
+  BacktestOptions options;
+  options.runs = runs;
+  options.seed = seed;
+  return options;
+}
+
 PickRule Rule(const char* name) {
   const std::optional<PickRule> rule = ParseRule(name);
   EXPECT_TRUE(rule.has_value()) << name;
@@ -129,9 +136,9 @@ TEST(RankNumbers, RandomStartsWithTheRandomGeneratorsSet) {
 TEST(RunBacktest, TheRandomBandRepeatsWithItsSeedAndFollowsTheExactLaw) {
   const DrawStore store = StoreOf(FairDraws(9535, 5));
   const std::vector<PickRule> rules = {Rule("random")};
-  const Backtest a = RunBacktest(store, rules, {0, 9535}, {10000, 77});
-  const Backtest b = RunBacktest(store, rules, {0, 9535}, {10000, 77});
-  const Backtest c = RunBacktest(store, rules, {0, 9535}, {10000, 78});
+  const Backtest a = RunBacktest(store, rules, {0, 9535}, Options(10000, 77));
+  const Backtest b = RunBacktest(store, rules, {0, 9535}, Options(10000, 77));
+  const Backtest c = RunBacktest(store, rules, {0, 9535}, Options(10000, 78));
   const int n = a.tested.Count();
   bool differs = false;
   for (std::size_t k = 0; k < 4; ++k) {
@@ -186,6 +193,24 @@ TEST(RunBacktest, FindsTheRuleARiggedHistoryRewards) {
       for (const RuleTier& t : o.tiers) EXPECT_EQ(t.verdict, Verdict::kChance);
     }
   }
+}
+
+TEST(RunBacktest, StopsWhenTheProgressSaysSo) {
+  const DrawStore store = StoreOf(FairDraws(2000, 4));
+  const std::vector<PickRule> rules = AllRules();
+  BacktestOptions options = Options(5000, 1);
+  double last = -1;
+  int calls = 0;
+  options.progress = [&](double done) {
+    EXPECT_GE(done, last);
+    last = done;
+    return ++calls < 10;
+  };
+  const Backtest bt = RunBacktest(store, rules, {0, 2000}, options);
+  EXPECT_TRUE(bt.cancelled);
+  EXPECT_TRUE(bt.rules.empty());
+  EXPECT_EQ(calls, 10);
+  EXPECT_LT(last, 1);
 }
 
 TEST(ParseRule, KnowsEveryRuleByItsNameAndNoOther) {

@@ -142,19 +142,19 @@ TEST(ReadTickets, KeepsTheFirstFaultsAndCountsTheRest) {
 TEST(ResolveRange, NamesTheDrawsOfEachKindOfRange) {
   const DrawStore store = DrawStore::Builtin();
   const DrawCalendar calendar(store);
-  auto span = [&](const DrawRange& r) { return std::get<DrawSpan>(ResolveRange(calendar, r)); };
-  EXPECT_EQ(span(DrawRange::Whole()).first, 0);
-  EXPECT_EQ(span(DrawRange::Whole()).end, 602);
-  EXPECT_EQ(span(DrawRange::Last(10)).first, 592);
-  EXPECT_EQ(span(DrawRange::Last(602)).first, 0);
-  const DrawSpan dated = span(DrawRange::Dates({1991, 5, 28}, {1991, 6, 4}));
+  auto span = [&](const HistoryRange& r) { return std::get<DrawSpan>(ResolveRange(calendar, r)); };
+  EXPECT_EQ(span(HistoryRange::Whole()).first, 0);
+  EXPECT_EQ(span(HistoryRange::Whole()).end, 602);
+  EXPECT_EQ(span(HistoryRange::Last(10)).first, 592);
+  EXPECT_EQ(span(HistoryRange::Last(602)).first, 0);
+  const DrawSpan dated = span(HistoryRange::Dates({1991, 5, 28}, {1991, 6, 4}));
   EXPECT_EQ(dated.first, 1);
   EXPECT_EQ(dated.end, 4);
   EXPECT_EQ(SpanText(calendar, dated), "from Tuesday 1991-05-28 to Tuesday 1991-06-04 (3 draws)");
 }
 
 struct BadRange {
-  DrawRange range;
+  HistoryRange range;
   const char* what;
 };
 
@@ -171,20 +171,20 @@ TEST_P(ResolveBadRange, SaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, ResolveBadRange,
     ::testing::Values(
-        BadRange{DrawRange::Last(0), "expected a number of draws, 1 or more"},
-        BadRange{DrawRange::Last(603), "the history holds only 602 draws"},
-        BadRange{DrawRange::Dates({1991, 5, 25}, {1991, 6, 4}),
+        BadRange{HistoryRange::Last(0), "expected a number of draws, 1 or more"},
+        BadRange{HistoryRange::Last(603), "the history holds only 602 draws"},
+        BadRange{HistoryRange::Dates({1991, 5, 25}, {1991, 6, 4}),
                  "from: the history holds no draw on 1991-05-25 (the nearest are Friday "
                  "1991-05-24 and Tuesday 1991-05-28)"},
-        BadRange{DrawRange::Dates({1991, 5, 24}, {1997, 3, 4}),
+        BadRange{HistoryRange::Dates({1991, 5, 24}, {1997, 3, 4}),
                  "to: the history holds no draw on 1997-03-04 (its last draw is Tuesday "
                  "1997-02-25)"},
-        BadRange{DrawRange::Dates({1990, 1, 5}, {1991, 5, 24}),
+        BadRange{HistoryRange::Dates({1990, 1, 5}, {1991, 5, 24}),
                  "from: the history holds no draw on 1990-01-05 (its first draw is Friday "
                  "1991-05-24)"},
-        BadRange{DrawRange::Dates({1991, 6, 4}, {1991, 5, 28}),
+        BadRange{HistoryRange::Dates({1991, 6, 4}, {1991, 5, 28}),
                  "to: 1991-05-28 is before the first day, 1991-06-04"},
-        BadRange{DrawRange::Dates({1991, 2, 30}, {1991, 5, 28}),
+        BadRange{HistoryRange::Dates({1991, 2, 30}, {1991, 5, 28}),
                  "from: not a day of the calendar"}));
 
 // 200 draws of 35..39 the tickets never hold, then eight draws matched by hand.

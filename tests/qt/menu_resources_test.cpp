@@ -53,6 +53,8 @@ const MenuCase kMenus[] = {
         {"Update from a File...", 132, "Ctrl+U"},
         {"Export Draws...", 133, "Ctrl+E"},
         {"Fairness Test...", 134},
+        {"Check Tickets...", 135, "Ctrl+T"},
+        {"Back-Test a Pick Rule...", 136, "Ctrl+B"},
         {"Restore a Backup...", 137},
         {"Save Report as PDF...", 138},
         {"Make a Wheel...", 139, "Ctrl+W"}}},

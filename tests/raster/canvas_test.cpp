@@ -59,6 +59,34 @@ TEST(TextTest, CellIsOpaqueAndInkUsesTheTextColour) {
   EXPECT_EQ(dc.TextWidth("AB A", 4), 10);
 }
 
+// Text in more pairs of colours than the canvas keeps glyphs for, each pair again after others
+// took its place, draws what a canvas that never drew text before draws.
+TEST(TextTest, ManyColourPairsDrawWhatAFreshCanvasDraws) {
+  Canvas dc = ScribbledCanvas();
+  dc.SetFont(&BundledFont());
+  const std::array<Color, 5> inks = {colors::kDarkRed, kBlue, colors::kYellow, colors::kNavy,
+                                     colors::kPurple};
+  const std::array<Color, 3> papers = {kLightGrey, colors::kCyan, kRed};
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 15; ++i) {
+      const Color ink = inks[static_cast<std::size_t>(i % 5)];
+      const Color paper = papers[static_cast<std::size_t>(i / 5)];
+      const int x = 7 + 41 * i;
+      const int y = 20 + 60 * round + (i % 3) * 17;
+      const std::string text = "Cor=" + std::to_string(i * 7 + round) + "%}";
+      Canvas fresh = ScribbledCanvas();
+      fresh.SetFont(&BundledFont());
+      for (Canvas* c : {&dc, &fresh}) {
+        c->SetTextColor(ink);
+        c->SetBkColor(paper);
+        c->TextOut(x, y, text);
+      }
+      const Rect cell = dc.TextCell(x, y, text, static_cast<int>(text.size()));
+      EXPECT_TRUE(SamePixels(dc, fresh, cell)) << "round " << round << " text " << i;
+    }
+  }
+}
+
 TEST(TextTest, HidesABarUnderItsCell) {
   Canvas dc;
   dc.SetFont(&BundledFont());

@@ -212,6 +212,42 @@ INSTANTIATE_TEST_SUITE_P(
                                {kWhole, 1, 0},
                                {kWhole, 0, 3}}));
 
+// Showing the part again inside an area, after paints over it, is drawing it there again:
+// through the clip, and with the paints after it drawn over it.
+TEST(FixedPartShowTest, ShowingItAgainInAnAreaIsDrawingItThere) {
+  const std::array<Rect, 4> areas = {
+      {{500, 0, 638, 19}, {65, 10, 191, 300}, {0, 0, 638, 440}, {600, 400, 700, 500}}};
+  const std::array<Rect, 2> clips = {{kWhole, {100, 5, 560, 394}}};
+  for (const Rect& clip : clips) {
+    for (const Rect& area : areas) {
+      Canvas got = ScribbledCanvas();
+      got.SetFont(&BundledFont());
+      got.DrawFixedPart(SamplePart, 1);
+      SampleScribble(got, 0);
+      Canvas want = got;
+      got.SetClip(clip);
+      want.SetClip(clip);
+      got.DrawFixedPart(SamplePart, 1);
+      DrawPartPlainly(want, 1);
+      SampleScribble(got, 1);
+      SampleScribble(want, 1);
+      got.ShowFixedPart(area);
+      // The plain way: the part drawn on a canvas of its own, its pixels set inside the area.
+      Canvas part = want;
+      DrawPartPlainly(part, 1);
+      for (int y = std::max(area.top, 0); y < std::min(area.bottom, Canvas::kHeight); ++y) {
+        for (int x = std::max(area.left, 0); x < std::min(area.right, Canvas::kWidth); ++x) {
+          want.SetPixel(x, y, part.PixelColor(x, y));
+        }
+      }
+      SampleScribble(got, 2);
+      SampleScribble(want, 2);
+      EXPECT_TRUE(SamePixels(got, want, kWhole))
+          << "area " << area.left << "," << area.top << " clip " << clip.left;
+    }
+  }
+}
+
 int part_draws = 0;
 void CountedPart(Canvas& dc, int arg) {
   ++part_draws;

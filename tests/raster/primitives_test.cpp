@@ -11,6 +11,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -524,6 +525,63 @@ TEST_P(VerticalLinesTest, SameAsOneDrawLineEach) {
       EXPECT_TRUE(SamePixels(got, want, kSurface))
           << c.name << " clip " << clip.left << "," << clip.top << "," << clip.right << ","
           << clip.bottom;
+    }
+  }
+}
+
+// The rows the lines of a case cover, found by drawing them on an empty canvas.
+std::pair<int, int> CoveredRows(const BarsCase& c, Pen pen) {
+  Canvas blank;
+  blank.FillRect({0, 0, Canvas::kWidth, Canvas::kHeight}, colors::kGreen);
+  DrawVerticalLines(blank, c.xs.data(), static_cast<int>(c.xs.size()), c.from_y, c.to_y, pen);
+  int top = Canvas::kHeight;
+  int bottom = 0;
+  for (int y = 0; y < Canvas::kHeight; ++y) {
+    for (int x = 0; x < Canvas::kWidth; ++x) {
+      if (blank.PixelColor(x, y) != colors::kGreen) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y + 1);
+      }
+    }
+  }
+  return {top, bottom};
+}
+
+// Lines drawn over a ground are exactly the ground filled and then the lines, for grounds over
+// the rows the lines cover (narrower and wider than the bars) and over other rows.
+TEST_P(VerticalLinesTest, OnGroundSameAsTheGroundFilledThenTheLines) {
+  const PolylinePenCase pen_case = GetParam();
+  const Pen pen{pen_case.style, pen_case.width, kRed};
+  const std::vector<BarsCase> cases = {
+      {"RegressionRow", {42, 45, 48, 60, 63, 66, 300, 627}, 355, 279},
+      {"Downwards", {10, 20, 30}, 100, 180},
+      {"OffTheSurface", {-40, -1, 0, 637, 638, 700}, -20, 460},
+      {"None", {}, 10, 300},
+  };
+  const Rect kSurface{0, 0, Canvas::kWidth, Canvas::kHeight};
+  const std::array<Rect, 3> clips = {{kSurface, {3, 3, 637, 394}, {63, 100, 129, 250}}};
+  for (const BarsCase& c : cases) {
+    auto [top, bottom] = CoveredRows(c, pen);
+    if (top >= bottom) std::tie(top, bottom) = std::pair{c.from_y, c.to_y};
+    const std::array<Rect, 4> grounds = {{{0, top, Canvas::kWidth, bottom},
+                                          {44, top, 301, bottom},
+                                          {-5, top - 3, 700, bottom + 2},
+                                          {20, 30, 90, 60}}};
+    for (const Rect& clip : clips) {
+      for (const Rect& ground : grounds) {
+        Canvas got = ScribbledCanvas();
+        Canvas want = got;
+        got.SetClip(clip);
+        want.SetClip(clip);
+        const int n = static_cast<int>(c.xs.size());
+        DrawVerticalLinesOnGround(got, c.xs.data(), n, c.from_y, c.to_y, pen, ground,
+                                  colors::kLightGrey);
+        want.FillRect(ground, colors::kLightGrey);
+        DrawVerticalLines(want, c.xs.data(), n, c.from_y, c.to_y, pen);
+        EXPECT_TRUE(SamePixels(got, want, kSurface))
+            << c.name << " ground " << ground.left << "," << ground.top << "," << ground.right
+            << "," << ground.bottom << " clip " << clip.left << "," << clip.top;
+      }
     }
   }
 }
