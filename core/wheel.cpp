@@ -298,13 +298,80 @@ class Annealer {
     RecordAndShrink();
   }
 
+  // `steps` moves of a weighted local search: each move re-places one number of one ticket so
+  // that a random unmet subset is met, the move that leaves the least weight unmet, a ticket
+  // just changed left alone for a few moves; when no move helps, every unmet subset weighs
+  // more, so that the search leaves the places where it is stuck.
+  void Weighted(std::uint64_t steps, std::size_t target, const std::function<bool()>& stop) {
+    const std::uint64_t tenure = 3;
+    const int t = s_.t();
+    for (std::uint64_t step = 0; step < steps; ++step) {
+      if ((step & 63) == 63 && stop()) return;
+      ++clock_;
+      if (uncovered_.empty()) {
+        if (!RecordAndShrink() || best_.size() <= target) return;
+        continue;
+      }
+      if (tickets_.empty()) return;
+      const std::uint64_t target_set = s_.subset(uncovered_[rng_.Below(Size(uncovered_))]);
+      int most = -1;
+      for (const std::uint64_t b : tickets_) most = std::max(most, std::popcount(b & target_set));
+      std::int64_t best_delta = std::numeric_limits<std::int64_t>::max();
+      std::uint32_t seen = 0;
+      std::size_t chosen = 0;
+      std::uint64_t chosen_ticket = 0;
+      for (int pass = 0; pass < 2 && seen == 0; ++pass) {
+        for (std::size_t i = 0; i < tickets_.size(); ++i) {
+          const std::uint64_t old_ticket = tickets_[i];
+          if (std::popcount(old_ticket & target_set) != most) continue;
+          if (pass == 0 && changed_at_[i] + tenure > clock_) continue;
+          const std::uint32_t* old_cov = &cov_[i * m_];
+          for (std::uint64_t outs = old_ticket & ~target_set; outs != 0; outs &= outs - 1) {
+            const std::uint64_t out_bit = outs & (~outs + 1);
+            for (std::uint64_t ins = target_set & ~old_ticket; ins != 0; ins &= ins - 1) {
+              const std::uint64_t in_bit = ins & (~ins + 1);
+              const std::uint64_t nt = (old_ticket & ~out_bit) | in_bit;
+              s_.Covered(nt, scratch_.data());
+              std::int64_t delta = 0;
+              for (std::size_t k = 0; k < m_; ++k) {
+                const std::uint32_t r = old_cov[k];
+                if (count_[r] == 1 && std::popcount(s_.subset(r) & nt) < t) delta += weight_[r];
+              }
+              for (const std::uint32_t r : scratch_) {
+                if (count_[r] == 0) delta -= weight_[r];
+              }
+              if (delta < best_delta) {
+                best_delta = delta;
+                seen = 1;
+                chosen = i;
+                chosen_ticket = nt;
+              } else if (delta == best_delta && rng_.Below(++seen) == 0) {
+                chosen = i;
+                chosen_ticket = nt;
+              }
+            }
+          }
+        }
+      }
+      if (seen == 0) continue;
+      if (best_delta >= 0) {
+        for (const std::uint32_t r : uncovered_) ++weight_[r];
+      }
+      s_.Covered(chosen_ticket, scratch_.data());
+      Replace(chosen, chosen_ticket);
+      changed_at_[chosen] = clock_;
+    }
+  }
+
   // `steps` moves of simulated annealing; each time no subset is left unmet the wheel is
   // recorded and a ticket dropped. Stops early when the wheel is down to `target` tickets.
-  void Anneal(std::uint64_t steps, std::size_t target) {
+  void Anneal(std::uint64_t steps, std::size_t target, const std::function<bool()>& stop) {
+    // Cools from t_max to t_min over a cycle, then warms again to leave a stuck place.
     const double t_min = 0.05;
     const double t_max = 0.7;
     const double cool = std::pow(t_min / t_max, 1.0 / 200000.0);
     for (std::uint64_t step = 0; step < steps; ++step) {
+      if ((step & 1023) == 1023 && stop()) return;
       if (uncovered_.empty()) {
         if (!RecordAndShrink() || best_.size() <= target) return;
         continue;
@@ -367,6 +434,8 @@ class Annealer {
     }
     tickets_.clear();
     cov_.clear();
+    changed_at_.clear();
+    weight_.assign(s_.subset_count(), 1);
     for (const std::uint64_t t : wheel) Add(t);
     temperature_ = 0.7;
   }
@@ -388,6 +457,7 @@ class Annealer {
 
   void Add(std::uint64_t ticket) {
     tickets_.push_back(ticket);
+    changed_at_.push_back(0);
     cov_.resize(cov_.size() + m_);
     std::uint32_t* cov = &cov_[cov_.size() - m_];
     s_.Covered(ticket, cov);
@@ -400,10 +470,12 @@ class Annealer {
     const std::size_t last = tickets_.size() - 1;
     if (i != last) {
       tickets_[i] = tickets_[last];
+      changed_at_[i] = changed_at_[last];
       std::copy(cov_.begin() + static_cast<std::ptrdiff_t>(last * m_), cov_.end(),
                 cov_.begin() + static_cast<std::ptrdiff_t>(i * m_));
     }
     tickets_.pop_back();
+    changed_at_.pop_back();
     cov_.resize(cov_.size() - m_);
   }
 
@@ -451,6 +523,9 @@ class Annealer {
   std::vector<std::uint32_t> scratch_;
   std::vector<std::uint64_t> best_;
   double temperature_ = 0.7;
+  std::vector<std::uint32_t> weight_;
+  std::vector<std::uint64_t> changed_at_;
+  std::uint64_t clock_ = 0;
 };
 
 std::vector<WheelTicket> ToTickets(const std::vector<int>& numbers,
@@ -991,7 +1066,16 @@ WheelSearchResult SearchWheel(const std::vector<int>& numbers, Promise promise,
           (me.best().empty() || me.best().size() > shared_best.size())) {
         me.Adopt(shared_best);
       }
-      if (!me.best().empty()) me.Anneal(steps_per_round, target_size);
+      // Two searches side by side, which get stuck in different places: the weighted one on
+      // even threads (so that one thread alone runs it, the stronger of the two), simulated
+      // annealing on odd ones. A weighted move weighs every re-placement, hence fewer of them.
+      if (!me.best().empty()) {
+        if (i % 2 == 0) {
+          me.Weighted(steps_per_round / 8, target_size, time_up);
+        } else {
+          me.Anneal(steps_per_round, target_size, time_up);
+        }
+      }
       sync.arrive_and_wait();
     }
   };

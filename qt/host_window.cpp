@@ -804,8 +804,8 @@ void HostWindow::ShowHeldTip() {
   QToolTip::showText(tip->client->mapToGlobal(tip->at), tip->text, tip->client);
 }
 
-void HostWindow::ShowWheelMaker(LotteryWindow& /*owner*/) {
-  WheelDialog dialog(this);
+void HostWindow::ShowWheelMaker(LotteryWindow& owner) {
+  WheelDialog dialog(this, &owner.Context().State().store);
   RunModal(dialog);
 }
 

@@ -15,11 +15,15 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 
+#include "core/backtest.h"
 #include "qt/dialogs.h"
 #include "qt/output_file.h"
 
@@ -58,7 +62,7 @@ struct WheelDialog::Outcome {
   WheelOdds odds;
 };
 
-WheelDialog::WheelDialog(QWidget* parent) : QDialog(parent) {
+WheelDialog::WheelDialog(QWidget* parent, const DrawStore* store) : QDialog(parent), store_(store) {
   setWindowTitle(QStringLiteral("Make a Wheel"));
   setModal(true);
   auto* layout = new QVBoxLayout(this);
@@ -69,6 +73,37 @@ WheelDialog::WheelDialog(QWidget* parent) : QDialog(parent) {
   numbers_->setToolTip(
       QStringLiteral("6 to 39 distinct numbers of 1..39: a list, ranges, or both"));
   form->addRow(QStringLiteral("&Numbers:"), numbers_);
+  if (store_ != nullptr && store_->TotalDraws() > 0) {
+    auto* from = new QHBoxLayout;
+    rule_ = new QComboBox(this);
+    for (const PickRule& rule : AllRules()) {
+      if (rule.kind == RuleKind::kRandom) continue;
+      rule_->addItem(Q(RuleName(rule)));
+    }
+    rule_->setToolTip(QStringLiteral(
+        "The back-test's rules: hot-N the numbers drawn most often in the last N draws, cold-N "
+        "the least, overdue the highest on the 'OVERDUE' chart; ties go to the lower number"));
+    rule_count_ = new QSpinBox(this);
+    rule_count_->setRange(kWheelMinNumbers, kWheelMaxNumbers);
+    rule_count_->setValue(12);
+    rule_count_->setPrefix(QStringLiteral("first "));
+    auto* take = new QPushButton(QStringLiteral("T&ake"), this);
+    take->setToolTip(
+        QStringLiteral("Put the rule's first numbers, over the whole history, in Numbers"));
+    from->addWidget(rule_, 1);
+    from->addWidget(rule_count_);
+    from->addWidget(take);
+    form->addRow(QStringLiteral("From a &rule:"), from);
+    rule_note_ = new QLabel(this);
+    rule_note_->setWordWrap(true);
+    rule_note_->hide();
+    form->addRow(QString(), rule_note_);
+    rule_->setObjectName(QStringLiteral("rule"));
+    rule_count_->setObjectName(QStringLiteral("rule_count"));
+    take->setObjectName(QStringLiteral("take"));
+    rule_note_->setObjectName(QStringLiteral("rule_note"));
+    connect(take, &QPushButton::clicked, this, &WheelDialog::TakeFromRule);
+  }
   promise_ = new QComboBox(this);
   for (const Promise p : kPromiseChoices) {
     promise_->addItem(Q(PromiseWords(p)), Q(PromiseText(p)));
@@ -183,6 +218,28 @@ WheelPrizes WheelDialog::SavedPrizes() {
         Decimal(settings, ("prize" + std::to_string(k)).c_str());
   }
   return prizes;
+}
+
+void WheelDialog::TakeFromRule() {
+  if (store_ == nullptr || rule_ == nullptr) return;
+  const std::optional<PickRule> rule = ParseRule(rule_->currentText().toStdString());
+  if (!rule) return;
+  const std::vector<DrawRecord>& archive = store_->Archive();
+  const int total = std::min(store_->TotalDraws(), static_cast<int>(archive.size()));
+  const NumberRanking ranking = RankNumbers(
+      std::span<const DrawRecord>(archive.data(), static_cast<std::size_t>(total)), total, *rule);
+  std::vector<int> first(ranking.begin(), ranking.begin() + rule_count_->value());
+  std::sort(first.begin(), first.end());
+  QStringList parts;
+  for (const int n : first) parts << QString::number(n);
+  numbers_->setText(parts.join(u','));
+  rule_note_->setText(QStringLiteral("The %1 numbers %2 ranks first after the last of the %3 "
+                                     "draws. Past draws do not change the odds of the next: a "
+                                     "rule's numbers are no likelier than any others.")
+                          .arg(first.size())
+                          .arg(rule_->currentText())
+                          .arg(total));
+  rule_note_->show();
 }
 
 void WheelDialog::Make() {

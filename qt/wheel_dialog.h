@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/draw_store.h"
 #include "core/wheel.h"
 
 class QComboBox;
@@ -29,7 +30,8 @@ namespace lk {
 
 class WheelDialog : public QDialog {
  public:
-  explicit WheelDialog(QWidget* parent);
+  // With `store`, numbers can also be taken from a pick rule's ranking over its draws.
+  explicit WheelDialog(QWidget* parent, const DrawStore* store = nullptr);
   ~WheelDialog() override;
   WheelDialog(const WheelDialog&) = delete;
   WheelDialog& operator=(const WheelDialog&) = delete;
@@ -53,6 +55,7 @@ class WheelDialog : public QDialog {
   struct Outcome;
 
   void Make();
+  void TakeFromRule();
   void Cancel();
   void Tick();
   void Finish(const std::shared_ptr<Outcome>& outcome);
@@ -60,7 +63,11 @@ class WheelDialog : public QDialog {
   void Save();
   void StopWorker();
 
+  const DrawStore* store_;
   QLineEdit* numbers_;
+  QComboBox* rule_ = nullptr;
+  QSpinBox* rule_count_ = nullptr;
+  QLabel* rule_note_ = nullptr;
   QComboBox* promise_;
   QSpinBox* seconds_;
   QLineEdit* seed_;

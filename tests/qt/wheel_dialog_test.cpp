@@ -15,9 +15,11 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/backtest.h"
 #include "ui/command_ids.h"
 #include "window_harness.h"
 
@@ -84,6 +86,35 @@ TEST_F(WheelDialogTest, TheDrawsMenuOpensItAndItShowsAProvedWheel) {
   EXPECT_TRUE(Contains(shown, "Best known 7 tickets, this wheel 7."));
   EXPECT_TRUE(Contains(shown, "raises no ticket's chance"));
   EXPECT_FALSE(Contains(shown, "Price:"));  // no prizes given yet
+}
+
+TEST_F(WheelDialogTest, TakesTheFirstNumbersOfARulesRanking) {
+  const DrawStore& store = State().store;
+  WheelDialog dialog(nullptr, &store);
+  dialog.show();
+  auto* rule = dialog.findChild<QComboBox*>(QStringLiteral("rule"));
+  ASSERT_NE(rule, nullptr);
+  EXPECT_EQ(rule->findText(QStringLiteral("random")), -1);
+  for (const auto& [name, count] :
+       {std::pair{"hot-26", 8}, std::pair{"cold-208", 15}, std::pair{"overdue", 6}}) {
+    rule->setCurrentIndex(rule->findText(QString::fromLatin1(name)));
+    ASSERT_EQ(rule->currentText(), QString::fromLatin1(name));
+    dialog.findChild<QSpinBox*>(QStringLiteral("rule_count"))->setValue(count);
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("take")), Qt::LeftButton);
+    const NumberRanking ranking =
+        RankNumbers(store.Archive(), store.TotalDraws(), *ParseRule(name));
+    std::vector<int> first(ranking.begin(), ranking.begin() + count);
+    std::sort(first.begin(), first.end());
+    QStringList expected;
+    for (const int n : first) expected << QString::number(n);
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("numbers"))->text(), expected.join(u','))
+        << name;
+    EXPECT_TRUE(Contains(dialog.findChild<QLabel*>(QStringLiteral("rule_note"))->text(),
+                         "no likelier than any others"));
+  }
+  // Without a history there is nothing to rank.
+  WheelDialog bare(nullptr);
+  EXPECT_EQ(bare.findChild<QComboBox*>(QStringLiteral("rule")), nullptr);
 }
 
 TEST_F(WheelDialogTest, BadInputIsSaidAndNothingRuns) {
