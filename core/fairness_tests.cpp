@@ -241,7 +241,12 @@ std::vector<std::array<double, 3>> SimulateStatistics(int draws, const FairnessO
                                               RepeatStatistic(tally)};
       }
       const int now = done.fetch_add(end - begin) + (end - begin);
-      if (options.progress != nullptr) options.progress->store(now, std::memory_order_relaxed);
+      if (options.progress != nullptr) {
+        // Never backwards, whichever thread tells first.
+        int shown = options.progress->load(std::memory_order_relaxed);
+        while (shown < now && !options.progress->compare_exchange_weak(shown, now)) {
+        }
+      }
     }
   };
   std::vector<std::thread> pool;
@@ -447,6 +452,9 @@ DrawTally SimulateFairTally(int draws, std::uint64_t seed, std::uint64_t index) 
 std::optional<FairnessReportData> ComputeFairnessReport(const DrawStore& store, DrawRange range,
                                                         const std::string& name,
                                                         const FairnessOptions& options) {
+  if (range.first < 0 || range.count < 1 || range.first + range.count > store.TotalDraws()) {
+    return std::nullopt;
+  }
   FairnessReportData r;
   r.name = name;
   r.range = range;

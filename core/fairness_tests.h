@@ -180,7 +180,8 @@ struct FairnessReportData {
   }
 };
 
-// The five tests over `range` of `store`, named `name`. Nothing when cancelled.
+// The five tests over `range` of `store` (one draw or more of those it holds), named `name`.
+// Nothing when cancelled, or for a range the store does not hold.
 std::optional<FairnessReportData> ComputeFairnessReport(const DrawStore& store, DrawRange range,
                                                         const std::string& name,
                                                         const FairnessOptions& options);

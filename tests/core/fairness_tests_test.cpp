@@ -395,6 +395,16 @@ TEST(ComputeFairnessReport, StopsWhenCancelled) {
   EXPECT_FALSE(ComputeFairnessReport(store, {0, store.TotalDraws()}, "h", options).has_value());
 }
 
+TEST(ComputeFairnessReport, RefusesARangeTheStoreDoesNotHold) {
+  const DrawStore store = DrawStore::Builtin();
+  FairnessOptions options;
+  options.sims = 9;
+  for (const DrawRange range : {DrawRange{0, 0}, DrawRange{-1, 5}, DrawRange{600, 3}}) {
+    EXPECT_FALSE(ComputeFairnessReport(store, range, "h", options).has_value()) << range.first;
+  }
+  EXPECT_TRUE(ComputeFairnessReport(store, {601, 1}, "h", options).has_value());
+}
+
 // --- the texts ---------------------------------------------------------------------------------
 
 TEST(FairnessReportCsv, HasTheHeaderOneLineATestAndTheOverallLine) {
