@@ -257,4 +257,39 @@ Step<DrawRange> RangeOf(const Io& io, const QCommandLineParser& parser, const Dr
   return {range};
 }
 
+Step<QString> HistoryPath(const Io& io, const QCommandLineParser& parser,
+                          const QCommandLineOption& file) {
+  if (parser.isSet(file)) return {parser.value(file)};
+  if (!io.io.data_dir.isEmpty()) return {HistoryFilePath(io.io.data_dir)};
+  return Step<QString>::Stop(io.Fail(NoDataFolderText() + ": name the history file with --file"));
+}
+
+std::optional<int> LockHistory(const Io& io, InstanceLock& lock, const QString& path,
+                               const std::string& written) {
+  switch (lock.Acquire()) {
+    case InstanceLock::Outcome::kHeld:
+      return std::nullopt;
+    case InstanceLock::Outcome::kTaken: {
+      const QString& holder = lock.Holder();
+      if (holder.startsWith(QStringLiteral("lottery-history"))) {
+        return io.Fail(Text(path) + " is being written by " + Text(holder) + " (process " +
+                       std::to_string(lock.HolderPid()) + "): try again when it has finished");
+      }
+      if (holder.isEmpty() || holder == QString::fromUtf8(kAnalyzerHolder)) {
+        return io.Fail(
+            "The Lottery Analyzer is running: close it first, or it would write over "
+            "the " +
+            written + " history at its next save");
+      }
+      return io.Fail(Text(path) + " is locked by " + Text(holder) + " (process " +
+                     std::to_string(lock.HolderPid()) + ")");
+    }
+    case InstanceLock::Outcome::kNoPlace:
+      // Without the lock a running analyzer would write over what is written now.
+      return io.Fail("the lock " + Text(HistoryLockPath(path)) + " cannot be taken: " +
+                     lock.Failure() + "; without it the history is not written, so nothing is");
+  }
+  return std::nullopt;
+}
+
 }  // namespace lk::cli

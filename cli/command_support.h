@@ -16,6 +16,7 @@
 #include "cli/history_command.h"
 #include "core/draw_store.h"
 #include "qt/history_import.h"
+#include "qt/instance_lock.h"
 
 namespace lk::cli {
 
@@ -53,6 +54,16 @@ struct Step {
   static Step Stop(int status) { return Step{std::nullopt, status}; }
   explicit operator bool() const { return value.has_value(); }
 };
+
+// The history file a command writes: --file, else the analyzer's; the exit status when no
+// folder for the user's data is known.
+Step<QString> HistoryPath(const Io& io, const QCommandLineParser& parser,
+                          const QCommandLineOption& file);
+
+// Takes the lock beside the history file at `path` for the command's whole run; the exit status
+// when the command must stop. `written` names what a running analyzer would write over.
+std::optional<int> LockHistory(const Io& io, InstanceLock& lock, const QString& path,
+                               const std::string& written = "imported");
 
 QCommandLineOption FileOption();    // -f, --file PATH
 QCommandLineOption HelpOption();    // -h, --help

@@ -10,6 +10,7 @@ std::span<const Subcommand> Subcommands() {
       Subcommand{"export", "write the history as CSV", Export},
       Subcommand{"import", "replace the history with the draws of a CSV file", Import},
       Subcommand{"append", "add the draws of a CSV file after the last stored draw", Append},
+      Subcommand{"restore", "list the backups of the history, or put one back", Restore},
       Subcommand{"check", "check a history file and describe it", Check},
       Subcommand{"stats", "count each number and test the draws for fairness", Stats},
       Subcommand{"fairness", "the fairness report: five tests, the verdict first", Fairness},

@@ -33,6 +33,7 @@ int Tickets(const Io& io, const QStringList& args);
 int Backtest(const Io& io, const QStringList& args);
 int Wheel(const Io& io, const QStringList& args);
 int Report(const Io& io, const QStringList& args);
+int Restore(const Io& io, const QStringList& args);
 
 }  // namespace lk::cli
 

@@ -48,10 +48,6 @@ namespace lk::cli {
 
 namespace {
 
-constexpr const char* kAnalyzerRunning =
-    "The Lottery Analyzer is running: close it first, or it would write over the imported "
-    "history at its next save";
-
 // --- help texts --------------------------------------------------------------------------------
 
 constexpr const char* kExportHelp =
@@ -147,34 +143,6 @@ constexpr const char* kRenderHelp =
     "      --scale K       each pixel a K x K block, K = 1..8 (default 1)\n"
     "  -h, --help          display this help and exit\n";
 
-// --- the history file written: its lock -----------------------------------------------------
-
-// Takes the lock beside the history file for the command's whole run; an exit status when the
-// command must stop.
-std::optional<int> LockHistory(const Io& io, InstanceLock& lock, const QString& path) {
-  switch (lock.Acquire()) {
-    case InstanceLock::Outcome::kHeld:
-      return std::nullopt;
-    case InstanceLock::Outcome::kTaken: {
-      const QString& holder = lock.Holder();
-      if (holder.startsWith(QStringLiteral("lottery-history"))) {
-        return io.Fail(Text(path) + " is being written by " + Text(holder) + " (process " +
-                       std::to_string(lock.HolderPid()) + "): try again when it has finished");
-      }
-      if (holder.isEmpty() || holder == QString::fromUtf8(kAnalyzerHolder)) {
-        return io.Fail(kAnalyzerRunning);
-      }
-      return io.Fail(Text(path) + " is locked by " + Text(holder) + " (process " +
-                     std::to_string(lock.HolderPid()) + ")");
-    }
-    case InstanceLock::Outcome::kNoPlace:
-      // Without the lock a running analyzer would write over what is written now.
-      return io.Fail("the lock " + Text(HistoryLockPath(path)) + " cannot be taken: " +
-                     lock.Failure() + "; without it the history is not written, so nothing is");
-  }
-  return std::nullopt;
-}
-
 std::string DrawSpan(const DrawStore& store, int from = 0) {
   const int last = store.TotalDraws() - 1;
   const DrawCalendar calendar(store);
@@ -209,15 +177,6 @@ void ReportPlan(const Io& io, const std::string& name, const ImportPlan& plan) {
     *io.io.err << name << ": " << GroupedNumber(more_warnings) << " more warning"
                << (more_warnings == 1 ? "" : "s") << " not listed\n";
   }
-}
-
-// The history file a command works on: --file, else the analyzer's; the exit status when no
-// folder for the user's data is known.
-Step<QString> HistoryPath(const Io& io, const QCommandLineParser& parser,
-                          const QCommandLineOption& file) {
-  if (parser.isSet(file)) return {parser.value(file)};
-  if (!io.io.data_dir.isEmpty()) return {HistoryFilePath(io.io.data_dir)};
-  return Step<QString>::Stop(io.Fail(NoDataFolderText() + ": name the history file with --file"));
 }
 
 // The history as it is before an import or an append: the valid one there; for an append with

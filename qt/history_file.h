@@ -80,6 +80,7 @@ class HistoryFile : public HistorySaver {
   // As an import does it: the file there kept as a backup beside it (a damaged one under the
   // name promised for it, as Save keeps it), then the atomic save.
   HistoryReplaced Replace(const DrawStore& store) override;
+  std::string Location() const override { return path_.toStdString(); }
   // The name a damaged file there is to be kept under, as promised to the user at start-up;
   // another free name is taken only when that one is in use by then.
   void KeepDamagedAs(QString aside) { promised_aside_ = std::move(aside); }

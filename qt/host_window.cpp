@@ -62,6 +62,7 @@
 #include "qt/print_page.h"
 #include "qt/zoom.h"
 #include "qt/tickets_dialog.h"
+#include "qt/restore_dialog.h"
 #include "qt/wheel_dialog.h"
 #include "ui/lottery_window.h"
 
@@ -756,6 +757,44 @@ void HostWindow::SaveReport(LotteryWindow& owner) {
                 "The report could not be saved as " + Text(QDir::toNativeSeparators(path)) + ": " +
                     *reason + ".");
   }
+}
+
+void HostWindow::RestoreBackup(LotteryWindow& owner) {
+  const std::string title = "Restore a Backup";
+  WindowContext& context = owner.Context();
+  if (PageOf(owner) == nullptr || context.MainWindow() != &owner) return;
+  const QString path =
+      context.Saver() != nullptr ? QString::fromStdString(context.Saver()->Location()) : QString();
+  if (path.isEmpty()) {
+    ShowMessage(owner, title,
+                "This draw history is kept in no file (no folder for the user's data is known), "
+                "so it has no backups.");
+    return;
+  }
+  RestoreDialog dialog(this, path);
+  if (RunModal(dialog) != QDialog::Accepted || dialog.Chosen() == nullptr) return;
+  if (PageOf(owner) == nullptr || context.MainWindow() != &owner) return;
+  const BackupInfo chosen = *dialog.Chosen();
+  std::variant<DrawStore, std::string> read = ReadBackup(path, chosen.path);
+  if (const std::string* error = std::get_if<std::string>(&read)) {
+    ShowMessage(owner, title,
+                "The backup was not restored: " + *error + ".\n\nThe draw history is as it was.");
+    return;
+  }
+  const HistoryReplaced done = context.ReplaceHistory(std::move(std::get<DrawStore>(read)));
+  if (done.error) {
+    ShowMessage(
+        owner, title,
+        "The backup was not restored: " + *done.error + ".\n\nThe draw history is as it was.");
+    return;
+  }
+  std::string note = "The history is now the backup made " + Text(MadeText(chosen)) + ": " +
+                     GroupedNumber(chosen.draws) + " draws, " + chosen.first + " to " +
+                     chosen.last + ".";
+  if (!done.kept_as.empty()) {
+    note += "\n\nThe history it replaced is kept as " + done.kept_as + ".";
+  }
+  Inform(title, note);
 }
 
 void HostWindow::ShowTicketsCheck(LotteryWindow& owner) {

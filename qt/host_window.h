@@ -64,6 +64,7 @@ class HostWindow : public QWidget, public WindowSystem {
   void ShowTicketsCheck(LotteryWindow& owner) override;
   void ShowBacktest(LotteryWindow& owner) override;
   void ShowKeysHelp(LotteryWindow& owner) override;
+  void RestoreBackup(LotteryWindow& owner) override;
   std::optional<CivilDate> AskDate(LotteryWindow& owner, const CivilDate& shown) override;
   void ShowTip(LotteryWindow& window, int x, int y, const std::string& text) override;
   void ShowWheelMaker(LotteryWindow& owner) override;

@@ -20,9 +20,11 @@ std::optional<std::string> StoreEnteredDraw(ProgramState& state, HistorySaver* s
   auto stored = WithEnteredDraw(state.store, state.cursor, EntryDraw(state.EntryNumbers));
   if (const StoreError* error = std::get_if<StoreError>(&stored)) return error->message;
   DrawStore& updated = std::get<DrawStore>(stored);
-  // Written out before anything in memory changes, so a failed save leaves the run as it was.
+  // Written out before anything in memory changes, so a failed save leaves the run as it was;
+  // the file it replaces is kept as a backup, as an import keeps it, so a wrong save can be
+  // taken back.
   if (saver != nullptr) {
-    if (std::optional<std::string> error = saver->Save(updated)) return error;
+    if (std::optional<std::string> error = saver->Replace(updated).error) return error;
   }
   state.store = std::move(updated);
   state.RecentDraws = state.store.BuildRecentDraws();

@@ -23,6 +23,8 @@ class HistorySaver {
   // Puts `store` in place of the whole history, as an import does: the history it replaces
   // is kept first where the saver can keep it. By default a plain save that keeps nothing.
   virtual HistoryReplaced Replace(const DrawStore& store) { return {Save(store), {}}; }
+  // The file it writes, whose backups lie beside it; empty when there is none.
+  virtual std::string Location() const { return {}; }
 };
 
 }  // namespace lk

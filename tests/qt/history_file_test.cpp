@@ -154,7 +154,9 @@ TEST_P(HistoryPersist, ASavedDrawSurvivesAReload) {
   EXPECT_EQ(load.store.HeaderBytes(), start.HeaderBytes());
   EXPECT_EQ(DirEntries(dir), QStringList{"draws.dat"});
 
-  // A second save over the valid file replaces it in place, nothing kept aside.
+  // A second save over the valid file replaces it, the file it replaces kept as a backup so
+  // that a wrong save can be taken back.
+  const std::vector<std::uint8_t> first_save = state.store.Serialize();
   state.EntryNumbers = {0, 1, 2, 3, 4, 5};
   MoveDateCursor(state.cursor, CursorKind::kEntry, {CursorMove::kOneAhead});
   ASSERT_FALSE(StoreEnteredDraw(state, &file).has_value());
@@ -162,7 +164,14 @@ TEST_P(HistoryPersist, ASavedDrawSurvivesAReload) {
   ASSERT_FALSE(again.warning.has_value());
   EXPECT_EQ(again.store.Serialize(), state.store.Serialize());
   EXPECT_TRUE(StoreInvariantsHold(again.store, again.store.BuildRecentDraws()));
-  EXPECT_EQ(DirEntries(dir), QStringList{"draws.dat"});
+  const QStringList entries = DirEntries(dir);
+  ASSERT_EQ(entries.size(), 2) << entries.join(' ').toStdString();
+  EXPECT_EQ(entries[0], QStringLiteral("draws.dat"));
+  EXPECT_TRUE(entries[1].startsWith(QStringLiteral("draws.dat.bak-"))) << entries[1].toStdString();
+  QFile kept(QDir(dir).filePath(entries[1]));
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  const QByteArray kept_bytes = kept.readAll();
+  EXPECT_EQ(std::vector<std::uint8_t>(kept_bytes.begin(), kept_bytes.end()), first_save);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, HistoryPersist,
