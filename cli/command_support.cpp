@@ -15,6 +15,7 @@
 #include "core/draw_calendar.h"
 #include "core/number_text.h"
 #include "qt/history_file.h"
+#include "qt/native_path.h"
 #include "qt/output_file.h"
 
 namespace lk::cli {
@@ -23,8 +24,7 @@ namespace {
 
 // Reads the history file at `path`, telling what is wrong with it.
 std::optional<DrawStore> ReadStoreFile(const Io& io, const QString& path) {
-  const QFileInfo info(path);
-  if (!info.exists() && !info.isSymLink()) {
+  if (!PathOccupied(path)) {
     io.Fail(Text(path) + ": no such file");
     return std::nullopt;
   }
@@ -60,7 +60,7 @@ int Io::OutputFailed(int reason) const {
   return kExitBadData;
 }
 
-std::string Text(const QString& s) { return s.toStdString(); }
+std::string Text(const QString& s) { return ShownPath(s); }
 
 std::string Format(const char* format, const std::string& arg) {
   const int size = std::snprintf(nullptr, 0, format, arg.c_str());
@@ -121,8 +121,7 @@ std::optional<Source> OpenSource(const Io& io, const QCommandLineParser& parser,
     path = parser.value(file);
   } else if (!io.io.data_dir.isEmpty()) {
     path = HistoryFilePath(io.io.data_dir);
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink()) path.clear();
+    if (!PathOccupied(path)) path.clear();
   }
   if (path.isEmpty()) {
     io.Note("no history file" +

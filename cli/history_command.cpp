@@ -182,8 +182,7 @@ void ReportPlan(const Io& io, const std::string& name, const ImportPlan& plan) {
 // The history as it is before an import or an append: the valid one there; for an append with
 // no file, the built-in one; for an import over a damaged or missing file, none.
 Step<std::optional<DrawStore>> CurrentHistory(const Io& io, const QString& path, bool replace) {
-  const QFileInfo target(path);
-  if (target.exists() || target.isSymLink()) {
+  if (PathOccupied(path)) {
     auto read = ReadHistoryFile(path);
     if (auto* store = std::get_if<DrawStore>(&read)) return {std::move(*store)};
     if (!replace) {
@@ -291,8 +290,7 @@ int Write(const Io& io, const QStringList& args, bool replace) {
 
   const Step<std::optional<DrawStore>> current = CurrentHistory(io, path, replace);
   if (!current) return current.exit;
-  const bool damaged_there =
-      replace && !*current.value && (QFileInfo(path).exists() || QFileInfo(path).isSymLink());
+  const bool damaged_there = replace && !*current.value && PathOccupied(path);
 
   DrawFileRead read = ReadDraws(io, csv, request.value->file);
   if (read.error) return io.Fail(*read.error);
@@ -316,7 +314,7 @@ int Write(const Io& io, const QStringList& args, bool replace) {
   const std::string what = Summary(plan, replace);
   if (dry) {
     *io.io.out << "would " << command << " " << what << " into " << Text(path) << held;
-    if (*current.value && QFileInfo::exists(path)) {
+    if (*current.value && PathExists(path)) {
       *io.io.out << ", keeping the file it replaces as " << Text(path) << ".bak-...";
     } else if (damaged_there) {
       *io.io.out << ", keeping the damaged file it replaces as " << Text(path) << ".damaged-...";
@@ -561,7 +559,8 @@ std::string CommandNames() {
 int Dispatch(const Io& io, const std::vector<std::string>& args) {
   const CommandIo& command_io = io.io;
   QStringList list;
-  for (const std::string& a : args) list << QString::fromStdString(a);
+  // File names come as the system's bytes and go back to it as the same bytes.
+  for (const std::string& a : args) list << PathFromNative(QByteArray::fromStdString(a));
   if (list.isEmpty()) list << QString::fromUtf8(cli::kProgram);
 
   QCommandLineParser parser;

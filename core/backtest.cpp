@@ -46,8 +46,8 @@ std::string Padded(std::string text, std::size_t width, bool right) {
   return right ? pad + text : text + pad;
 }
 
-std::uint64_t SplitMix(std::uint64_t& state) {
-  std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+std::uint64_t SplitMix(std::uint64_t state) {
+  std::uint64_t z = state + 0x9E3779B97F4A7C15ULL;
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
   return z ^ (z >> 31);
@@ -55,8 +55,7 @@ std::uint64_t SplitMix(std::uint64_t& state) {
 
 // Independent streams of one seed: the random rule's and the random runs'.
 std::uint64_t StreamSeed(std::uint64_t seed, std::uint64_t stream) {
-  std::uint64_t state = seed ^ (stream * 0xD1B54A32D192ED03ULL);
-  return SplitMix(state);
+  return SplitMix(seed ^ (stream * 0xD1B54A32D192ED03ULL));
 }
 
 // The five numbers of `mask` (bits 1..39) as a ticket.
@@ -237,36 +236,34 @@ TierHits RuleHits(std::span<const DrawRecord> draws, const std::vector<std::uint
 }
 
 // Per tier, the hits of each of `runs` runs of random tickets on `n` draws. A uniformly random
-// ticket matched against a draw is drawn as its rank among the 575,757 possible tickets listed
-// by how many numbers they share with that draw: the one 5-match first, then the 170 4-matches,
-// the 5,610 3-matches and the 59,840 2-matches. That is exactly a uniform ticket, at the cost of
-// one random number.
+// ticket matches any given draw in k numbers with the tier's exact chance, whatever the draw,
+// and the tickets of a run are independent; so a run's hits per tier follow the multinomial law
+// of `n` trials, drawn here exactly as a chain of binomials (5s among all draws, 4s among the
+// rest, ...) instead of ticket by ticket.
 std::array<std::vector<int>, kTiers.size()> RandomRuns(int n, int runs, std::uint64_t seed,
                                                        const std::function<bool(double)>& progress,
                                                        bool& cancelled) {
   std::array<std::vector<int>, kTiers.size()> out;
   for (std::vector<int>& v : out) v.resize(static_cast<std::size_t>(runs));
-  std::array<std::uint64_t, kTiers.size()> at_least{};  // tickets matching k or more
-  std::uint64_t ways = 0;
-  for (std::size_t k = 0; k < kTiers.size(); ++k) at_least[k] = ways += MatchWays(kTiers[k]);
-  // Lemire's multiply-and-reject gives an exactly uniform rank.
-  const std::uint64_t reject = (0 - kPossibleDraws) % kPossibleDraws;
-  std::uint64_t state = StreamSeed(seed, 2);
+  std::array<double, kTiers.size()> share{};  // the tier's chance among the draws left
+  double left = 1;
+  for (std::size_t k = 0; k < kTiers.size(); ++k) {
+    share[k] = std::min(1.0, MatchProbability(kTiers[k]) / left);
+    left -= MatchProbability(kTiers[k]);
+  }
+  std::mt19937_64 generator(StreamSeed(seed, 2));
   for (int r = 0; r < runs; ++r) {
     if (progress && r % 64 == 0 && !progress(static_cast<double>(r) / runs)) {
       cancelled = true;
       return out;
     }
-    std::array<int, kTiers.size()> ge{};
-    for (int i = 0; i < n; ++i) {
-      unsigned __int128 m = static_cast<unsigned __int128>(SplitMix(state)) * kPossibleDraws;
-      while (static_cast<std::uint64_t>(m) < reject)
-        m = static_cast<unsigned __int128>(SplitMix(state)) * kPossibleDraws;
-      const std::uint64_t rank = static_cast<std::uint64_t>(m >> 64);
-      for (std::size_t k = 0; k < kTiers.size(); ++k) ge[k] += rank < at_least[k] ? 1 : 0;
+    int remaining = n;
+    for (std::size_t k = 0; k < kTiers.size(); ++k) {
+      std::binomial_distribution<int> hits(remaining, share[k]);
+      const int c = remaining > 0 ? hits(generator) : 0;
+      out[k][static_cast<std::size_t>(r)] = c;
+      remaining -= c;
     }
-    for (std::size_t k = 0; k < kTiers.size(); ++k)
-      out[k][static_cast<std::size_t>(r)] = ge[k] - (k > 0 ? ge[k - 1] : 0);
   }
   return out;
 }

@@ -666,6 +666,7 @@ class Reader {
   int line_number_ = 0;
   long long content_lines_ = 0;
   bool stopped_ = false;
+  bool binary_ = false;  // stopped at a NUL byte: nothing else is said of the file
   bool finished_ = false;
 
   // The lines as they are cut.
@@ -1281,6 +1282,16 @@ void Reader::FeedText(std::string_view text) {
 
 void Reader::EndLine(std::string_view line, std::size_t length, bool overlong) {
   const int number = ++line_number_;
+  // No text holds a NUL byte: a picture, an archive or a program is said to be one, not read
+  // as lines of garbage.
+  if (line.find('\0') != std::string_view::npos) {
+    Fault(number,
+          "a NUL byte: this is not a text file (a draw file is text, as lotteries publish it; "
+          "UTF-16 needs its byte order mark)");
+    binary_ = true;
+    stopped_ = true;
+    return;
+  }
   // Blank lines and '#' comments are passed over.
   const std::string_view trimmed = Trim(line);
   if (trimmed.empty() || trimmed.front() == '#') return;
@@ -1367,6 +1378,7 @@ DrawFileResult Reader::Finish() {
         EndLine(line, carry_length_, carry_length_ > kMaxDrawFileLineLength);
       }
     }
+    if (binary_) return std::move(result_);
     if (!separator_known_) ChooseSeparatorNow();
     if (bad_utf16_) {
       Fault(std::max(line_number_, 1), "the file is UTF-16 but some of its characters are not");

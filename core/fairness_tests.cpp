@@ -358,6 +358,18 @@ const char* FairnessTestTitle(FairnessTestKind kind) {
   return "";
 }
 
+const char* PMethodWords(PMethod method) {
+  switch (method) {
+    case PMethod::kChiSquare:
+      return "chi-square table";
+    case PMethod::kBinomialHolm:
+      return "exact, Holm of 39";
+    case PMethod::kSimulation:
+      return "simulation";
+  }
+  return "";
+}
+
 const char* PMethodKey(PMethod method) {
   switch (method) {
     case PMethod::kChiSquare:
@@ -608,11 +620,12 @@ std::string FairnessReportText(const FairnessReportData& r) {
   out += FairnessVerdict(r) + "\n" + FairnessMeaning(r) + "\n\n";
 
   out += Padded("test", 36, true) + Padded("statistic", 10) + Padded("df", 4) + Padded("p", 10) +
-         Padded("after Holm", 12) + "  verdict\n";
+         "  " + Padded("found by", 18, true) + Padded("after Holm", 10) + "  verdict\n";
   for (const FairnessTestRow& row : r.tests) {
     out += Padded(FairnessTestTitle(row.kind), 36, true) + Padded(Fixed(row.statistic, 2), 10) +
            Padded(row.df > 0 ? std::to_string(row.df) : "", 4) + Padded(FairnessPText(row.p), 10) +
-           Padded(FairnessPText(row.holm), 12) + "  " + (row.differs ? "differs" : "fair") + "\n";
+           "  " + Padded(PMethodWords(row.method), 18, true) + Padded(FairnessPText(row.holm), 10) +
+           "  " + (row.differs ? "differs" : "fair") + "\n";
   }
   out +=
       "\np: the chance that a fair draw strays at least this far from what it expects.\n"

@@ -60,6 +60,8 @@ const char* FairnessTestKey(FairnessTestKind kind);
 const char* FairnessTestTitle(FairnessTestKind kind);
 // "chi-square", "binomial-holm", "simulation".
 const char* PMethodKey(PMethod method);
+// "chi-square table", "exact, Holm of 39", "simulation": how the report says it.
+const char* PMethodWords(PMethod method);
 
 // The level at which a corrected p says a test finds a difference.
 inline constexpr double kFairnessLevel = 0.05;

@@ -308,8 +308,9 @@ TicketsCheck CheckTickets(const DrawStore& store, std::span<const TicketLine> ti
       const std::array<std::uint64_t, 4> tier = {bit2 & bit0, bit2 & ~bit0, ~bit2 & bit1 & bit0,
                                                  ~bit2 & bit1 & ~bit0};
       for (std::size_t k = 0; k < 4; ++k) {
-        hits[k] += std::popcount(tier[k]);
+        // Most words hold no 3, 4 or 5: no count to take.
         if (tier[k] != 0) {
+          hits[k] += std::popcount(tier[k]);
           last_word[k] = w;
           last_bits[k] = tier[k];
         }
@@ -470,13 +471,13 @@ std::string TicketsReport(const TicketsCheck& check, const DrawStore& store,
              Fixed(n * MatchProbability(kTiers[k]), 4);
     }
     out += "):\n";
-    out += "  ticket              5      4      3      2  longest without 3";
+    out += "  ticket              5      4      3      2  draws without 3+";
     if (check.all.money) out += "          won  per unit";
     out += "  verdict\n";
     for (const TicketOutcome& o : check.tickets) {
       out += "  " + Padded(NumbersText(o.ticket), 15, false);
       for (const TierTally& t : o.tiers) out += Padded(GroupedNumber(t.hits), 7, true);
-      out += Padded(GroupedNumber(o.longest_without3), 19, true);
+      out += Padded(GroupedNumber(o.longest_without3), 18, true);
       if (o.money) {
         out += Padded(AmountText(o.money->won), 13, true) +
                Padded(Fixed(o.money->won_per_unit, 4), 10, true);

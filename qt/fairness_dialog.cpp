@@ -41,6 +41,11 @@ namespace {
 constexpr int kProgressAfterMs = 500;
 constexpr int kTickMs = 100;
 constexpr int kPictureHeight = 190;
+// The table's columns after the test's name: statistic, df, p, then these.
+constexpr int kFoundBy = 4;
+constexpr int kAfterHolm = 5;
+constexpr int kVerdict = 6;
+constexpr int kColumns = 7;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -198,16 +203,17 @@ FairnessDialog::FairnessDialog(QWidget* parent, const DrawStore& store, const QS
   progress_row_->setVisible(false);
   layout->addWidget(progress_row_);
 
-  table_ = new QTableWidget(kFairnessTests, 6, this);
+  table_ = new QTableWidget(kFairnessTests, kColumns, this);
   table_->setHorizontalHeaderLabels({QStringLiteral("Test"), QStringLiteral("Statistic"),
                                      QStringLiteral("df"), QStringLiteral("p"),
-                                     QStringLiteral("After Holm"), QStringLiteral("Verdict")});
+                                     QStringLiteral("Found by"), QStringLiteral("After Holm"),
+                                     QStringLiteral("Verdict")});
   table_->verticalHeader()->setVisible(false);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionMode(QAbstractItemView::NoSelection);
   table_->setFocusPolicy(Qt::NoFocus);
   table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-  for (int c = 1; c < 6; ++c) {
+  for (int c = 1; c < kColumns; ++c) {
     table_->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
   }
   for (int row = 0; row < kFairnessTests; ++row) {
@@ -215,15 +221,16 @@ FairnessDialog::FairnessDialog(QWidget* parent, const DrawStore& store, const QS
     auto* item = new QTableWidgetItem(QString::fromLatin1(FairnessTestTitle(kind)));
     item->setToolTip(TestTip(kind));
     table_->setItem(row, 0, item);
-    for (int c = 1; c < 6; ++c) {
+    for (int c = 1; c < kColumns; ++c) {
       auto* cell = new QTableWidgetItem;
-      cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      cell->setTextAlignment((c == kFoundBy ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
       table_->setItem(row, c, cell);
     }
   }
-  table_->horizontalHeaderItem(4)->setToolTip(
-      QStringLiteral("p corrected for the five tests together (Holm); under 0.05 the test "
-                     "finds a difference"));
+  table_->horizontalHeaderItem(kAfterHolm)
+      ->setToolTip(
+          QStringLiteral("p corrected for the five tests together (Holm); under 0.05 the test "
+                         "finds a difference"));
   table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 8);
   int table_height = table_->horizontalHeader()->sizeHint().height() + 2 * table_->frameWidth();
@@ -431,7 +438,7 @@ void FairnessDialog::ShowReport() {
     meaning_->clear();
     details_->clear();
     for (int row = 0; row < kFairnessTests; ++row) {
-      for (int c = 1; c < 6; ++c) table_->item(row, c)->setText(QString());
+      for (int c = 1; c < kColumns; ++c) table_->item(row, c)->setText(QString());
     }
     return;
   }
@@ -447,14 +454,14 @@ void FairnessDialog::ShowReport() {
     table_->item(row, 1)->setText(QString::number(t.statistic, 'f', 2));
     table_->item(row, 2)->setText(t.df > 0 ? QString::number(t.df) : QString());
     table_->item(row, 3)->setText(Q(FairnessPText(t.p)));
-    table_->item(row, 4)->setText(Q(FairnessPText(t.holm)));
-    QTableWidgetItem* verdict = table_->item(row, 5);
+    table_->item(row, kFoundBy)->setText(QString::fromLatin1(PMethodWords(t.method)));
+    table_->item(row, kAfterHolm)->setText(Q(FairnessPText(t.holm)));
+    QTableWidgetItem* verdict = table_->item(row, kVerdict);
     verdict->setText(t.differs ? QStringLiteral("differs") : QStringLiteral("fair"));
     QFont font = verdict->font();
     font.setBold(t.differs);
     verdict->setFont(font);
     verdict->setForeground(t.differs ? QColor(170, 30, 20) : palette.color(QPalette::Text));
-    table_->item(row, 3)->setToolTip(QString::fromLatin1(PMethodKey(t.method)));
   }
   details_->setPlainText(Q(FairnessReportText(*r)));
 }

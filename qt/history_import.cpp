@@ -20,12 +20,13 @@
 #include "core/number_text.h"
 #include "qt/history_backup.h"
 #include "qt/history_file.h"
+#include "qt/native_path.h"
 
 namespace lk {
 
 namespace {
 
-std::string Text(const QString& s) { return s.toStdString(); }
+std::string Text(const QString& s) { return ShownPath(s); }
 
 }  // namespace
 
@@ -44,7 +45,7 @@ std::optional<std::string> ReadPieces(const QString& path, bool streams_too,
                                       const ReadProgress& progress, bool& cancelled) {
   const std::string name = Text(path);
   // Without blocking: a FIFO nobody writes would hold the reader for good.
-  int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int fd = ::open(NativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return name + ": " + std::strerror(errno);
   struct stat st;
   if (::fstat(fd, &st) != 0) {
@@ -69,7 +70,7 @@ std::optional<std::string> ReadPieces(const QString& path, bool streams_too,
     // A named pipe given on purpose is waited on until its writer comes, as cat waits: opened
     // without blocking, it would read as empty before that.
     ::close(fd);
-    fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(NativePath(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return name + ": " + std::strerror(errno);
   } else if (!regular) {
     const int flags = ::fcntl(fd, F_GETFL);
@@ -132,7 +133,7 @@ DrawFileRead ReadDrawFileThrough(const QString& path, const DrawFileOptions& opt
 }
 
 std::optional<std::string> HistoryTargetRefusal(const QString& path) {
-  const QByteArray name = QFile::encodeName(path);
+  const QByteArray name = NativePath(path);
   struct stat st;
   if (::lstat(name.constData(), &st) != 0) return std::nullopt;  // nothing there
   if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -150,7 +151,7 @@ CommitOutcome CommitHistory(const QString& path, const DrawStore& result,
     return outcome;
   }
   struct stat st;
-  const bool exists = ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+  const bool exists = ::lstat(NativePath(path).constData(), &st) == 0;
   // A valid history replaced is backed up; a damaged one is kept by the save itself, under its
   // damaged-copy name, as the analyzer keeps one.
   const bool valid = exists && std::holds_alternative<DrawStore>(ReadHistoryFile(path));

@@ -170,11 +170,26 @@ QString AskReportPath(QWidget* parent) {
   return dialog.selectedFiles().front();
 }
 
-// The one local file a drag carries; empty for anything else.
-QString DraggedFile(const QMimeData* data) {
-  if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return QString();
-  const QUrl url = data->urls().front();
-  return url.isLocalFile() ? url.toLocalFile() : QString();
+// What a drag carries for the main window: the one local file it names, or why what it names
+// cannot be imported; both empty when it names no file at all.
+struct DraggedDrawFile {
+  QString path;
+  QString refusal;
+};
+DraggedDrawFile DraggedFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls() || data->urls().isEmpty()) return {};
+  const QList<QUrl> urls = data->urls();
+  if (urls.size() > 1) {
+    return {
+        {},
+        QStringLiteral("%1 files were dropped. Drop one draw file at a time.").arg(urls.size())};
+  }
+  if (!urls.front().isLocalFile()) {
+    return {{},
+            QStringLiteral("Only a file on this computer can be imported, and %1 is not one.")
+                .arg(urls.front().toDisplayString())};
+  }
+  return {urls.front().toLocalFile(), {}};
 }
 
 std::string Text(const QString& s) { return s.toStdString(); }
@@ -901,22 +916,31 @@ void HostWindow::keyPressEvent(QKeyEvent* event) {
 void HostWindow::dragEnterEvent(QDragEnterEvent* event) {
   LotteryWindow* shown = Shown();
   if (shown != nullptr && pages_.size() == 1 &&
-      shown->Context().State().AppState == AppState::kMain &&
-      !DraggedFile(event->mimeData()).isEmpty()) {
-    event->acceptProposedAction();
+      shown->Context().State().AppState == AppState::kMain) {
+    // Also what cannot be imported (two files, a web address): the drop then says why.
+    const DraggedDrawFile dragged = DraggedFile(event->mimeData());
+    if (!dragged.path.isEmpty() || !dragged.refusal.isEmpty()) event->acceptProposedAction();
   }
 }
 
 void HostWindow::dropEvent(QDropEvent* event) {
-  const QString path = DraggedFile(event->mimeData());
+  const DraggedDrawFile dragged = DraggedFile(event->mimeData());
   LotteryWindow* shown = Shown();
-  if (path.isEmpty() || shown == nullptr || pages_.size() != 1) return;
+  if ((dragged.path.isEmpty() && dragged.refusal.isEmpty()) || shown == nullptr ||
+      pages_.size() != 1) {
+    return;
+  }
   event->acceptProposedAction();
   // Once the drop is over: the program that dragged the file waits for its answer.
-  QTimer::singleShot(0, this, [this, shown, path] {
-    if (Shown() == shown && pages_.size() == 1 &&
-        shown->Context().State().AppState == AppState::kMain) {
-      ImportDrawFile(*shown, path, /*replace=*/true);
+  QTimer::singleShot(0, this, [this, shown, dragged] {
+    if (Shown() != shown || pages_.size() != 1 ||
+        shown->Context().State().AppState != AppState::kMain) {
+      return;
+    }
+    if (!dragged.refusal.isEmpty()) {
+      ShowMessage(*shown, "Import Draws", dragged.refusal.toStdString());
+    } else {
+      ImportDrawFile(*shown, dragged.path, /*replace=*/true);
     }
   });
 }

@@ -78,12 +78,14 @@ InstanceLock::Outcome InstanceLock::Acquire() {
   const QByteArray name = NativePath(path_);
   // Never through a link: the lock is this folder's own file.
   int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
-  if (fd < 0 && errno == EACCES) {
+  int reason = errno;
+  if (fd < 0 && reason == EACCES) {
     // A lock file this user may only read still locks: the lock is the file's, not its text.
     fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    // None there to read: the folder is what may not be written.
+    if (fd < 0 && errno != ENOENT) reason = errno;
   }
   if (fd < 0) {
-    const int reason = errno;
     struct stat st;
     if (reason == ELOOP && ::lstat(name.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
       failure_ = "it is a symbolic link, and a lock is never taken through one";

@@ -28,8 +28,14 @@ const std::map<int, const char*>& DrawsItemWords() {
        "fine)"},
       {kCmdExportDraws, "writes the history as CSV, each draw with its own date"},
       {kCmdFairnessTest, "tests whether every number has come up as often as chance allows"},
-      {135, "checks tickets against the history's draws"},
-      {136, "tries a rule for picking numbers on the draws that came before each draw"},
+      {kCmdCheckTickets,
+       "matches up to 1,000 tickets against the history (all of it, its last draws, or from one "
+       "date to another): per tier how often each matched beside what chance gives, and money "
+       "when a price and prizes are given"},
+      {kCmdBacktest,
+       "lets a rule (hot, cold, overdue or random) pick a ticket for every draw from the draws "
+       "before it, and says whether its hits beat chance; past draws do not change the odds of "
+       "the next"},
       {kCmdRestoreBackup,
        "lists the backups kept beside the history (when each was made, its draws, its first and "
        "last date) and puts the one chosen back; the history it replaces becomes a backup"},

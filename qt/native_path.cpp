@@ -1,5 +1,7 @@
 #include "qt/native_path.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
 
 namespace lk {
@@ -115,6 +117,16 @@ QString PathFromNative(const QByteArray& bytes) {
 }
 
 std::string ShownPath(const QString& path) { return NativePath(path).toStdString(); }
+
+bool PathOccupied(const QString& path) {
+  struct stat st;
+  return ::lstat(NativePath(path).constData(), &st) == 0;
+}
+
+bool PathExists(const QString& path) {
+  struct stat st;
+  return ::stat(NativePath(path).constData(), &st) == 0;
+}
 
 QString FolderOf(const QString& path) {
   const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));

@@ -30,6 +30,11 @@ inline constexpr int kMaxNameBytes = 255;
 // that every such file of one history shares one prefix and sorts by its suffix.
 QString SideFilePath(const QString& path, const QString& suffix, int reserve);
 
+// Whether there is an entry at `path`, also a symbolic link to nothing (lstat).
+bool PathOccupied(const QString& path);
+// Whether `path` names something that is there, links followed (stat).
+bool PathExists(const QString& path);
+
 // The part of `path` before its last '/' ("." for a bare name, "/" for the root).
 QString FolderOf(const QString& path);
 

@@ -7,9 +7,12 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QSaveFile>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include "qt/native_path.h"
 
 namespace lk {
 
@@ -35,8 +38,7 @@ int WriteAll(int fd, const QByteArray& bytes) {
 std::optional<std::string> WriteInto(const QString& path, const QByteArray& bytes,
                                      PipeReader reader) {
   const int wait = reader == PipeReader::kWait ? 0 : O_NONBLOCK;
-  const int fd =
-      ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | wait);
+  const int fd = ::open(NativePath(path).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | wait);
   if (fd < 0) {
     if (errno == ENXIO && wait != 0) return std::string("no program is reading from it");
     return std::strerror(errno);
@@ -66,17 +68,48 @@ std::optional<std::string> WriteInto(const QString& path, const QByteArray& byte
   return std::nullopt;
 }
 
-std::optional<std::string> Replace(const QString& path, const QByteArray& bytes) {
-  // QSaveFile keeps an existing file's permissions and gives a new one the umask's.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return file.errorString().toStdString();
-  errno = 0;
-  if (file.write(bytes) != bytes.size() || !file.flush()) {
-    const std::string reason = errno != 0 ? std::strerror(errno) : file.errorString().toStdString();
-    file.cancelWriting();
-    return reason;
+// The mode a new file gets here: 0666 less the umask, read without changing it (another thread
+// may be creating files meanwhile).
+mode_t NewFileMode() {
+  if (FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+      unsigned mask = 0;
+      if (std::sscanf(line, "Umask: %o", &mask) == 1) {
+        std::fclose(status);
+        return 0666 & ~static_cast<mode_t>(mask);
+      }
+    }
+    std::fclose(status);
   }
-  if (!file.commit()) return file.errorString().toStdString();
+  return 0644;
+}
+
+// Replaces (or makes) the file at `path` whole: the bytes go to a new file beside it, synced,
+// which is then renamed over it; the replaced file's mode is kept. (Through a link, the file it
+// names is replaced.)
+std::optional<std::string> Replace(const QString& path, const QByteArray& bytes) {
+  QByteArray target = NativePath(path);
+  if (char* real = ::realpath(target.constData(), nullptr)) {
+    target = QByteArray(real);
+    std::free(real);
+  }
+  struct stat st;
+  const mode_t mode = ::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode)
+                          ? (st.st_mode & 07777)
+                          : NewFileMode();
+  QByteArray staged =
+      NativePath(SideFilePath(PathFromNative(target), QStringLiteral(".XXXXXX"), 7));
+  const int fd = ::mkostemp(staged.data(), O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  int failure = ::fchmod(fd, mode) != 0 ? errno : WriteAll(fd, bytes);
+  if (failure == 0 && ::fsync(fd) != 0) failure = errno;
+  if (::close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
+  if (failure == 0 && ::rename(staged.constData(), target.constData()) != 0) failure = errno;
+  if (failure != 0) {
+    ::unlink(staged.constData());
+    return std::strerror(failure);
+  }
   return std::nullopt;
 }
 
@@ -85,7 +118,7 @@ std::optional<std::string> Replace(const QString& path, const QByteArray& bytes)
 std::optional<std::string> WriteOutputFile(const QString& path, const QByteArray& bytes,
                                            PipeReader reader) {
   struct stat st;
-  const bool there = ::stat(QFile::encodeName(path).constData(), &st) == 0;
+  const bool there = ::stat(NativePath(path).constData(), &st) == 0;
   // A folder is left to the save, which names the fault as for any path it cannot write.
   if (there && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return WriteInto(path, bytes, reader);
   return Replace(path, bytes);

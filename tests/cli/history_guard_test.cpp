@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -192,6 +193,82 @@ TEST(UserDataDir, IsFoundFromTheEnvironmentsBytesOrNotAtAll) {
   QCoreApplication::setApplicationName(app);
   qputenv("HOME", home);
   had_xdg ? qputenv("XDG_DATA_HOME", xdg) : qunsetenv("XDG_DATA_HOME");
+}
+
+// A data folder this user may not write: the refusal names the folder and the system's reason
+// (not a lock "not found").
+TEST_F(HistoryGuard, AFolderThatCannotBeWrittenIsNamedWithItsReason) {
+  if (::geteuid() != 0) GTEST_SKIP() << "taking another user's part needs root";
+  ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
+  ASSERT_TRUE(QDir().mkpath(Path("ro")));
+  ASSERT_EQ(::chown(QFile::encodeName(Path("ro")).constData(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(Path("ro")).constData(), 0555), 0);
+  WriteNative("all.csv", QByteArray::fromStdString(csv_));
+  struct Case {
+    const char* file;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"ro/sub/draws.dat", "the folder " + P("ro/sub") + " cannot be created: Permission denied"},
+      {"ro/draws.dat",
+       "the lock " + P("ro/draws.dat.lock") + " cannot be taken: Permission denied"},
+  };
+  for (const Case& c : cases) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+      const int status = Run({"import", P("all.csv"), "--file", P(c.file)});
+      ::_exit(status == kExitBadData && Contains(Err(), c.want) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.file << ": " << c.want;
+  }
+  EXPECT_TRUE(Entries("ro").empty());
+  ::chmod(QFile::encodeName(Path("ro")).constData(), 0755);
+}
+
+// Names that are not UTF-8 (Latin-1 bytes, as older systems and archives have them).
+TEST_F(HistoryGuard, NamesThatAreNotUtf8AreTheFilesTheyName) {
+  const QByteArray base = QFile::encodeName(dir_.path()) + "/";
+  const auto arg = [&](const QByteArray& name) { return (base + name).toStdString(); };
+  WriteNative("caf\351.csv", QByteArray::fromStdString(csv_));
+  // import from such a name, into a history in such a folder.
+  ASSERT_EQ(Run({"import", arg("caf\351.csv"), "--file", arg("d\377/draws.dat")}), kExitOk)
+      << Err();
+  EXPECT_EQ(Entries("d\377"), std::vector<QByteArray>({"draws.dat", "draws.dat.lock"}));
+  EXPECT_TRUE(Contains(Out(), arg("d\377/draws.dat"))) << Out();
+  // export from it to such a name.
+  ASSERT_EQ(Run({"export", "--file", arg("d\377/draws.dat"), "-o", arg("out\377.csv")}), kExitOk)
+      << Err();
+  EXPECT_EQ(ReadNative("out\377.csv"), QByteArray::fromStdString(csv_));
+  // append, check and a second import (a backup beside it) through the same names.
+  EXPECT_EQ(Run({"append", arg("caf\351.csv"), "--file", arg("d\377/draws.dat")}), kExitOk)
+      << Err();
+  EXPECT_EQ(Run({"check", "--file", arg("d\377/draws.dat")}), kExitOk) << Err();
+  EXPECT_TRUE(Contains(Out(), "file: " + arg("d\377/draws.dat") + "\n")) << Out();
+  ASSERT_EQ(Run({"import", arg("caf\351.csv"), "--file", arg("d\377/draws.dat")}), kExitOk)
+      << Err();
+  EXPECT_EQ(Entries("d\377").size(), 3u);
+  // Nothing was made under the names with U+FFFD in place of the bytes.
+  EXPECT_EQ(Entries(), std::vector<QByteArray>({"caf\351.csv", "d\377", "out\377.csv"}));
+  // A name that is not there is said to be missing under its own bytes.
+  EXPECT_EQ(Run({"import", arg("gone\351.csv"), "--file", arg("d\377/draws.dat")}), kExitBadData);
+  EXPECT_TRUE(Contains(Err(), arg("gone\351.csv") + ": No such file or directory")) << Err();
+}
+
+TEST(NativePath, EveryByteStringComesBackAsItWent) {
+  const QByteArray cases[] = {
+      "",         "plain",        "caf\351",          "\377\376",         "\xc3",
+      "\xc3\xa9", "\xed\xb2\x80", "\xf0\x9f\x98\x80", "\xf4\x90\x80\x80", "\xe0\x80\xaf",
+      "a\x80\x62"};
+  for (const QByteArray& bytes : cases) {
+    EXPECT_EQ(NativePath(PathFromNative(bytes)), bytes) << bytes.toHex().constData();
+  }
+  // Valid UTF-8 is read as itself.
+  EXPECT_EQ(PathFromNative("caf\xc3\xa9 \xf0\x9f\x98\x80"),
+            QString::fromUtf8("caf\xc3\xa9 \xf0\x9f\x98\x80"));
 }
 
 }  // namespace

@@ -671,5 +671,18 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
+TEST(DrawFileReader, AFileWithANulByteIsSaidNotToBeTextAndNothingElse) {
+  std::string text = "date,n1,n2,n3,n4,n5\n2020-06-16,1,2,3,4,5\n";
+  text += std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + "garbage\n2020-06-19,1,2,3,4,6\n";
+  const DrawFileResult r = ReadDrawFile(text, DrawFileOptions{});
+  ASSERT_EQ(r.fault_count, 1);
+  ASSERT_EQ(r.faults.size(), 1u);
+  EXPECT_EQ(r.faults[0].line, 5);  // after the signature's CR LF and LF
+  EXPECT_EQ(r.faults[0].what,
+            "a NUL byte: this is not a text file (a draw file is text, as lotteries publish it; "
+            "UTF-16 needs its byte order mark)");
+  EXPECT_TRUE(r.draws.empty());
+}
+
 }  // namespace
 }  // namespace lk

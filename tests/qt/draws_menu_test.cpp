@@ -411,6 +411,34 @@ TEST_F(DrawsMenu, AFileDroppedOnTheMainWindowOpensTheImportPreview) {
   EXPECT_TRUE(Host().modal_texts.empty());
 }
 
+TEST_F(DrawsMenu, WhatCannotBeImportedDroppedOnTheMainWindowIsSaidSo) {
+  struct Case {
+    QList<QUrl> urls;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{QUrl::fromLocalFile(download_), QUrl::fromLocalFile(Path("other.csv"))},
+       "2 files were dropped. Drop one draw file at a time."},
+      {{QUrl("https://example.com/draws.csv")},
+       "Only a file on this computer can be imported, and https://example.com/draws.csv is not "
+       "one."},
+  };
+  for (const Case& c : cases) {
+    const std::size_t before = Messages().size();
+    QMimeData data;
+    data.setUrls(c.urls);
+    QDragEnterEvent enter(QPoint(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Host(), &enter);
+    EXPECT_TRUE(enter.isAccepted()) << c.message;
+    QDropEvent dropped(QPointF(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Host(), &dropped);
+    ProcessPaints();
+    ASSERT_EQ(Messages().size(), before + 1) << c.message;
+    EXPECT_EQ(Messages().back().text, c.message);
+    EXPECT_TRUE(Host().modal_texts.empty());
+  }
+}
+
 TEST_F(DrawsMenu, TheCommandsWaitWhileAnotherWindowIsOpen) {
   ASSERT_TRUE(OpenFromMain(kIdFrequencyAnalyses));
   Host().draw_file_answer = download_;
