@@ -61,8 +61,8 @@
 #include "qt/output_file.h"
 #include "qt/print_page.h"
 #include "qt/zoom.h"
-#include "qt/tickets_dialog.h"
 #include "qt/restore_dialog.h"
+#include "qt/tickets_dialog.h"
 #include "qt/wheel_dialog.h"
 #include "ui/lottery_window.h"
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/exact_tests.h"
+#include "own_dates.h"
 #include "store_blocks.h"
 
 namespace lk {
@@ -151,6 +152,22 @@ TEST(ResolveRange, NamesTheDrawsOfEachKindOfRange) {
   EXPECT_EQ(dated.first, 1);
   EXPECT_EQ(dated.end, 4);
   EXPECT_EQ(SpanText(calendar, dated), "from Tuesday 1991-05-28 to Tuesday 1991-06-04 (3 draws)");
+}
+
+TEST(ResolveRange, TakesEveryDrawOfTheDaysOfAHistoryWithItsOwnDates) {
+  // Two draws a day, every Monday and Thursday from 2019-01-07.
+  const DrawStore store = testing_dates::OwnDatedStore(
+      testing_dates::ScheduleDates({2019, 1, 7}, 240, {1, 4}, /*per_day=*/2));
+  const DrawCalendar calendar(store);
+  const auto span = ResolveRange(calendar, HistoryRange::Dates({2019, 1, 10}, {2019, 1, 14}));
+  ASSERT_TRUE(std::holds_alternative<DrawSpan>(span));
+  EXPECT_EQ(std::get<DrawSpan>(span).first, 2);  // both draws of the Thursday...
+  EXPECT_EQ(std::get<DrawSpan>(span).end, 6);    // ...and both of the Monday after
+  const auto none = ResolveRange(calendar, HistoryRange::Dates({2019, 1, 8}, {2019, 1, 14}));
+  ASSERT_TRUE(std::holds_alternative<std::string>(none));
+  EXPECT_EQ(std::get<std::string>(none),
+            "from: the history holds no draw on 2019-01-08 (the nearest are Monday 2019-01-07 and "
+            "Thursday 2019-01-10)");
 }
 
 struct BadRange {
