@@ -953,12 +953,17 @@ std::optional<int> BestKnownWheelSize(int v, Promise promise) {
 
 std::string BestKnownText(int v, Promise promise, std::size_t tickets) {
   const std::optional<int> known = BestKnownWheelSize(v, promise);
-  if (!known) {
-    return "No best known size carried for " + PromiseWords(promise) + " over " +
-           std::to_string(v) + " numbers; this wheel " + std::to_string(tickets) + ".\n";
+  std::string out = known ? "Best known " + std::to_string(*known) + " tickets, this wheel " +
+                                std::to_string(tickets) + ".\n"
+                          : "No best known size carried for " + PromiseWords(promise) + " over " +
+                                std::to_string(v) + " numbers; this wheel " +
+                                std::to_string(tickets) + ".\n";
+  if (tickets > 0 && tickets <= static_cast<std::size_t>(WheelLowerBound(v, promise))) {
+    out += "No wheel can be smaller: " + std::to_string(tickets) +
+           " tickets is the lower bound for " + PromiseWords(promise) + " over " +
+           std::to_string(v) + " numbers.\n";
   }
-  return "Best known " + std::to_string(*known) + " tickets, this wheel " +
-         std::to_string(tickets) + ".\n";
+  return out;
 }
 
 int WheelLowerBound(int v, Promise promise) {

@@ -118,7 +118,7 @@ inline constexpr const char* kBestKnownSource =
 // table carries one; every T if P over all C(v, 5) tickets at 5 if 5.
 std::optional<int> BestKnownWheelSize(int v, Promise promise);
 // "Best known 229 tickets, this wheel 230." or "No best known size carried for 4 if 5 over
-// 23 numbers; this wheel 412."
+// 23 numbers; this wheel 412.", and a line saying so when the wheel is at the lower bound.
 std::string BestKnownText(int v, Promise promise, std::size_t tickets);
 
 // A number no wheel keeping `promise` over `v` numbers can go below: the Schönheim bound for

@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "core/backtest.h"
+#include "core/tickets.h"
 #include "qt/dialogs.h"
 #include "qt/output_file.h"
 
@@ -36,13 +37,13 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 constexpr Promise kPromiseChoices[] = {{3, 4}, {3, 3}, {4, 4}, {4, 5}, {2, 2},
                                        {2, 3}, {2, 4}, {2, 5}, {3, 5}, {5, 5}};
 
-std::optional<double> Decimal(const QSettings& settings, const char* key) {
-  const QVariant value = settings.value(QString::fromLatin1(key));
-  if (!value.isValid()) return std::nullopt;
-  bool ok = false;
-  const double d = value.toString().trimmed().toDouble(&ok);
-  if (!ok || !std::isfinite(d) || d < 0) return std::nullopt;
-  return d;
+// An amount as the tickets check keeps it; none when absent, empty or not an amount.
+std::optional<double> Amount(const QSettings& settings, const QString& key) {
+  const QString text = settings.value(key).toString().trimmed();
+  if (text.isEmpty()) return std::nullopt;
+  const std::optional<std::int64_t> hundredths = ParseAmount(text.toStdString());
+  if (!hundredths) return std::nullopt;
+  return static_cast<double>(*hundredths) / 100.0;
 }
 
 // A message of the core as a sentence: its first letter capital, a full stop at its end.
@@ -93,10 +94,14 @@ WheelDialog::WheelDialog(QWidget* parent, const DrawStore* store) : QDialog(pare
     from->addWidget(rule_, 1);
     from->addWidget(rule_count_);
     from->addWidget(take);
-    form->addRow(QStringLiteral("From a &rule:"), from);
-    rule_note_ = new QLabel(this);
-    rule_note_->setWordWrap(true);
-    rule_note_->hide();
+    auto* from_label = new QLabel(QStringLiteral("From a &rule:"), this);
+    from_label->setBuddy(rule_);
+    form->addRow(from_label, from);
+    // Two lines from the start, so that the dialog keeps its size when the note changes.
+    rule_note_ =
+        new QLabel(QStringLiteral("Type the numbers, or take the first ones a rule ranks over the "
+                                  "whole history.\n"),
+                   this);
     form->addRow(QString(), rule_note_);
     rule_->setObjectName(QStringLiteral("rule"));
     rule_count_->setObjectName(QStringLiteral("rule_count"));
@@ -154,7 +159,7 @@ WheelDialog::WheelDialog(QWidget* parent, const DrawStore* store) : QDialog(pare
   result_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   result_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   const QFontMetrics metrics(result_->font());
-  result_->setMinimumSize(metrics.averageCharWidth() * 96, metrics.lineSpacing() * 22);
+  result_->setMinimumSize(metrics.averageCharWidth() * 96, metrics.lineSpacing() * 18);
   layout->addWidget(result_, 1);
 
   auto* buttons = new QHBoxLayout;
@@ -167,6 +172,15 @@ WheelDialog::WheelDialog(QWidget* parent, const DrawStore* store) : QDialog(pare
   auto* close = new QPushButton(QStringLiteral("Close"), this);
   buttons->addWidget(copy_);
   buttons->addWidget(save_);
+  if (store_ != nullptr) {
+    send_ = new QPushButton(QStringLiteral("C&heck These Tickets..."), this);
+    send_->setToolTip(
+        QStringLiteral("Open \"Check Tickets...\" with these tickets, against the history"));
+    send_->setEnabled(false);
+    send_->setObjectName(QStringLiteral("send"));
+    buttons->addWidget(send_);
+    connect(send_, &QPushButton::clicked, this, &WheelDialog::SendToCheck);
+  }
   buttons->addStretch();
   buttons->addWidget(close);
   layout->addLayout(buttons);
@@ -209,13 +223,13 @@ void WheelDialog::reject() {
 }
 
 WheelPrizes WheelDialog::SavedPrizes() {
-  QSettings settings;
+  QSettings settings(QString::fromLatin1(kSettingsOrganization),
+                     QString::fromLatin1(kSettingsApplication));
   settings.beginGroup(QStringLiteral("Tickets"));
   WheelPrizes prizes;
-  prizes.price = Decimal(settings, "price");
+  prizes.price = Amount(settings, QStringLiteral("price"));
   for (int k = 2; k <= 5; ++k) {
-    prizes.prize[static_cast<std::size_t>(k)] =
-        Decimal(settings, ("prize" + std::to_string(k)).c_str());
+    prizes.prize[static_cast<std::size_t>(k)] = Amount(settings, QStringLiteral("prize%1").arg(k));
   }
   return prizes;
 }
@@ -233,13 +247,14 @@ void WheelDialog::TakeFromRule() {
   QStringList parts;
   for (const int n : first) parts << QString::number(n);
   numbers_->setText(parts.join(u','));
-  rule_note_->setText(QStringLiteral("The %1 numbers %2 ranks first after the last of the %3 "
-                                     "draws. Past draws do not change the odds of the next: a "
-                                     "rule's numbers are no likelier than any others.")
-                          .arg(first.size())
-                          .arg(rule_->currentText())
-                          .arg(total));
-  rule_note_->show();
+  // Two lines, unwrapped: a label that wraps would change the dialog's height.
+  rule_note_->setText(
+      QStringLiteral("The %1 numbers %2 ranks first after the last of the %3 draws.\n"
+                     "Past draws do not change the odds of the next: these numbers "
+                     "are no likelier than any others.")
+          .arg(first.size())
+          .arg(rule_->currentText())
+          .arg(total));
 }
 
 void WheelDialog::Make() {
@@ -263,6 +278,7 @@ void WheelDialog::Make() {
   result_->clear();
   copy_->setEnabled(false);
   save_->setEnabled(false);
+  if (send_ != nullptr) send_->setEnabled(false);
   make_->setEnabled(false);
   cancel_->setEnabled(true);
   cancel_->setFocus();
@@ -346,6 +362,7 @@ void WheelDialog::Finish(const std::shared_ptr<Outcome>& outcome) {
   status_->setText(how.arg(outcome->search.seconds, 0, 'f', 1).arg(found.size()));
   copy_->setEnabled(true);
   save_->setEnabled(true);
+  if (send_ != nullptr) send_->setEnabled(true);
 }
 
 QString WheelDialog::ResultText() const { return result_->toPlainText(); }
@@ -357,6 +374,17 @@ QByteArray WheelDialog::TicketsFileBytes() const {
 std::optional<std::string> WheelDialog::SaveTickets(const QString& path) const {
   // A pipe nobody reads is a message, not a window that hangs.
   return WriteOutputFile(path, TicketsFileBytes(), PipeReader::kRequired);
+}
+
+int WheelDialog::RunTicketsCheck(TicketsDialog& dialog) { return dialog.exec(); }
+
+void WheelDialog::SendToCheck() {
+  if (store_ == nullptr || tickets_.empty()) return;
+  QSettings settings(QString::fromLatin1(kSettingsOrganization),
+                     QString::fromLatin1(kSettingsApplication));
+  TicketsDialog check(this, *store_, settings);
+  check.TicketsEdit()->setPlainText(Q(TicketsText(tickets_)));
+  RunTicketsCheck(check);
 }
 
 void WheelDialog::Copy() { QApplication::clipboard()->setText(ResultText()); }

@@ -16,6 +16,7 @@
 
 #include "core/draw_store.h"
 #include "core/wheel.h"
+#include "qt/tickets_dialog.h"
 
 class QComboBox;
 class QLabel;
@@ -51,6 +52,10 @@ class WheelDialog : public QDialog {
   // The prizes of the tickets check, as the player last gave them.
   static WheelPrizes SavedPrizes();
 
+ protected:
+  // Runs the tickets check holding the wheel's tickets (modal); tests answer it.
+  virtual int RunTicketsCheck(TicketsDialog& dialog);
+
  private:
   struct Outcome;
 
@@ -61,6 +66,7 @@ class WheelDialog : public QDialog {
   void Finish(const std::shared_ptr<Outcome>& outcome);
   void Copy();
   void Save();
+  void SendToCheck();
   void StopWorker();
 
   const DrawStore* store_;
@@ -79,6 +85,7 @@ class WheelDialog : public QDialog {
   QPlainTextEdit* result_;
   QPushButton* copy_;
   QPushButton* save_;
+  QPushButton* send_ = nullptr;
   QTimer* ticker_;
   QElapsedTimer clock_;
   double limit_ = 0;

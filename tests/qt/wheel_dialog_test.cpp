@@ -12,12 +12,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 #include "core/backtest.h"
 #include "ui/command_ids.h"
@@ -115,6 +117,38 @@ TEST_F(WheelDialogTest, TakesTheFirstNumbersOfARulesRanking) {
   // Without a history there is nothing to rank.
   WheelDialog bare(nullptr);
   EXPECT_EQ(bare.findChild<QComboBox*>(QStringLiteral("rule")), nullptr);
+}
+
+// The tickets check, answered here instead of on the screen.
+class AnsweredWheelDialog : public WheelDialog {
+ public:
+  using WheelDialog::WheelDialog;
+  std::function<int(TicketsDialog&)> on_check;
+
+ protected:
+  int RunTicketsCheck(TicketsDialog& dialog) override { return on_check(dialog); }
+};
+
+TEST_F(WheelDialogTest, SendsTheTicketsToTheTicketsCheck) {
+  AnsweredWheelDialog dialog(nullptr, &State().store);
+  dialog.show();
+  auto* send = dialog.findChild<QPushButton*>(QStringLiteral("send"));
+  ASSERT_NE(send, nullptr);
+  EXPECT_FALSE(send->isEnabled());
+  Ask(dialog, QStringLiteral("1-10"), QStringLiteral("3 if 4"), 30);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.Searching(); }, 30000));
+  ASSERT_TRUE(send->isEnabled());
+  QString given;
+  QString verdict;
+  dialog.on_check = [&](TicketsDialog& check) {
+    given = check.TicketsEdit()->toPlainText();
+    EXPECT_TRUE(check.Check());
+    verdict = check.VerdictText();
+    return static_cast<int>(QDialog::Accepted);
+  };
+  QTest::mouseClick(send, Qt::LeftButton);
+  EXPECT_EQ(given.toStdString(), TicketsText(dialog.Tickets()));
+  EXPECT_FALSE(verdict.isEmpty());
 }
 
 TEST_F(WheelDialogTest, BadInputIsSaidAndNothingRuns) {
