@@ -64,6 +64,7 @@
 #include "qt/restore_dialog.h"
 #include "qt/tickets_dialog.h"
 #include "qt/wheel_dialog.h"
+#include "ui/command_ids.h"
 #include "ui/lottery_window.h"
 
 namespace lk {
@@ -495,6 +496,7 @@ void HostWindow::CreateWindow(LotteryWindow& window) {
       [this, target](int command) {
         // A menu of a window that has gone delivers nothing.
         if (PageOf(*target) == nullptr) return;
+        if (RunDrawsCommand(*target, command) || RunViewCommand(*target, command)) return;
         target->Context().Dispatch(*target, CommandKind::kCommand, command);
       },
       WordingOf(window.Context().State().store));
@@ -661,6 +663,57 @@ void HostWindow::RunDialog(LotteryWindow& owner, const std::string& template_nam
 void HostWindow::ShowMessage(LotteryWindow& /*owner*/, const std::string& title,
                              const std::string& text) {
   ShowMessageBox(this, QString::fromStdString(title), QString::fromStdString(text));
+}
+
+bool HostWindow::RunDrawsCommand(LotteryWindow& window, int command) {
+  if (command != kCmdImportDraws && command != kCmdUpdateDraws && command != kCmdExportDraws &&
+      command != kCmdFairnessTest) {
+    return false;
+  }
+  // The main window's pop-up, on the screen only while no other window is open.
+  WindowContext& context = window.Context();
+  if (context.State().AppState != AppState::kMain || &window != context.MainWindow()) return true;
+  switch (command) {
+    case kCmdImportDraws:
+      ImportDraws(window, /*replace=*/true);
+      break;
+    case kCmdUpdateDraws:
+      ImportDraws(window, /*replace=*/false);
+      break;
+    case kCmdExportDraws:
+      ExportDraws(window);
+      break;
+    default:
+      ShowFairnessTest(window);
+      break;
+  }
+  return true;
+}
+
+bool HostWindow::RunViewCommand(LotteryWindow& window, int command) {
+  switch (command) {
+    case kCmdSaveReport:
+      // The main window's pop-up, on the screen only while no other window is open.
+      if (window.Context().State().AppState == AppState::kMain &&
+          &window == window.Context().MainWindow()) {
+        SaveReport(window);
+      }
+      return true;
+    case kCmdZoomIn:
+      ChangeZoom(ZoomChange::kIn);
+      return true;
+    case kCmdZoomOut:
+      ChangeZoom(ZoomChange::kOut);
+      return true;
+    case kCmdActualSize:
+      ChangeZoom(ZoomChange::kActual);
+      return true;
+    case kCmdPrint:
+      PrintWindow(window);
+      return true;
+    default:
+      return false;
+  }
 }
 
 void HostWindow::ImportDraws(LotteryWindow& owner, bool replace) {

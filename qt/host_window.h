@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "qt/draws_dialogs.h"
+#include "qt/zoom.h"
 #include "raster/canvas.h"
 #include "ui/window_system.h"
 
@@ -55,12 +56,6 @@ class HostWindow : public QWidget, public WindowSystem {
   void RunDialog(LotteryWindow& owner, const std::string& template_name) override;
   void ShowMessage(LotteryWindow& owner, const std::string& title,
                    const std::string& text) override;
-  void ImportDraws(LotteryWindow& owner, bool replace) override;
-  void ExportDraws(LotteryWindow& owner) override;
-  void ShowFairnessTest(LotteryWindow& owner) override;
-  void ChangeZoom(ZoomChange change) override;
-  void PrintWindow(LotteryWindow& window) override;
-  void SaveReport(LotteryWindow& owner) override;
   void ShowTicketsCheck(LotteryWindow& owner) override;
   void ShowBacktest(LotteryWindow& owner) override;
   void ShowKeysHelp(LotteryWindow& owner) override;
@@ -69,6 +64,19 @@ class HostWindow : public QWidget, public WindowSystem {
   void ShowTip(LotteryWindow& window, int x, int y, const std::string& text) override;
   void ShowWheelMaker(LotteryWindow& owner) override;
   void QuitProgram() override;
+
+  // The "Draws" commands of the main window, the host's own: they need its file dialogs.
+  // Asks for a draw file and shows what it would do; on the user's word the history becomes the
+  // file's draws (replace) or takes its new draws after its own (update).
+  void ImportDraws(LotteryWindow& owner, bool replace);
+  // Asks where to write the history as CSV, and writes it there.
+  void ExportDraws(LotteryWindow& owner);
+  // Shows the fairness report of the history.
+  void ShowFairnessTest(LotteryWindow& owner);
+  // The main window's "Save Report as PDF...": asks where, and writes the report there.
+  void SaveReport(LotteryWindow& owner);
+  // Asks for a printer and prints the window's picture under its title.
+  void PrintWindow(LotteryWindow& window);
 
   // The whole number every program window is shown magnified by: each canvas pixel a block of
   // Zoom() x Zoom() screen pixels, every button, press and click scaled alike.
@@ -79,6 +87,8 @@ class HostWindow : public QWidget, public WindowSystem {
   void SetZoom(int zoom);
   // Takes up the zoom the user had last time (within what this screen allows).
   void RestoreZoom();
+  // Shows every program window one whole step larger or smaller, or at its own size.
+  void ChangeZoom(ZoomChange change);
 
   // Reads the draw file at `path` and shows its preview; on "Import" the history becomes the
   // file's draws (replace) or takes its new ones. What a chosen or dropped file leads to.
@@ -135,6 +145,11 @@ class HostWindow : public QWidget, public WindowSystem {
   friend class ClientWidget;  // runs PaintWindow, shows held tips
   struct Page;
   Page* PageOf(const LotteryWindow& window) const;
+  // Runs `command` when it is one of the host's own "Draws" commands; false for any other.
+  bool RunDrawsCommand(LotteryWindow& window, int command);
+  // Runs `command` when it is one of the "View" pop-up's or "Save Report as PDF..."; false for
+  // any other.
+  bool RunViewCommand(LotteryWindow& window, int command);
   void ShowTop();
   void FitToTop();
   void ApplyZoom(Page& page) const;

@@ -7,11 +7,12 @@
 #include <QSize>
 #include <optional>
 
-#include "ui/window_system.h"
-
 class QKeyEvent;
 
 namespace lk {
+
+// A step of the zoom every window is shown at.
+enum class ZoomChange { kIn, kOut, kActual };
 
 // The widget rectangle that shows canvas rectangle `rect` at `zoom`.
 QRect ZoomedRect(const QRect& rect, int zoom);

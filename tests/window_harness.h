@@ -68,16 +68,6 @@ class RecordingWindowSystem : public WindowSystem {
                    const std::string& text) override {
     messages.push_back({&owner, title + ": " + text});
   }
-  void ImportDraws(LotteryWindow& owner, bool replace) override {
-    draws_commands.push_back({&owner, replace ? "import" : "update"});
-  }
-  void ExportDraws(LotteryWindow& owner) override { draws_commands.push_back({&owner, "export"}); }
-  void ShowFairnessTest(LotteryWindow& owner) override {
-    draws_commands.push_back({&owner, "fairness"});
-  }
-  void ChangeZoom(ZoomChange change) override { zoom_changes.push_back(change); }
-  void PrintWindow(LotteryWindow& window) override { draws_commands.push_back({&window, "print"}); }
-  void SaveReport(LotteryWindow& owner) override { draws_commands.push_back({&owner, "report"}); }
   void ShowTicketsCheck(LotteryWindow& owner) override {
     draws_commands.push_back({&owner, "tickets"});
   }
@@ -97,7 +87,6 @@ class RecordingWindowSystem : public WindowSystem {
   std::vector<std::pair<const LotteryWindow*, std::string>> dialogs;
   std::vector<std::pair<const LotteryWindow*, std::string>> messages;
   std::vector<std::pair<const LotteryWindow*, std::string>> draws_commands;
-  std::vector<ZoomChange> zoom_changes;
   int quits = 0;
 };
 

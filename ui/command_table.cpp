@@ -118,18 +118,6 @@ void DrawsCommand(WindowContext& context, LotteryWindow& window, int id) {
   if (context.State().AppState != AppState::kMain || &window != context.MainWindow()) return;
   WindowSystem& system = context.System();
   switch (id) {
-    case kCmdImportDraws:
-      system.ImportDraws(window, /*replace=*/true);
-      break;
-    case kCmdUpdateDraws:
-      system.ImportDraws(window, /*replace=*/false);
-      break;
-    case kCmdExportDraws:
-      system.ExportDraws(window);
-      break;
-    case kCmdFairnessTest:
-      system.ShowFairnessTest(window);
-      break;
     case kCmdCheckTickets:
       system.ShowTicketsCheck(window);
       break;
@@ -139,32 +127,8 @@ void DrawsCommand(WindowContext& context, LotteryWindow& window, int id) {
     case kCmdRestoreBackup:
       system.RestoreBackup(window);
       break;
-    case kCmdSaveReport:
-      system.SaveReport(window);
-      break;
     case kCmdMakeWheel:
       system.ShowWheelMaker(window);
-      break;
-    default:
-      break;
-  }
-}
-
-// The "View" pop-up: the zoom is every window's, and a print is of the window it comes from.
-void ViewCommand(WindowContext& context, LotteryWindow& window, int id) {
-  WindowSystem& system = context.System();
-  switch (id) {
-    case kCmdZoomIn:
-      system.ChangeZoom(ZoomChange::kIn);
-      break;
-    case kCmdZoomOut:
-      system.ChangeZoom(ZoomChange::kOut);
-      break;
-    case kCmdActualSize:
-      system.ChangeZoom(ZoomChange::kActual);
-      break;
-    case kCmdPrint:
-      system.PrintWindow(window);
       break;
     default:
       break;
@@ -186,7 +150,7 @@ void RunInternalRedraw(WindowContext& /*context*/, LotteryWindow& window, int id
 constexpr CommandKind kChild = CommandKind::kChild;
 constexpr CommandKind kCommand = CommandKind::kCommand;
 
-constexpr std::array<CommandEntry, 30> kTable = {{
+constexpr std::array<CommandEntry, 27> kTable = {{
     {kChild, kIdDrawsWindowFirst, kIdDrawsWindowLast, OnDrawsButton},
     {kChild, kIdFrequencyAnalyses, kIdRandomGenerator, OpenFirstLevel},
     {kChild, kIdExitProgram, kIdExitProgram, ExitProgram},
@@ -199,9 +163,6 @@ constexpr std::array<CommandEntry, 30> kTable = {{
     {kCommand, kCmdAbout, kCmdAbout, OpenDialog},
     {kCommand, kCmdDrawsToTestFirst, kCmdDrawsToTestLast, OnChooseDrawsToTest},
     {kCommand, kCmdHelpFirst, kCmdHelpLast, OpenDialog},
-    {kCommand, kCmdImportDraws, kCmdFairnessTest, DrawsCommand},
-    {kCommand, kCmdSaveReport, kCmdSaveReport, DrawsCommand},
-    {kCommand, kCmdZoomIn, kCmdPrint, ViewCommand},
     {kCommand, kCmdCheckTickets, kCmdBacktest, DrawsCommand},
     {kCommand, kCmdRestoreBackup, kCmdRestoreBackup, DrawsCommand},
     {kCommand, kCmdKeysHelp, kCmdKeysHelp, KeysHelp},

@@ -13,9 +13,6 @@ namespace lk {
 
 class LotteryWindow;
 
-// A step of the zoom every window is shown at.
-enum class ZoomChange { kIn, kOut, kActual };
-
 class WindowSystem {
  public:
   virtual ~WindowSystem() = default;
@@ -36,20 +33,6 @@ class WindowSystem {
   // A modal message box with one OK button (used when a save fails).
   virtual void ShowMessage(LotteryWindow& owner, const std::string& title,
                            const std::string& text) = 0;
-  // The main window's "Draws" commands, which need the platform's file dialogs. Asks for a
-  // draw file and shows what it would do; on the user's word the history becomes the file's
-  // draws (replace) or takes its new draws after its own (update).
-  virtual void ImportDraws(LotteryWindow& owner, bool replace) = 0;
-  // Asks where to write the history as CSV, and writes it there.
-  virtual void ExportDraws(LotteryWindow& owner) = 0;
-  // Shows the fairness test of the whole history.
-  virtual void ShowFairnessTest(LotteryWindow& owner) = 0;
-  // Shows every program window one whole step larger or smaller, or at its own size.
-  virtual void ChangeZoom(ZoomChange change) = 0;
-  // Asks for a printer and prints the window's picture with its title.
-  virtual void PrintWindow(LotteryWindow& window) = 0;
-  // Asks where to save the report of the whole history as PDF, and writes it there.
-  virtual void SaveReport(LotteryWindow& owner) = 0;
   // Shows the check of the player's tickets, and the back-test of the pick rules, on the
   // history in use. A system without dialogs shows nothing.
   virtual void ShowTicketsCheck(LotteryWindow& /*owner*/) {}
