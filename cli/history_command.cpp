@@ -512,7 +512,8 @@ using cli::Io;
 constexpr const char* kMainHelp =
     "Usage: lottery-history COMMAND [OPTION]...\n"
     "Move draw histories in and out of the Lottery Analyzer's history file, check one,\n"
-    "test it for fairness, and render any window of the analyzer to a PNG.\n"
+    "test it for fairness, match tickets against it, back-test pick rules on it, and\n"
+    "render any window of the analyzer to a PNG.\n"
     "\n"
     "Commands:\n";
 
