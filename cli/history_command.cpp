@@ -164,9 +164,11 @@ void ReportPlan(const Io& io, const std::string& name, const ImportPlan& plan) {
                << " not listed\n";
   }
   if (plan.date_faults) {
-    *io.io.err << name
-               << ": the dates do not follow the Tuesday/Friday draw calendar; for a game that "
-                  "draws on other days, --own-dates keeps the file's dates; --no-date-check "
+    *io.io.err << name << ": "
+               << (plan.dates_note.empty()
+                       ? std::string("the dates do not follow the Tuesday/Friday draw calendar")
+                       : plan.dates_note)
+               << "; --own-dates keeps the file's dates all the same; --no-date-check "
                   "ignores them and takes the draws in order\n";
   }
   if (plan.fault_count > 0) return;
@@ -209,9 +211,7 @@ Step<ImportRequest> RequestOf(const Io& io, const QCommandLineParser& parser, bo
     return Step<ImportRequest>::Stop(io.Usage(
         "--own-dates keeps the dates and --no-date-check ignores them: choose one", command));
   }
-  request.dates = own      ? DateHandling::kOwn
-                  : ignore ? DateHandling::kIgnore
-                           : DateHandling::kCalendar;
+  request.dates = own ? DateHandling::kOwn : ignore ? DateHandling::kIgnore : DateHandling::kAuto;
   request.file.date_column = Text(parser.value(QStringLiteral("date")));
   if (parser.isSet(QStringLiteral("numbers"))) {
     for (const QString& column :
@@ -303,6 +303,7 @@ int Write(const Io& io, const QStringList& args, bool replace) {
   if (plan.read.shape.newest_first) {
     *io.io.out << csv_name << ": the newest draw comes first: read in reverse\n";
   }
+  if (!plan.dates_note.empty()) *io.io.out << csv_name << ": " << plan.dates_note << "\n";
   const std::string held = plan.already_held > 0 ? "; " + GroupedNumber(plan.already_held) +
                                                        " draws it holds already passed over"
                                                  : std::string();
