@@ -102,13 +102,16 @@ constexpr const char* kCsvHelp =
     "file, the command refuses: close the analyzer first.\n";
 
 constexpr const char* kCheckHelp =
-    "Usage: lottery-history check [--file PATH]\n"
+    "Usage: lottery-history check [--file PATH] [--verbose]\n"
     "Check a history file and print its number of draws, how its draws are dated, the dates\n"
-    "of its first and last draw, the draw days of its last four weeks, RingPosition and\n"
-    "RingPasses, a warning for each stretch without draws longer than its draw days allow,\n"
-    "and \"valid\"; or what is wrong with it (status 1).\n"
+    "of its first and last draw, the draw days of its last four weeks, a warning for each\n"
+    "stretch without draws longer than its draw days allow, and \"valid\"; or what is wrong\n"
+    "with it (status 1).\n"
     "\n"
     "  -f, --file PATH     check this history file instead of the analyzer's\n"
+    "  -v, --verbose       also how the file stores its newest draws: RingPosition (the\n"
+    "                      newest draw's place among the last 208) and RingPasses (how\n"
+    "                      often those 208 places have been filled over)\n"
     "  -h, --help          display this help and exit\n";
 
 constexpr const char* kStatsHelp =
@@ -357,7 +360,10 @@ int Export(const Io& io, const QStringList& args) {
 int Check(const Io& io, const QStringList& args) {
   QCommandLineParser parser;
   const QCommandLineOption file = FileOption();
-  if (auto done = ParseOptions(io, parser, args, {file}, "check", kCheckHelp)) return *done;
+  const QCommandLineOption verbose({"v", "verbose"}, "verbose");
+  if (auto done = ParseOptions(io, parser, args, {file, verbose}, "check", kCheckHelp)) {
+    return *done;
+  }
   if (auto done = NoArguments(io, parser, "check")) return *done;
   const auto source = OpenSource(io, parser, file);
   if (!source) return kExitBadData;
@@ -372,9 +378,14 @@ int Check(const Io& io, const QStringList& args) {
       << "\n"
       << "first draw: " << calendar.WeekdayIsoDate(0) << "\n"
       << "last draw: " << calendar.WeekdayIsoDate(last) << "\n"
-      << "draw days of the last four weeks: " << ScheduleText(calendar.ScheduleBefore(last)) << "\n"
-      << "RingPosition: " << store.RingPosition() << "\n"
-      << "RingPasses: " << store.RingPasses() << "\n";
+      << "draw days of the last four weeks: " << ScheduleText(calendar.ScheduleBefore(last)) << "\n";
+  // How the file lays its draws out means nothing to a player; it is there for the curious.
+  if (parser.isSet(verbose)) {
+    out << "RingPosition: " << store.RingPosition()
+        << " (the newest draw's place among the last 208)\n"
+        << "RingPasses: " << store.RingPasses()
+        << " (how often those 208 places have been filled over)\n";
+  }
   for (const DrawGap& gap : calendar.Gaps()) {
     out << "warning: no draw from " << IsoText(gap.first) << " to " << IsoText(gap.last) << "\n";
   }

@@ -647,8 +647,13 @@ TEST_F(HistoryCommand, CheckDescribesAValidFileAndNamesTheFaultOfADamagedOne) {
                        "\ndraws: 629\ndates: the Tuesday/Friday draw calendar\nfirst draw: Friday "
                        "1991-05-24\nlast draw: " +
                        WeekdayIsoDrawDate(628) +
-                       "\ndraw days of the last four weeks: Tuesday and Friday\nRingPosition: "
-                       "5\nRingPasses: 3\nvalid\n");
+                       "\ndraw days of the last four weeks: Tuesday and Friday\nvalid\n");
+  // The file's inner figures only when asked for, in words.
+  ASSERT_EQ(Run({"check", "--verbose", "--file", P("wrapped.dat")}), kExitOk);
+  EXPECT_TRUE(Contains(Out(),
+                       "\nRingPosition: 5 (the newest draw's place among the last 208)\n"
+                       "RingPasses: 3 (how often those 208 places have been filled over)\nvalid\n"))
+      << Out();
   Bytes damaged = BuiltinBytes();
   damaged[0] = 0;
   WriteBlock("damaged.dat", damaged);
