@@ -11,6 +11,7 @@
 #include "core/draw_store.h"
 #include "raster/canvas.h"
 #include "views/date_select_window.h"
+#include "views/date_texts.h"
 #include "views/frequency_chart_window.h"
 #include "views/trend_graph_window.h"
 

@@ -30,9 +30,6 @@ class SilentWindowSystem final : public WindowSystem {
   void Present(LotteryWindow&) override {}
   void RunDialog(LotteryWindow&, const std::string&) override {}
   void ShowMessage(LotteryWindow&, const std::string&, const std::string&) override {}
-  void ImportDraws(LotteryWindow&, bool) override {}
-  void ExportDraws(LotteryWindow&) override {}
-  void ShowFairnessTest(LotteryWindow&) override {}
   void ShowWheelMaker(LotteryWindow&) override {}
   void QuitProgram() override {}
 

@@ -23,6 +23,7 @@
 #include <optional>
 #include <ostream>
 #include <span>
+#include <streambuf>
 #include <variant>
 #include <vector>
 
@@ -492,7 +493,8 @@ using cli::Io;
 constexpr const char* kMainHelp =
     "Usage: lottery-history COMMAND [OPTION]...\n"
     "Move draw histories in and out of the Lottery Analyzer's history file, check one,\n"
-    "test it for fairness, and render any window of the analyzer to a PNG.\n"
+    "test it for fairness, match tickets against it, back-test pick rules on it, and\n"
+    "render any window of the analyzer to a PNG.\n"
     "\n"
     "Commands:\n";
 
@@ -583,14 +585,62 @@ bool WantsGui(const std::vector<std::string>& args) {
   return false;
 }
 
+namespace {
+
+// Passes every write straight on to `target`, keeping the system's reason for the first one
+// that failed: a text longer than the stream's buffer fails in the middle of the command, and
+// errno is long gone by the time the command ends.
+class ReasonKeepingBuffer : public std::streambuf {
+ public:
+  explicit ReasonKeepingBuffer(std::streambuf* target) : target_(target) {}
+  int Reason() const { return reason_; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    errno = 0;
+    if (traits_type::eq_int_type(target_->sputc(traits_type::to_char_type(c)),
+                                 traits_type::eof())) {
+      Keep();
+      return traits_type::eof();
+    }
+    return c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    errno = 0;
+    const std::streamsize done = target_->sputn(s, n);
+    if (done < n) Keep();
+    return done;
+  }
+  int sync() override {
+    errno = 0;
+    const int result = target_->pubsync();
+    if (result != 0) Keep();
+    return result;
+  }
+
+ private:
+  void Keep() {
+    if (reason_ == 0) reason_ = errno;
+  }
+
+  std::streambuf* target_;
+  int reason_ = 0;
+};
+
+}  // namespace
+
 int RunHistoryCommand(const std::vector<std::string>& args, const CommandIo& command_io) {
-  const Io io{command_io};
+  ReasonKeepingBuffer kept(command_io.out->rdbuf());
+  std::ostream out(&kept);
+  CommandIo through = command_io;
+  through.out = &out;
+  const Io io{through};
   const int status = Dispatch(io, args);
   // Results, tables and help that never arrived are a failure like any other write's.
-  errno = 0;
-  command_io.out->flush();
-  if (command_io.out->fail()) {
-    io.OutputFailed(errno);
+  out.flush();
+  if (out.fail()) {
+    io.OutputFailed(kept.Reason());
     return status == kExitOk ? kExitBadData : status;
   }
   return status;

@@ -18,9 +18,6 @@ using MonthLengthTable = std::array<int, 13>;
 // February's entry is a working value each computation sets on its own copy.
 constexpr MonthLengthTable kMonthLengths = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-constexpr std::string_view kDayFields =
-    " 1 2 3 4 5 6 7 8 910111213141516171819202122232425262728293031";
-
 // The day as a two-character field, one leading space for one digit.
 std::string DayField(int day) {
   std::string s = std::to_string(day);
@@ -34,14 +31,6 @@ std::string DateTail(const DrawDay& d) {
   tail += ", ";
   tail += std::to_string(d.year);
   return tail;
-}
-
-std::string WidenTo(std::string s, std::size_t length) {
-  while (s.size() < length) {
-    s.insert(0, 1, ' ');
-    s += ' ';
-  }
-  return s;
 }
 
 }  // namespace
@@ -94,16 +83,6 @@ std::string GraphDateText(int index) {
   return d.weekday + "  " + DateTail(d);
 }
 
-std::string DateCountText(int index) {
-  std::string s = DrawDateText(index);
-  if (s.size() < 29) s.append(29 - s.size(), ' ');
-  s += " (" + std::to_string(static_cast<std::int64_t>(index) + 1);
-  s += index == 0 ? " Draw)" : " Draws)";
-  return s;
-}
-
-std::string PanelDateText(int index) { return WidenTo(DrawDateText(index), 50); }
-
 int FirstWeekday(int year, int month) {
   int y = year;
   int m = month;
@@ -122,28 +101,20 @@ int GridMonthLength(int year, int month) {
   return leap ? 29 : 28;
 }
 
-std::string MonthHeaderText(int year, int month) {
-  return WidenTo(
-      std::string(MonthNames[static_cast<std::size_t>(month)]) + "  " + std::to_string(year), 30);
-}
-
-MonthGridCells MonthGrid(int year, int month) {
+MonthGridDays MonthGridDaysOf(int year, int month) {
   const int w = FirstWeekday(year, month);
   const int n = GridMonthLength(year, month);
-  std::string strip(14, ' ');
-  strip += kDayFields.substr(0, static_cast<std::size_t>(2 * n));
-  strip.append(28, ' ');
-  MonthGridCells cells;
+  MonthGridDays days;
   for (int r = 1; r <= 6; ++r) {
     for (int j = 1; j <= 7; ++j) {
       const int k = 7 * r + j - w - 6;
-      // Position 2k + 13 counts from 1; the strip's padding keeps every k of the grid inside.
-      const std::size_t start = static_cast<std::size_t>(2 * k + 12);
-      cells[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(j - 1)] =
-          strip.substr(start, 2);
+      if (k >= 1 && k <= n) {
+        days[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(j - 1)] =
+            CivilDate{year, month, k};
+      }
     }
   }
-  return cells;
+  return days;
 }
 
 }  // namespace lk
@@ -248,17 +219,6 @@ std::string DrawCalendar::GraphText(int index) const {
   const DrawDay d = Date(index);
   return d.weekday + "  " + DateTail(d);
 }
-
-std::string DrawCalendar::CountText(int index) const {
-  if (own_ == nullptr) return DateCountText(index);
-  std::string s = DateText(index);
-  if (s.size() < 29) s.append(29 - s.size(), ' ');
-  s += " (" + std::to_string(static_cast<std::int64_t>(index) + 1);
-  s += index == 0 ? " Draw)" : " Draws)";
-  return s;
-}
-
-std::string DrawCalendar::PanelText(int index) const { return WidenTo(DateText(index), 50); }
 
 std::string DrawCalendar::IsoDate(int index) const {
   if (own_ == nullptr) return IsoDrawDate(index);

@@ -5,6 +5,7 @@
 #define LK_CORE_DRAW_CALENDAR_H_
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,19 +32,14 @@ DrawDay DrawDate(int index);
 std::string DrawDateText(int index);
 // As DrawDateText but with two spaces after the weekday.
 std::string GraphDateText(int index);
-// DateText padded to 29 characters, then " (", index + 1 and " Draws)" (" Draw)" for index 0).
-std::string DateCountText(int index);
-// The short form widened with one space at each end until it has at least 50 characters.
-std::string PanelDateText(int index);
 // Weekday of the first of the month, 1 = Sunday .. 7 = Saturday.
 int FirstWeekday(int year, int month);
 // Days in the month by the grid leap rule (2000 and years divisible by 4 but not 100).
 int GridMonthLength(int year, int month);
-// "May  1991" widened with one space at each end until at least 30 characters.
-std::string MonthHeaderText(int year, int month);
-// 6 rows x 7 columns (Sunday first) of two-character cells: " 1".."31" or two spaces.
-using MonthGridCells = std::array<std::array<std::string, 7>, 6>;
-MonthGridCells MonthGrid(int year, int month);
+// 6 rows x 7 columns (Sunday first) of the month's days, the first in the column of
+// FirstWeekday and GridMonthLength days in all; none in a blank cell.
+using MonthGridDays = std::array<std::array<std::optional<CivilDate>, 7>, 6>;
+MonthGridDays MonthGridDaysOf(int year, int month);
 
 // The calendar's date of draw `index` as YYYY-MM-DD (the calendar's own years past 2100).
 std::string IsoDrawDate(int index);
@@ -98,8 +94,6 @@ class DrawCalendar {
   // The texts of the selection windows and the views they open, as the free functions above.
   std::string DateText(int index) const;
   std::string GraphText(int index) const;
-  std::string CountText(int index) const;
-  std::string PanelText(int index) const;
   std::string IsoDate(int index) const;
   std::string WeekdayIsoDate(int index) const;
   // Draw `index`'s day in words, its day without a pad: "Tuesday June 16, 2020".

@@ -102,26 +102,78 @@ char SeparatorChar(Separator s) {
   return s == Separator::kTab ? '\t' : s == Separator::kSemicolon ? ';' : ',';
 }
 
-struct SplitLine {
-  std::vector<std::string> fields;
-  bool unclosed_quote = false;
+// The fields of many lines in one piece of memory: their text end to end, and where each ends.
+struct FieldStore {
+  std::string text;
+  std::vector<std::uint32_t> ends;
+
+  void Clear() {
+    text.clear();
+    ends.clear();
+  }
+  void Truncate(std::size_t text_size, std::size_t ends_size) {
+    text.resize(text_size);
+    ends.resize(ends_size);
+  }
+  void EndField() { ends.push_back(static_cast<std::uint32_t>(text.size())); }
+};
+
+// The fields of one line in a FieldStore.
+class FieldsView {
+ public:
+  FieldsView() = default;
+  FieldsView(const FieldStore* store, std::size_t text_start, std::size_t first, std::size_t count)
+      : store_(store),
+        text_start_(static_cast<std::uint32_t>(text_start)),
+        first_(static_cast<std::uint32_t>(first)),
+        count_(static_cast<std::uint32_t>(count)) {}
+
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  std::string_view operator[](std::size_t i) const {
+    const std::size_t at = first_ + i;
+    const std::size_t from = i == 0 ? text_start_ : store_->ends[at - 1];
+    return std::string_view(store_->text).substr(from, store_->ends[at] - from);
+  }
+
+  class Iterator {
+   public:
+    Iterator(const FieldsView* view, std::size_t i) : view_(view), i_(i) {}
+    std::string_view operator*() const { return (*view_)[i_]; }
+    Iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return i_ != other.i_; }
+
+   private:
+    const FieldsView* view_;
+    std::size_t i_;
+  };
+  Iterator begin() const { return Iterator(this, 0); }
+  Iterator end() const { return Iterator(this, count_); }
+
+ private:
+  const FieldStore* store_ = nullptr;
+  std::uint32_t text_start_ = 0;
+  std::uint32_t first_ = 0;
+  std::uint32_t count_ = 0;
 };
 
 // Fields between one separator character, RFC 4180 quoting ("" inside quotes is a quote),
-// the blanks around each field dropped.
-SplitLine SplitDelimited(std::string_view line, char sep) {
-  SplitLine out;
+// the blanks around each field dropped. True when a quote is left open.
+bool SplitDelimited(std::string_view line, char sep, FieldStore& out) {
+  bool unclosed_quote = false;
   std::size_t i = 0;
   while (true) {
     while (i < line.size() && line[i] != sep && IsBlank(line[i])) ++i;
-    std::string field;
     if (i < line.size() && line[i] == '"') {
       ++i;
       bool closed = false;
       while (i < line.size()) {
         if (line[i] == '"') {
           if (i + 1 < line.size() && line[i + 1] == '"') {
-            field += '"';
+            out.text += '"';
             i += 2;
             continue;
           }
@@ -129,29 +181,28 @@ SplitLine SplitDelimited(std::string_view line, char sep) {
           closed = true;
           break;
         }
-        field += line[i++];
+        out.text += line[i++];
       }
-      if (!closed) out.unclosed_quote = true;
+      if (!closed) unclosed_quote = true;
       // Anything between the closing quote and the separator is kept, as spreadsheets do.
       const std::size_t end = std::min(line.find(sep, i), line.size());
-      field += Trim(line.substr(i, end - i));
+      out.text += Trim(line.substr(i, end - i));
       i = end;
     } else {
       const std::size_t end = std::min(line.find(sep, i), line.size());
-      field = std::string(Trim(line.substr(i, end - i)));
+      out.text += Trim(line.substr(i, end - i));
       i = end;
     }
-    out.fields.push_back(std::move(field));
+    out.EndField();
     if (i >= line.size()) break;
     ++i;  // the separator
   }
-  return out;
+  return unclosed_quote;
 }
 
 // Fields between runs of blanks: of two or more for fixed-width columns (a single space
 // belongs to the field, as in "Jun 16, 2020"), of one or more for spaces.
-SplitLine SplitBlanks(std::string_view line, std::size_t least_run) {
-  SplitLine out;
+void SplitBlanks(std::string_view line, std::size_t least_run, FieldStore& out) {
   line = Trim(line);
   std::size_t start = 0;
   std::size_t i = 0;
@@ -164,24 +215,44 @@ SplitLine SplitBlanks(std::string_view line, std::size_t least_run) {
     bool tab = false;
     while (run_end < line.size() && IsBlank(line[run_end])) tab |= line[run_end++] == '\t';
     if (run_end - i >= least_run || tab) {
-      out.fields.emplace_back(line.substr(start, i - start));
+      out.text += line.substr(start, i - start);
+      out.EndField();
       start = run_end;
     }
     i = run_end;
   }
-  if (!line.empty()) out.fields.emplace_back(line.substr(start));
-  return out;
+  if (!line.empty()) {
+    out.text += line.substr(start);
+    out.EndField();
+  }
 }
 
-SplitLine Split(std::string_view line, Separator sep) {
+// Appends the fields of `line` to `out`; true when a quote is left open.
+bool SplitInto(std::string_view line, Separator sep, FieldStore& out) {
   switch (sep) {
     case Separator::kFixed:
-      return SplitBlanks(line, 2);
+      SplitBlanks(line, 2, out);
+      return false;
     case Separator::kSpaces:
-      return SplitBlanks(line, 1);
+      SplitBlanks(line, 1, out);
+      return false;
     default:
-      return SplitDelimited(line, SeparatorChar(sep));
+      return SplitDelimited(line, SeparatorChar(sep), out);
   }
+}
+
+struct SplitLine {
+  std::vector<std::string> fields;
+  bool unclosed_quote = false;
+};
+
+SplitLine Split(std::string_view line, Separator sep) {
+  FieldStore store;
+  SplitLine out;
+  out.unclosed_quote = SplitInto(line, sep, store);
+  const FieldsView view(&store, 0, 0, store.ends.size());
+  for (std::string_view f : view) out.fields.emplace_back(f);
+  return out;
 }
 
 // How a separator splits the sample: the most common field count of the lines it splits at
@@ -444,9 +515,9 @@ std::string DateFormName(DateFamily family, DateOrder order, bool time, bool wee
 }
 
 // A rule under a title or header: only dashes, equals signs and the like.
-bool IsRule(const std::vector<std::string>& fields) {
+bool IsRule(const FieldsView& fields) {
   std::size_t marks = 0;
-  for (const std::string& f : fields) {
+  for (std::string_view f : fields) {
     for (char c : f) {
       if (std::string_view("-=_*~+|").find(c) == std::string_view::npos && !IsBlank(c)) {
         return false;
@@ -457,8 +528,11 @@ bool IsRule(const std::vector<std::string>& fields) {
   return marks >= 3;
 }
 
-bool AllEmpty(const std::vector<std::string>& fields) {
-  return std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return f.empty(); });
+bool AllEmpty(const FieldsView& fields) {
+  for (std::string_view f : fields) {
+    if (!f.empty()) return false;
+  }
+  return true;
 }
 
 // The numbers of a field that holds a whole draw, "01 05 09 12 39", "1-5-9-12-39", "1,5,9":
@@ -548,7 +622,7 @@ int TrailingDigit(std::string_view name) {
 
 struct Line {
   int number = 0;  // 1-based in the file
-  std::vector<std::string> fields;
+  FieldsView fields;
 };
 
 // A line met before the separator is chosen, kept until it is.
@@ -631,7 +705,7 @@ class Reader {
   std::string ColumnName(int column) const {
     if (header_ && static_cast<std::size_t>(column) < header_->fields.size() &&
         !header_->fields[static_cast<std::size_t>(column)].empty()) {
-      return header_->fields[static_cast<std::size_t>(column)];
+      return std::string(header_->fields[static_cast<std::size_t>(column)]);
     }
     return "column " + std::to_string(column + 1);
   }
@@ -677,9 +751,12 @@ class Reader {
   int header_lines_ = 0;
   int after_header_line_ = 0;
   std::vector<Line> kept_;
+  FieldStore fields_;         // the fields of the lines kept
+  FieldStore header_fields_;  // the fields of the header
 
   std::optional<Line> header_;
   std::vector<const Line*> data_;
+  std::vector<std::string_view> values_;  // a plain line's values, reused line after line
   std::vector<ColumnStats> stats_;
   Layout layout_;
   DateFamily family_ = DateFamily::kIso;
@@ -701,7 +778,7 @@ bool Reader::ResolveColumn(const std::string& given, int& column) {
   const std::string_view want = Trim(given);
   if (header_) {
     for (std::size_t i = 0; i < header_->fields.size(); ++i) {
-      const std::string& name = header_->fields[i];
+      const std::string_view name = header_->fields[i];
       if (name.size() == want.size() &&
           std::equal(name.begin(), name.end(), want.begin(),
                      [](char a, char b) { return Lower(a) == Lower(b); })) {
@@ -730,7 +807,7 @@ bool Reader::FindLayout() {
   };
   auto name = [&](int column) -> std::string {
     return header_ && static_cast<std::size_t>(column) < header_->fields.size()
-               ? header_->fields[static_cast<std::size_t>(column)]
+               ? std::string(header_->fields[static_cast<std::size_t>(column)])
                : std::string();
   };
 
@@ -853,10 +930,13 @@ bool Reader::FindDateForm() {
   for (const Line* line : data_) {
     std::string_view field;
     if (layout_.plain) {
-      const auto it = std::find_if(line->fields.begin(), line->fields.end(),
-                                   [](const std::string& f) { return !f.empty(); });
-      if (it == line->fields.end()) continue;
-      field = *it;
+      for (std::string_view f : line->fields) {
+        if (!f.empty()) {
+          field = f;
+          break;
+        }
+      }
+      if (field.empty()) continue;
     } else if (static_cast<std::size_t>(layout_.date) < line->fields.size()) {
       field = line->fields[static_cast<std::size_t>(layout_.date)];
     }
@@ -890,7 +970,7 @@ bool Reader::FindDateForm() {
                                  ? std::string_view()
                                  : two_ways->fields[static_cast<std::size_t>(layout_.date)];
     if (layout_.plain) {
-      for (const std::string& f : two_ways->fields) {
+      for (std::string_view f : two_ways->fields) {
         if (!f.empty()) {
           field = f;
           break;
@@ -974,7 +1054,7 @@ bool Reader::ReadNumbers(const Line& line, const std::vector<std::string_view>& 
 
 void Reader::ReadLine(const Line& line, LineDraws& out) {
   out.line = line.number;
-  const std::vector<std::string>& f = line.fields;
+  const FieldsView& f = line.fields;
   auto field = [&](int column) -> std::string_view {
     return column >= 0 && static_cast<std::size_t>(column) < f.size()
                ? std::string_view(f[static_cast<std::size_t>(column)])
@@ -983,9 +1063,10 @@ void Reader::ReadLine(const Line& line, LineDraws& out) {
   bool whole = true;
 
   if (layout_.plain) {
-    std::vector<std::string_view> values;
-    for (const std::string& s : f)
-      if (!s.empty()) values.emplace_back(s);
+    std::vector<std::string_view>& values = values_;
+    values.clear();
+    for (std::string_view v : f)
+      if (!v.empty()) values.push_back(v);
     const bool dated = !values.empty() && LooksLikeDate(values.front());
     if (line.number == first_dated_line_) {
       result_.dated = dated;
@@ -1011,8 +1092,8 @@ void Reader::ReadLine(const Line& line, LineDraws& out) {
   }
 
   if (layout_.header_columns > 0 && f.size() > layout_.header_columns) {
-    const bool extra = std::any_of(f.begin() + static_cast<std::ptrdiff_t>(layout_.header_columns),
-                                   f.end(), [](const std::string& s) { return !s.empty(); });
+    bool extra = false;
+    for (std::size_t c = layout_.header_columns; c < f.size(); ++c) extra |= !f[c].empty();
     if (extra) {
       Fault(line.number, std::to_string(f.size()) + " fields, but the header on line " +
                              std::to_string(header_->number) + " names " +
@@ -1337,32 +1418,44 @@ void Reader::TakeLine(int number, std::string_view text, std::size_t length, boo
                       std::to_string(kMaxDrawFileLineLength));
     return;
   }
-  SplitLine split = Split(text, separator_);
+  const std::size_t text_mark = fields_.text.size();
+  const std::size_t ends_mark = fields_.ends.size();
+  const bool unclosed_quote = SplitInto(text, separator_, fields_);
+  const FieldsView split(&fields_, text_mark, ends_mark, fields_.ends.size() - ends_mark);
   // A spreadsheet's empty row, a rule.
-  if (AllEmpty(split.fields) || IsRule(split.fields)) return;
+  if (AllEmpty(split) || IsRule(split)) {
+    fields_.Truncate(text_mark, ends_mark);
+    return;
+  }
   if (kept_.empty()) {
     // Titles, notes and rules come before the header; the header is the last line before the
     // first line of data, which has a date, a joined draw, or starts with no letter.
     bool data = false;
     std::size_t digit_fields = 0;
-    for (const std::string& f : split.fields) {
+    char c = '\0';
+    for (std::string_view f : split) {
       if (ParseDateText(f) || IsJoinedDraw(f)) data = true;
       if (AllDigits(f)) ++digit_fields;
+      if (c == '\0' && !f.empty()) c = f.front();
     }
-    const auto first = std::find_if(split.fields.begin(), split.fields.end(),
-                                    [](const std::string& f) { return !f.empty(); });
-    const char c = first->front();
     if (!data && (IsLetter(c) || (!IsDigit(c) && c != '+' && c != '-' && digit_fields < 3))) {
       if (++header_lines_ == 2) after_header_line_ = number;
-      header_ = Line{number, std::move(split.fields)};
+      header_fields_.Clear();
+      for (std::string_view f : split) {
+        header_fields_.text += f;
+        header_fields_.EndField();
+      }
+      header_ = Line{number, FieldsView(&header_fields_, 0, 0, header_fields_.ends.size())};
+      fields_.Truncate(text_mark, ends_mark);
       return;
     }
   }
-  if (split.unclosed_quote) {
+  if (unclosed_quote) {
+    fields_.Truncate(text_mark, ends_mark);
     Fault(number, "a quoted field is not closed on its line");
     return;
   }
-  kept_.push_back(Line{number, std::move(split.fields)});
+  kept_.push_back(Line{number, split});
   // One line more than a history can hold draws is enough to refuse the file.
   if (kept_.size() > static_cast<std::size_t>(std::max(options_.max_draws, 0))) Stop(number);
 }
@@ -1409,7 +1502,7 @@ void Reader::Analyse() {
   stats_.assign(columns, ColumnStats{});
   for (const Line* l : data_) {
     for (std::size_t c = 0; c < l->fields.size(); ++c) {
-      const std::string& f = l->fields[c];
+      const std::string_view f = l->fields[c];
       if (f.empty()) continue;
       ColumnStats& s = stats_[c];
       ++s.filled;

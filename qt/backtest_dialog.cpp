@@ -1,5 +1,6 @@
 #include "qt/backtest_dialog.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSpinBox>
 #include <QThread>
@@ -47,8 +49,8 @@ QString BacktestVerdict(const Backtest& backtest) {
     for (std::size_t k = 0; k < kTiers.size(); ++k) {
       const RuleTier& t = o.tiers[k];
       if (t.verdict == Verdict::kChance) continue;
-      departures << QStringLiteral("%1, %2 numbers: %3 (%4 hits, chance gives %5)")
-                        .arg(Q(RuleName(o.rule)))
+      departures << QStringLiteral("%1%2 numbers: %3 (%4 hits, chance gives %5)")
+                        .arg(many ? Q(RuleName(o.rule)) + QStringLiteral(", ") : QString())
                         .arg(kTiers[k])
                         .arg(QString::fromLatin1(VerdictWords(t.verdict)))
                         .arg(Q(GroupedNumber(t.hits)))
@@ -103,6 +105,9 @@ BacktestDialog::BacktestDialog(QWidget* parent, const DrawStore& store, QSetting
     }
     rule_->addItem(Q(RuleName(rule)) + QStringLiteral(": ") + words, Q(RuleName(rule)));
   }
+  // The list opens as wide as its longest rule, though the box itself stays narrow.
+  rule_->view()->setMinimumWidth(rule_->view()->sizeHintForColumn(0) +
+                                 rule_->view()->verticalScrollBar()->sizeHint().width() + 8);
   form->addRow(QStringLiteral("&Rule:"), rule_);
   inputs->addLayout(form);
   auto* ties = new QLabel(
@@ -138,13 +143,16 @@ BacktestDialog::BacktestDialog(QWidget* parent, const DrawStore& store, QSetting
   QFont bold = verdict_->font();
   bold.setBold(true);
   verdict_->setFont(bold);
+  // Room for the longest verdict from the start, so that a longer one never squeezes the report.
+  verdict_->setMinimumHeight(QFontMetrics(bold).lineSpacing() * 5);
+  verdict_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   report_ = new QPlainTextEdit(this);
   report_->setReadOnly(true);
   report_->setLineWrapMode(QPlainTextEdit::NoWrap);
   report_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   const QFontMetrics metrics(report_->font());
   report_->setMinimumWidth(metrics.averageCharWidth() * 80);
-  report_->setMinimumHeight(metrics.lineSpacing() * 24);
+  report_->setMinimumHeight(metrics.lineSpacing() * 20);
   results->addWidget(verdict_);
   results->addWidget(report_, 1);
   auto* buttons = new QHBoxLayout;

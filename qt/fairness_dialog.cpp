@@ -399,7 +399,12 @@ void FairnessDialog::Run() {
     options.cancel = &cancel_;
     result_ = ComputeFairnessReport(store_, draws, name_, options);
   });
-  connect(thread_, &QThread::finished, this, [this] { Finished(); });
+  // A run that WaitUntilDone saw end has had its Finished already: its late signal is not
+  // the next run's.
+  const int run = ++runs_;
+  connect(thread_, &QThread::finished, this, [this, run] {
+    if (run == runs_) Finished();
+  });
   thread_->start();
 }
 

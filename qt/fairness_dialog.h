@@ -86,6 +86,7 @@ class FairnessDialog : public QDialog {
   std::optional<FairnessReportData> result_;
   int running_sims_ = 0;
   int threads_ = 0;
+  int runs_ = 0;  // how many reports were started
   QElapsedTimer clock_;
   QTimer* ticker_ = nullptr;
 

@@ -67,6 +67,7 @@ std::optional<std::string> MakeFolders(const QString& dir) {
     if (S_ISDIR(st.st_mode)) return std::nullopt;
     return "the folder " + ShownPath(dir) + " cannot be created: a file is there";
   }
+  if (errno != ENOENT) return "the folder " + ShownPath(dir) + " cannot be reached: " + ErrnoText();
   const QString parent = FolderOf(dir);
   if (parent != dir) {
     if (auto error = MakeFolders(parent)) return error;

@@ -55,6 +55,7 @@
 #include "qt/restore_dialog.h"
 #include "qt/tickets_dialog.h"
 #include "qt/wheel_dialog.h"
+#include "ui/command_ids.h"
 #include "ui/lottery_window.h"
 
 namespace lk {
@@ -386,6 +387,7 @@ void HostWindow::CreateWindow(LotteryWindow& window) {
       [this, target](int command) {
         // A menu of a window that has gone delivers nothing.
         if (PageOf(*target) == nullptr) return;
+        if (RunDrawsCommand(*target, command)) return;
         target->Context().Dispatch(*target, CommandKind::kCommand, command);
       },
       WordingOf(window.Context().State().store));
@@ -476,6 +478,31 @@ void HostWindow::RunDialog(LotteryWindow& owner, const std::string& template_nam
 void HostWindow::ShowMessage(LotteryWindow& /*owner*/, const std::string& title,
                              const std::string& text) {
   ShowMessageBox(this, QString::fromStdString(title), QString::fromStdString(text));
+}
+
+bool HostWindow::RunDrawsCommand(LotteryWindow& window, int command) {
+  if (command != kCmdImportDraws && command != kCmdUpdateDraws && command != kCmdExportDraws &&
+      command != kCmdFairnessTest) {
+    return false;
+  }
+  // The main window's pop-up, on the screen only while no other window is open.
+  WindowContext& context = window.Context();
+  if (context.State().AppState != AppState::kMain || &window != context.MainWindow()) return true;
+  switch (command) {
+    case kCmdImportDraws:
+      ImportDraws(window, /*replace=*/true);
+      break;
+    case kCmdUpdateDraws:
+      ImportDraws(window, /*replace=*/false);
+      break;
+    case kCmdExportDraws:
+      ExportDraws(window);
+      break;
+    default:
+      ShowFairnessTest(window);
+      break;
+  }
+  return true;
 }
 
 void HostWindow::ImportDraws(LotteryWindow& owner, bool replace) {

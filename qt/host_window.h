@@ -54,9 +54,6 @@ class HostWindow : public QWidget, public WindowSystem {
   void RunDialog(LotteryWindow& owner, const std::string& template_name) override;
   void ShowMessage(LotteryWindow& owner, const std::string& title,
                    const std::string& text) override;
-  void ImportDraws(LotteryWindow& owner, bool replace) override;
-  void ExportDraws(LotteryWindow& owner) override;
-  void ShowFairnessTest(LotteryWindow& owner) override;
   void ShowTicketsCheck(LotteryWindow& owner) override;
   void ShowBacktest(LotteryWindow& owner) override;
   void ShowKeysHelp(LotteryWindow& owner) override;
@@ -65,6 +62,15 @@ class HostWindow : public QWidget, public WindowSystem {
   void ShowTip(LotteryWindow& window, int x, int y, const std::string& text) override;
   void ShowWheelMaker(LotteryWindow& owner) override;
   void QuitProgram() override;
+
+  // The "Draws" commands of the main window, the host's own: they need its file dialogs.
+  // Asks for a draw file and shows what it would do; on the user's word the history becomes the
+  // file's draws (replace) or takes its new draws after its own (update).
+  void ImportDraws(LotteryWindow& owner, bool replace);
+  // Asks where to write the history as CSV, and writes it there.
+  void ExportDraws(LotteryWindow& owner);
+  // Shows the fairness report of the history.
+  void ShowFairnessTest(LotteryWindow& owner);
 
   // Reads the draw file at `path` and shows its preview; on "Import" the history becomes the
   // file's draws (replace) or takes its new ones. What a chosen or dropped file leads to.
@@ -112,6 +118,8 @@ class HostWindow : public QWidget, public WindowSystem {
   friend class ClientWidget;  // runs PaintWindow, shows held tips
   struct Page;
   Page* PageOf(const LotteryWindow& window) const;
+  // Runs `command` when it is one of the host's own "Draws" commands; false for any other.
+  bool RunDrawsCommand(LotteryWindow& window, int command);
   void ShowTop();
   // Gives a key to the shown window; true when it took it.
   bool DeliverKey(const QKeyEvent& event);

@@ -208,6 +208,9 @@ TicketsDialog::TicketsDialog(QWidget* parent, const DrawStore& store, QSettings&
   QFont bold = verdict_->font();
   bold.setBold(true);
   verdict_->setFont(bold);
+  // Room for the longest verdict from the start, so that a longer one never squeezes the report.
+  verdict_->setMinimumHeight(QFontMetrics(bold).lineSpacing() * 5);
+  verdict_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   report_ = new QPlainTextEdit(this);
   report_->setReadOnly(true);
   report_->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -66,13 +66,6 @@ class RecordingWindowSystem : public WindowSystem {
                    const std::string& text) override {
     messages.push_back({&owner, title + ": " + text});
   }
-  void ImportDraws(LotteryWindow& owner, bool replace) override {
-    draws_commands.push_back({&owner, replace ? "import" : "update"});
-  }
-  void ExportDraws(LotteryWindow& owner) override { draws_commands.push_back({&owner, "export"}); }
-  void ShowFairnessTest(LotteryWindow& owner) override {
-    draws_commands.push_back({&owner, "fairness"});
-  }
   void ShowTicketsCheck(LotteryWindow& owner) override {
     draws_commands.push_back({&owner, "tickets"});
   }

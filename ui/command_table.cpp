@@ -118,18 +118,6 @@ void DrawsCommand(WindowContext& context, LotteryWindow& window, int id) {
   if (context.State().AppState != AppState::kMain || &window != context.MainWindow()) return;
   WindowSystem& system = context.System();
   switch (id) {
-    case kCmdImportDraws:
-      system.ImportDraws(window, /*replace=*/true);
-      break;
-    case kCmdUpdateDraws:
-      system.ImportDraws(window, /*replace=*/false);
-      break;
-    case kCmdExportDraws:
-      system.ExportDraws(window);
-      break;
-    case kCmdFairnessTest:
-      system.ShowFairnessTest(window);
-      break;
     case kCmdCheckTickets:
       system.ShowTicketsCheck(window);
       break;
@@ -162,7 +150,7 @@ void RunInternalRedraw(WindowContext& /*context*/, LotteryWindow& window, int id
 constexpr CommandKind kChild = CommandKind::kChild;
 constexpr CommandKind kCommand = CommandKind::kCommand;
 
-constexpr std::array<CommandEntry, 28> kTable = {{
+constexpr std::array<CommandEntry, 27> kTable = {{
     {kChild, kIdDrawsWindowFirst, kIdDrawsWindowLast, OnDrawsButton},
     {kChild, kIdFrequencyAnalyses, kIdRandomGenerator, OpenFirstLevel},
     {kChild, kIdExitProgram, kIdExitProgram, ExitProgram},
@@ -175,7 +163,6 @@ constexpr std::array<CommandEntry, 28> kTable = {{
     {kCommand, kCmdAbout, kCmdAbout, OpenDialog},
     {kCommand, kCmdDrawsToTestFirst, kCmdDrawsToTestLast, OnChooseDrawsToTest},
     {kCommand, kCmdHelpFirst, kCmdHelpLast, OpenDialog},
-    {kCommand, kCmdImportDraws, kCmdFairnessTest, DrawsCommand},
     {kCommand, kCmdCheckTickets, kCmdBacktest, DrawsCommand},
     {kCommand, kCmdRestoreBackup, kCmdRestoreBackup, DrawsCommand},
     {kCommand, kCmdKeysHelp, kCmdKeysHelp, KeysHelp},

@@ -33,14 +33,6 @@ class WindowSystem {
   // A modal message box with one OK button (used when a save fails).
   virtual void ShowMessage(LotteryWindow& owner, const std::string& title,
                            const std::string& text) = 0;
-  // The main window's "Draws" commands, which need the platform's file dialogs. Asks for a
-  // draw file and shows what it would do; on the user's word the history becomes the file's
-  // draws (replace) or takes its new draws after its own (update).
-  virtual void ImportDraws(LotteryWindow& owner, bool replace) = 0;
-  // Asks where to write the history as CSV, and writes it there.
-  virtual void ExportDraws(LotteryWindow& owner) = 0;
-  // Shows the fairness test of the whole history.
-  virtual void ShowFairnessTest(LotteryWindow& owner) = 0;
   // Shows the check of the player's tickets, and the back-test of the pick rules, on the
   // history in use. A system without dialogs shows nothing.
   virtual void ShowTicketsCheck(LotteryWindow& /*owner*/) {}

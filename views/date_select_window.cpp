@@ -73,10 +73,11 @@ CalendarResult ComputeCalendar(const DrawStore& store, const RecentDrawTable& re
   r.date = calendar.Date(index);
   r.day_field = NumText(r.date.day, 2);
   r.DateText = calendar.DateText(index);
-  r.DateCountText = calendar.CountText(index);
-  r.panel_text = calendar.PanelText(index);
+  r.DateCountText = CountText(calendar, index);
+  r.panel_text = PanelText(calendar, index);
   r.month_header = MonthHeaderText(r.date.year, r.date.month);
-  r.cells = MonthGrid(r.date.year, r.date.month);
+  r.days = MonthGridDaysOf(r.date.year, r.date.month);
+  r.cells = MonthGridTexts(r.days);
   if (kind == CursorKind::kEntry) {
     if (cursor.RingCursor >= 1 && cursor.RingCursor <= kNewDrawRow) {
       r.numbers = NumbersOf(recent[static_cast<std::size_t>(cursor.RingCursor)]);
@@ -102,10 +103,7 @@ std::optional<CivilDate> CalendarDayAt(const CalendarResult& r, int x, int y) {
   }
   const std::size_t col = static_cast<std::size_t>((x - GridX(0)) / kColumnWidth);
   const std::size_t week = static_cast<std::size_t>((y - first_week_y) / kRowHeight);
-  const std::string& cell = r.cells[week][col];
-  if (cell == "  ") return std::nullopt;
-  const int day = std::stoi(cell);
-  return CivilDate{r.date.year, r.date.month, day};
+  return r.days[week][col];
 }
 
 std::string CalendarDayTip(const DrawStore& store, const CivilDate& day) {
@@ -163,15 +161,17 @@ void CalendarRedraw(Canvas& dc, const CalendarResult& r) {
 
   for (int row = 1; row <= 6; ++row) {
     for (int col = 1; col <= kGridColumns; ++col) {
-      const std::string& cell =
-          r.cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)];
+      const auto r_row = static_cast<std::size_t>(row - 1);
+      const auto r_col = static_cast<std::size_t>(col - 1);
+      const std::string& cell = r.cells[r_row][r_col];
+      const std::optional<CivilDate>& day = r.days[r_row][r_col];
       const Point at{GridX(col - 1), GridY(row + kWeekRowOffset)};
       // Every cell gets its outline drawn, light grey wiping the box of an earlier day.
-      const Color box = cell == r.day_field ? colors::kRed : colors::kLightGrey;
+      const Color box = day && day->day == r.date.day ? colors::kRed : colors::kLightGrey;
       DrawFrame(dc, {at.x + kDayBoxFrom.x, at.y + kDayBoxFrom.y},
                 {at.x + kDayBoxTo.x, at.y + kDayBoxTo.y}, SolidPen(3, box));
       // Five characters even for a blank cell, so no digit of the previous month survives.
-      const std::string text = std::string(" ").append(cell == "  " ? "   " : cell).append(" ");
+      const std::string text = std::string(" ").append(day ? cell : "   ").append(" ");
       dc.TextOut(at.x + kDayTextDx, at.y + kTextDy, text);
     }
   }

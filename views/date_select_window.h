@@ -12,6 +12,7 @@
 #include "core/random_numbers.h"
 #include "raster/canvas.h"
 #include "ui/lottery_window.h"
+#include "views/date_texts.h"
 
 namespace lk {
 
@@ -23,7 +24,8 @@ struct CalendarResult {
   std::string DateCountText;  // short form padded to 29, then the count of draws
   std::string panel_text;     // short form widened to at least 50 characters
   std::string month_header;   // month name and year widened to at least 30 characters
-  MonthGridCells cells;       // the 6 x 7 month grid
+  MonthGridDays days;         // the 6 x 7 month grid's days, none in a blank cell
+  MonthGridCells cells;       // the grid's cells as painted
   Ticket numbers{};           // the panel numbers; zeros for a draw not entered
 };
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/draw_calendar.h"
+#include "views/date_texts.h"
 
 namespace lk {
 
@@ -76,7 +77,7 @@ void FrequencyChartWindow::Paint(Canvas& dc) {
   const ProgramState& state = State();
   const DrawCalendar calendar(state.store);
   PaintFrequencyChart(dc, ComputeFrequencyChart(state.store, state.cursor.SelectedDraw),
-                      calendar.CountText(std::max(0, state.cursor.SelectedDraw)),
+                      CountText(calendar, std::max(0, state.cursor.SelectedDraw)),
                       calendar.DateText(0));
 }
 

@@ -1,10 +1,14 @@
 // Tests of lottery-history fairness: the CSV's exact header and final line, a report repeated
-// by its seed, the text holding what stats prints for the same draws, the range options, and
-// each bad use of its own options.
+// by its seed, the text holding what stats prints for the same draws, the range options, each
+// bad use of its own options, and output that fails in the middle of a long text.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -98,6 +102,54 @@ TEST_F(FairnessCommand, TakesTheDrawsFromOneDayToAnother) {
       << Out();
   EXPECT_NE(Out().find("With fewer than 39 draws the tests can find little."), std::string::npos);
 }
+
+// Standard output that takes `room` bytes, then fails as a full disk does.
+class FullAfter : public std::streambuf {
+ public:
+  explicit FullAfter(std::streamsize room) : room_(room) {}
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    if (room_ == 0) {
+      errno = ENOSPC;
+      return traits_type::eof();
+    }
+    --room_;
+    return c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    const std::streamsize taken = std::min(n, room_);
+    room_ -= taken;
+    if (taken < n) errno = ENOSPC;
+    (void)s;
+    return taken;
+  }
+
+ private:
+  std::streamsize room_;
+};
+
+class FullOutput : public FairnessCommand,
+                   public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(FullOutput, FailsWithTheSystemsReasonWhateverTheTextsLength) {
+  FullAfter full(100);
+  std::ostream out(&full);
+  io_.out = &out;
+  EXPECT_EQ(Run(GetParam()), kExitBadData);
+  EXPECT_NE(Err().find("could not write to standard output: " + std::string(std::strerror(ENOSPC))),
+            std::string::npos)
+      << Err();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, FullOutput,
+                         ::testing::Values(std::vector<std::string>{"--help"},
+                                           std::vector<std::string>{"fairness", "--help"},
+                                           std::vector<std::string>{"fairness", "--sims", "9"},
+                                           std::vector<std::string>{"fairness", "--csv", "--sims",
+                                                                    "9"},
+                                           std::vector<std::string>{"stats"}));
 
 struct BadUse {
   const char* name;

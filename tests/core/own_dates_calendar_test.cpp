@@ -112,12 +112,10 @@ TEST(OwnDatesCalendarTest, TextsNameTheDrawsOwnDays) {
   const int newest = store.TotalDraws() - 1;
   EXPECT_EQ(calendar.DateText(newest), "Tuesday June 16, 2020");
   EXPECT_EQ(calendar.GraphText(newest), "Tuesday  June 16, 2020");
-  EXPECT_EQ(calendar.CountText(newest), "Tuesday June 16, 2020         (9535 Draws)");
   EXPECT_EQ(calendar.DateText(newest + 1), "Wednesday June 17, 2020");
   EXPECT_EQ(calendar.IsoDate(0), "1994-05-10");
   EXPECT_EQ(calendar.WeekdayIsoDate(0), "Tuesday 1994-05-10");
   EXPECT_EQ(calendar.DateText(3), "Friday May 13, 1994");
-  EXPECT_EQ(calendar.PanelText(3).size(), 51u);
   EXPECT_EQ(calendar.NameFirstDate("Since May 24, 1991"), "Since May 10, 1994");
   EXPECT_EQ(calendar.NameFirstDate("from Friday May 24, 1991 to"), "from Tuesday May 10, 1994 to");
   // The calendar's own history keeps every text as it is.
@@ -126,7 +124,6 @@ TEST(OwnDatesCalendarTest, TextsNameTheDrawsOwnDays) {
   EXPECT_FALSE(rule.OwnDates());
   EXPECT_EQ(rule.NameFirstDate("Since May 24, 1991"), "Since May 24, 1991");
   EXPECT_EQ(rule.DateText(602), DrawDateText(602));
-  EXPECT_EQ(rule.CountText(601), DateCountText(601));
   EXPECT_EQ(rule.GraphText(601), GraphDateText(601));
 }
 

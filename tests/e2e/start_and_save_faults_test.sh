@@ -52,6 +52,51 @@ if (( EUID == 0 )); then
   unset TMPDIR
 fi
 
+# --- a lock that cannot be taken, or no data folder: a refusal that says why, never a run --------
+# Starts the program with the words of $2... before it (env ...) and expects its message, no
+# main window, and an end with 1 once the message is closed; failures start with $1.
+refused_start() {
+  local context=$1
+  shift
+  "$@" "$bin" >"$work/app.log" 2>&1 &
+  app_pid=$!
+  local box
+  box=$(wait_for_windows "$main_title" | head -n 1)
+  [[ -n $box ]] || fail "$context: no message"
+  eval "$(xdotool getwindowgeometry --shell "$box")"
+  (( WIDTH != 640 )) || fail "$context: the analyzer started"
+  [[ -n ${LK_E2E_SHOTS:-} ]] && import -window root "$LK_E2E_SHOTS/refused_${context// /_}.png"
+  xdotool key Return
+  for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$app_pid" 2>/dev/null && fail "$context: the program did not end after its message"
+  wait "$app_pid"
+  local rc=$?
+  (( rc == 1 )) || fail "$context: ended with $rc, expected 1"
+  app_pid=""
+}
+rm -f "$lock"
+ln -s "$work/elsewhere" "$lock"
+refused_start "lock a link" env
+[[ -e $work/elsewhere ]] && fail "the lock was taken through a link"
+rm -f "$lock"
+if (( EUID == 0 )); then
+  # Another user's lock in a data folder every user may write.
+  data_folder=$(dirname "$lock")
+  chmod 1777 "$data_folder"
+  # The other user reaches it, as in a shared place.
+  chmod o+x "$work" "$HOME" "$XDG_DATA_HOME" "$XDG_DATA_HOME/Larkstead"
+  printf 'LotteryAnalyzer 1\n' >"$lock"
+  chown 65534:65534 "$lock" && chmod 600 "$lock"
+  refused_start "another users lock" setpriv --reuid=65533 --regid=65533 --clear-groups
+  chmod 755 "$data_folder"
+  chmod o-x "$work" "$HOME" "$XDG_DATA_HOME" "$XDG_DATA_HOME/Larkstead"
+  rm -f "$lock"
+fi
+refused_start "no HOME" env -u HOME -u XDG_DATA_HOME
+
 # --- twenty simultaneous starts ------------------------------------------------------------------
 rm -f "$lock"
 pids=()

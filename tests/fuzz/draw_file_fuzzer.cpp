@@ -35,7 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (steer & 0x20) options.max_draws = 4;
 
   const lk::DrawFileResult r = lk::ReadDrawFile(text, options);
-  const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+  // Lines end at LF, CRLF or a lone CR: no more lines than both counted, and one.
+  const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n') +
+                                     std::count(text.begin(), text.end(), '\r')) +
+                    1;
   Check(r.fault_count >= static_cast<int>(r.faults.size()), "every kept fault counted");
   Check(static_cast<int>(r.faults.size()) == std::min(r.fault_count, lk::kDrawFileFaultsKept),
         "the first twenty faults kept");
@@ -56,6 +59,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(d.line >= 1 && d.line <= lines, "a draw comes from a line of the file");
     Check(d.date.has_value() == r.dated, "every draw dated or none");
     if (i > 0 && d.date) Check(*r.draws[i - 1].date <= *d.date, "oldest first");
+  }
+  if (r.stopped_at_line > 0) Check(r.too_many, "a file read only in part is not taken");
+
+  // Fed in pieces, as a file is read, it reads the same.
+  lk::DrawFileReader reader(options);
+  const std::size_t piece = 1 + text.size() % 7;
+  for (std::size_t at = 0; at < text.size(); at += piece) {
+    if (!reader.Feed(text.substr(at, piece))) break;
+  }
+  const lk::DrawFileResult p = reader.Finish();
+  Check(p.fault_count == r.fault_count && p.warning_count == r.warning_count &&
+            p.too_many == r.too_many && p.stopped_at_line == r.stopped_at_line &&
+            p.dated == r.dated && p.draws.size() == r.draws.size() &&
+            p.faults.size() == r.faults.size() && p.warnings == r.warnings &&
+            p.shape.separator == r.shape.separator && p.shape.date_form == r.shape.date_form &&
+            p.shape.columns_used == r.shape.columns_used &&
+            p.shape.newest_first == r.shape.newest_first,
+        "the same in pieces");
+  for (std::size_t i = 0; i < r.faults.size(); ++i) {
+    Check(p.faults[i].line == r.faults[i].line && p.faults[i].what == r.faults[i].what,
+          "the same faults in pieces");
+  }
+  for (std::size_t i = 0; i < r.draws.size(); ++i) {
+    Check(p.draws[i].draw == r.draws[i].draw && p.draws[i].date == r.draws[i].date &&
+              p.draws[i].line == r.draws[i].line,
+          "the same draws in pieces");
   }
   return 0;
 }

@@ -13,6 +13,7 @@
 #include "qt/bundled_font.h"
 #include "raster/primitives.h"
 #include "ui/cursor_commands.h"
+#include "views/date_texts.h"
 #include "window_harness.h"
 
 namespace lk {
@@ -354,7 +355,7 @@ TEST_P(CursorCommandTest, RedrawsTheCalendarWithoutARepaint) {
   EXPECT_EQ(PresentCount(*window), presents + 1) << "redrawn even when the cursor stays";
   EXPECT_EQ(DrawCalendar(State().store).DateText(State().cursor.SelectedDraw),
             DrawDateText(c.selected_draw));
-  EXPECT_EQ(DrawCalendar(State().store).CountText(State().cursor.SelectedDraw),
+  EXPECT_EQ(CountText(DrawCalendar(State().store), State().cursor.SelectedDraw),
             DateCountText(c.selected_draw));
   EXPECT_EQ(DifferingPixels(window->WindowCanvas(), FreshCalendar(State(), window->Kind())), 0);
 }
@@ -389,7 +390,8 @@ TEST_F(SelectWindowTest, CursorCommandsDoNothingWhileTheChartIsOpen) {
   EXPECT_FALSE(IsMenuItemEnabled(*selection, 1131));
 
   const int presents = PresentCount(*selection);
-  const std::string date_count = DrawCalendar(State().store).CountText(State().cursor.SelectedDraw);
+  const std::string date_count =
+      CountText(DrawCalendar(State().store), State().cursor.SelectedDraw);
   for (int id :
        {kIdDrawBack, kIdDrawAhead, kIdEightBack, kIdEightAhead, kIdFirstEntered, kIdLastEntered}) {
     Dispatch(*selection, CommandKind::kChild, id);
@@ -400,7 +402,7 @@ TEST_F(SelectWindowTest, CursorCommandsDoNothingWhileTheChartIsOpen) {
   EXPECT_EQ(State().cursor.SelectedDraw, 600);
   EXPECT_EQ(State().AppState, AppState::kFrequencyChart);
   EXPECT_EQ(PresentCount(*selection), presents);
-  EXPECT_EQ(DrawCalendar(State().store).CountText(State().cursor.SelectedDraw), date_count);
+  EXPECT_EQ(CountText(DrawCalendar(State().store), State().cursor.SelectedDraw), date_count);
 
   // Back on the selection window, the cursor where it was and the menu enabled again.
   ASSERT_TRUE(ClickButton(1017));

@@ -12,6 +12,7 @@
 #include "canvas_probes.h"
 #include "core/draw_calendar.h"
 #include "raster/primitives.h"
+#include "views/date_texts.h"
 #include "window_harness.h"
 
 namespace lk {
