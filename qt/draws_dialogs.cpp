@@ -85,6 +85,8 @@ QString DrawsText(const ImportPlan& plan, bool replace) {
 }
 
 QString DatesText(const ImportPlan& plan, bool replace, const DrawStore& current) {
+  // A file whose dates decided, either way, says how in the one line the command says too.
+  if (!plan.dates_note.empty()) return Q(plan.dates_note);
   if (!plan.result) return QStringLiteral("-");
   if (!plan.own_dates) {
     return plan.read.dated ? QStringLiteral(
@@ -94,14 +96,8 @@ QString DatesText(const ImportPlan& plan, bool replace, const DrawStore& current
                                  "the file has no dates: the history will follow the "
                                  "Tuesday/Friday calendar");
   }
-  QString text = !replace && current.HasOwnDates()
-                     ? QStringLiteral("the history keeps its own dates")
-                     : QStringLiteral("the history will keep the draws' own dates");
-  if (plan.off_calendar_line > 0) {
-    text += QStringLiteral(": they leave the Tuesday/Friday calendar at line %1")
-                .arg(plan.off_calendar_line);
-  }
-  return text;
+  return !replace && current.HasOwnDates() ? QStringLiteral("the history keeps its own dates")
+                                           : QStringLiteral("the draws keep their own dates");
 }
 
 // A plain text box of `lines`, about `rows` lines high, for lists that may be long.

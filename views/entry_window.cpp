@@ -177,11 +177,15 @@ void EntryWindow::Paint(Canvas& dc) {
 void EntryWindow::OnLeftButtonDown(int x, int y) {
   State().PickX = x;
   State().PickY = y;
-  if (IsEntryPressArea(x, y)) Context().SendToTopmost(cm_EntryUpdate);
+  // The window takes its own press at once, the redraw cm_EntryUpdate asks for.
+  if (IsEntryPressArea(x, y)) RedrawPress();
 }
 
 void EntryWindow::InternalRedraw(int command) {
-  if (command != cm_EntryUpdate) return;
+  if (command == cm_EntryUpdate) RedrawPress();
+}
+
+void EntryWindow::RedrawPress() {
   Canvas& dc = BeginRedraw();
   ApplyPress(dc);
   EndRedraw();

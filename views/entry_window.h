@@ -53,7 +53,8 @@ class EntryWindow : public LotteryWindow {
   EntryWindow(WindowContext& context, LotteryWindow* parent);
   // Static part, then the boxes, marks and message as they stand; changes nothing.
   void Paint(Canvas& dc) override;
-  // A press on the grid area records it and asks for cm_EntryUpdate; others do nothing.
+  // A press on the grid area records it and redraws it as cm_EntryUpdate does; others do
+  // nothing.
   void OnLeftButtonDown(int x, int y) override;
   // cm_EntryUpdate: applies the recorded press and draws the dynamic part outside a paint.
   void InternalRedraw(int command) override;
@@ -72,6 +73,8 @@ class EntryWindow : public LotteryWindow {
   bool TakeTyped();
   // Shows what is being typed, or why a number was not taken, by the entry boxes.
   void Tell(const std::string& text);
+  // Applies the recorded press and draws the dynamic part outside a paint.
+  void RedrawPress();
   // Applies the recorded press to the entry boxes and draws the dynamic part on `dc`.
   void ApplyPress(Canvas& dc);
   // Stores the entry; on success closes as "Exit without Saving" does, else says why.

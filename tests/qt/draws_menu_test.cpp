@@ -134,8 +134,6 @@ TEST_F(DrawsMenu, ThePreviewOfALotteryDownloadSaysWhatItFoundAndWhatTheHistoryWi
   const ImportPreviewContent content = DescribeImport(plan, download_, true, State().store);
   ImportPreview preview(nullptr, "Import Draws", content);
   const std::string shown = preview.Text().toStdString();
-  // Lines 6.. hold the draws, newest first: the oldest draw is on the last line.
-  const int last_line = 5 + daily_.TotalDraws();
   for (const std::string& row : {
            "File: " + download_.toStdString(),
            std::string("Shape: fixed-width columns, dates as Mon DD, YYYY after a weekday"),
@@ -145,9 +143,9 @@ TEST_F(DrawsMenu, ThePreviewOfALotteryDownloadSaysWhatItFoundAndWhatTheHistoryWi
            std::string("Draws: 240"),
            std::string("First: Monday 2019-10-21:  "),
            std::string("Last: Tuesday 2020-06-16:  "),
-           "Dates: the history will keep the draws' own dates: they leave the Tuesday/Friday "
-           "calendar at line " +
-               std::to_string(last_line) + "\n",
+           std::string("Dates: the first draw, dated Monday 2019-10-21, is not the Tuesday/Friday "
+                       "calendar's draw at its place (Friday 1991-05-24): another game's "
+                       "history, so the draws keep their own dates\n"),
        }) {
     EXPECT_TRUE(Contains(shown, row)) << row << "\nin:\n" << shown;
   }
