@@ -125,6 +125,9 @@ constexpr const char* kStatsHelp =
     "      --csv           write the table as CSV: number,count,expected,difference\n"
     "  -h, --help          display this help and exit\n";
 
+// Beyond 8 the picture passes 5000 x 3500 pixels, more than any screen or page needs.
+constexpr int kMaxRenderScale = 8;
+
 constexpr const char* kRenderHelp =
     "Usage: lottery-history render WINDOW -o OUT.png [OPTION]...\n"
     "Paint one window of the analyzer, offscreen, as the analyzer shows it in that state,\n"
@@ -141,6 +144,7 @@ constexpr const char* kRenderHelp =
     "                      YYYY-MM-DD/K for the K-th draw of that day (default: the\n"
     "                      window's own opening draw)\n"
     "      --ticket A,B,C,D,E  the random window's five numbers (default: drawn at random)\n"
+    "      --scale K       each pixel a K x K block, K = 1..8 (default 1)\n"
     "  -h, --help          display this help and exit\n";
 
 std::string DrawSpan(const DrawStore& store, int from = 0) {
@@ -429,7 +433,8 @@ int Render(const Io& io, const QStringList& args) {
   const QCommandLineOption draws("draws", "draws", "D");
   const QCommandLineOption date("date", "date", "DATE");
   const QCommandLineOption ticket("ticket", "ticket", "A,B,C,D,E");
-  if (auto done = ParseOptions(io, parser, args, {file, output, number, draws, date, ticket},
+  const QCommandLineOption scale("scale", "scale", "K");
+  if (auto done = ParseOptions(io, parser, args, {file, output, number, draws, date, ticket, scale},
                                "render", kRenderHelp)) {
     return *done;
   }
@@ -472,6 +477,13 @@ int Render(const Io& io, const QStringList& args) {
     }
     request.ticket = set;
   }
+  int times = 1;
+  if (parser.isSet(scale) &&
+      (!whole(parser.value(scale), times) || times < 1 || times > kMaxRenderScale)) {
+    return io.Usage(
+        "--scale " + Text(parser.value(scale)) + ": expected 1.." + std::to_string(kMaxRenderScale),
+        "render");
+  }
   if (std::find(RenderWindowNames().begin(), RenderWindowNames().end(), request.window) ==
       RenderWindowNames().end()) {
     return io.Usage("unknown window '" + request.window + "'", "render");
@@ -487,10 +499,17 @@ int Render(const Io& io, const QStringList& args) {
   }
   auto rendered = RenderWindow(*source->store, request);
   if (auto* error = std::get_if<RenderError>(&rendered)) return io.Fail(error->message);
+  QImage picture = std::get<QImage>(std::move(rendered));
+  // Nearest neighbour: each pixel a sharp block, as the analyzer's zoom shows it.
+  if (times > 1) {
+    picture = picture.scaled(picture.size() * times, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  }
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
-  if (!std::get<QImage>(rendered).save(&buffer, "PNG")) return io.Fail("the PNG could not be made");
+  if (picture.isNull() || !picture.save(&buffer, "PNG")) {
+    return io.Fail("the PNG could not be made");
+  }
   return Emit(io, parser, output, png);
 }
 
