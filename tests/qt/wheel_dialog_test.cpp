@@ -193,6 +193,20 @@ TEST_F(WheelDialogTest, StopKeepsTheSmallestProvedWheelSoFar) {
   EXPECT_TRUE(Contains(dialog.ResultText(), "Proved"));
 }
 
+TEST_F(WheelDialogTest, TheLargestWheelIsShownInPartAndCopiedWhole) {
+  WheelDialog dialog(nullptr);
+  dialog.show();
+  Ask(dialog, QStringLiteral("1-39"), QStringLiteral("5 if 5"), 10);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.Searching(); }, 60000));
+  ASSERT_EQ(dialog.Tickets().size(), 575757U);
+  EXPECT_TRUE(Contains(dialog.ResultText(), "Proved: every one of the 575,757 sets of 5"));
+  EXPECT_TRUE(Contains(dialog.ResultText(), "\n35 36 37 38 39\n"));
+  const QString pane = dialog.findChild<QPlainTextEdit*>()->toPlainText();
+  EXPECT_TRUE(Contains(pane, "Tickets (the first 10000 of 575757; Copy and Save take them all)"));
+  EXPECT_FALSE(Contains(pane, "35 36 37 38 39"));
+  EXPECT_EQ(dialog.TicketsFileBytes().count('\n'), 575757);
+}
+
 TEST_F(WheelDialogTest, ClosingDuringASearchEndsIt) {
   auto dialog = std::make_unique<WheelDialog>(nullptr);
   dialog->show();
