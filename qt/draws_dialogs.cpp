@@ -210,6 +210,7 @@ PlannedImport ReadAndPlanImport(QWidget* parent, const QString& title, const QSt
     dialog.setAutoReset(false);
     dialog.setMinimumDuration(0);
     dialog.setRange(0, kProgressSteps);
+    dialog.setMinimumWidth(360);
     QObject::connect(&dialog, &QProgressDialog::canceled, &loop, [&] {
       cancelled = true;
       reading->cancel = true;
