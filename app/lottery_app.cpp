@@ -77,6 +77,7 @@ int LotteryApp::Run() {
   saver.KeepDamagedAs(history.damaged_copy);
 
   HostWindow host;
+  host.RestoreZoom();
   {
     WindowContext context(state, host, MakeProgramWindow, FindSharedCommand, &BundledFont(),
                           &saver);

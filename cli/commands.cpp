@@ -18,6 +18,7 @@ std::span<const Subcommand> Subcommands() {
       Subcommand{"tickets", "match tickets against the history, beside chance", Tickets},
       Subcommand{"backtest", "test whether a pick rule beats chance on the history", Backtest},
       Subcommand{"wheel", "make or check a wheel of tickets that keeps a promise", Wheel},
+      Subcommand{"report", "write the whole history with every window as a PDF", Report, true},
   };
   return kCommands;
 }

@@ -32,6 +32,7 @@ int Render(const Io& io, const QStringList& args);
 int Tickets(const Io& io, const QStringList& args);
 int Backtest(const Io& io, const QStringList& args);
 int Wheel(const Io& io, const QStringList& args);
+int Report(const Io& io, const QStringList& args);
 int Restore(const Io& io, const QStringList& args);
 
 }  // namespace lk::cli

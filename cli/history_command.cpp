@@ -36,6 +36,7 @@
 #include "core/number_text.h"
 #include "qt/history_file.h"
 #include "qt/history_import.h"
+#include "qt/history_repository.h"
 #include "qt/instance_lock.h"
 #include "qt/native_path.h"
 #include "qt/offscreen_render.h"
@@ -102,13 +103,16 @@ constexpr const char* kCsvHelp =
     "file, the command refuses: close the analyzer first.\n";
 
 constexpr const char* kCheckHelp =
-    "Usage: lottery-history check [--file PATH]\n"
+    "Usage: lottery-history check [--file PATH] [--verbose]\n"
     "Check a history file and print its number of draws, how its draws are dated, the dates\n"
-    "of its first and last draw, the draw days of its last four weeks, RingPosition and\n"
-    "RingPasses, a warning for each stretch without draws longer than its draw days allow,\n"
-    "and \"valid\"; or what is wrong with it (status 1).\n"
+    "of its first and last draw, the draw days of its last four weeks, a warning for each\n"
+    "stretch without draws longer than its draw days allow, and \"valid\"; or what is wrong\n"
+    "with it (status 1).\n"
     "\n"
     "  -f, --file PATH     check this history file instead of the analyzer's\n"
+    "  -v, --verbose       also how the file stores its newest draws: RingPosition (the\n"
+    "                      newest draw's place among the last 208) and RingPasses (how\n"
+    "                      often those 208 places have been filled over)\n"
     "  -h, --help          display this help and exit\n";
 
 constexpr const char* kStatsHelp =
@@ -121,6 +125,9 @@ constexpr const char* kStatsHelp =
     "  -l, --last N        only the last N draws\n"
     "      --csv           write the table as CSV: number,count,expected,difference\n"
     "  -h, --help          display this help and exit\n";
+
+// Beyond 8 the picture passes 5000 x 3500 pixels, more than any screen or page needs.
+constexpr int kMaxRenderScale = 8;
 
 constexpr const char* kRenderHelp =
     "Usage: lottery-history render WINDOW -o OUT.png [OPTION]...\n"
@@ -138,6 +145,7 @@ constexpr const char* kRenderHelp =
     "                      YYYY-MM-DD/K for the K-th draw of that day (default: the\n"
     "                      window's own opening draw)\n"
     "      --ticket A,B,C,D,E  the random window's five numbers (default: drawn at random)\n"
+    "      --scale K       each pixel a K x K block, K = 1..8 (default 1)\n"
     "  -h, --help          display this help and exit\n";
 
 std::string DrawSpan(const DrawStore& store, int from = 0) {
@@ -160,9 +168,11 @@ void ReportPlan(const Io& io, const std::string& name, const ImportPlan& plan) {
                << " not listed\n";
   }
   if (plan.date_faults) {
-    *io.io.err << name
-               << ": the dates do not follow the Tuesday/Friday draw calendar; for a game that "
-                  "draws on other days, --own-dates keeps the file's dates; --no-date-check "
+    *io.io.err << name << ": "
+               << (plan.dates_note.empty()
+                       ? std::string("the dates do not follow the Tuesday/Friday draw calendar")
+                       : plan.dates_note)
+               << "; --own-dates keeps the file's dates all the same; --no-date-check "
                   "ignores them and takes the draws in order\n";
   }
   if (plan.fault_count > 0) return;
@@ -176,21 +186,27 @@ void ReportPlan(const Io& io, const std::string& name, const ImportPlan& plan) {
   }
 }
 
-// The history as it is before an import or an append: the valid one there; for an append with
-// no file, the built-in one; for an import over a damaged or missing file, none.
-Step<std::optional<DrawStore>> CurrentHistory(const Io& io, const QString& path, bool replace) {
-  if (PathOccupied(path)) {
-    auto read = ReadHistoryFile(path);
-    if (auto* store = std::get_if<DrawStore>(&read)) return {std::move(*store)};
-    if (!replace) {
-      return Step<std::optional<DrawStore>>::Stop(
-          io.Fail(Text(path) + ": " + std::get<std::string>(read) +
-                  "; only a valid history can be appended to (import replaces it)"));
-    }
-    return {std::optional<DrawStore>()};
+// The history as it is before an import or an append, from what was read there: the valid one;
+// for an append with no file, the built-in one; for an import over a damaged or missing file,
+// none.
+Step<std::optional<DrawStore>> CurrentHistory(const Io& io, const HistoryRepository& target,
+                                              bool replace) {
+  switch (target.State()) {
+    case HistoryRepository::Found::kValid:
+      return {target.Store()};
+    case HistoryRepository::Found::kDamaged:
+      if (!replace) {
+        return Step<std::optional<DrawStore>>::Stop(
+            io.Fail(Text(target.Path()) + ": " + target.Fault() +
+                    "; only a valid history can be appended to (import replaces it)"));
+      }
+      return {std::optional<DrawStore>()};
+    case HistoryRepository::Found::kAbsent:
+    case HistoryRepository::Found::kRefused:
+      break;
   }
   if (replace) return {std::optional<DrawStore>()};
-  io.Note("no history file at " + Text(path) + ": appending to the built-in history");
+  io.Note("no history file at " + Text(target.Path()) + ": appending to the built-in history");
   return {DrawStore::Builtin()};
 }
 
@@ -205,9 +221,7 @@ Step<ImportRequest> RequestOf(const Io& io, const QCommandLineParser& parser, bo
     return Step<ImportRequest>::Stop(io.Usage(
         "--own-dates keeps the dates and --no-date-check ignores them: choose one", command));
   }
-  request.dates = own      ? DateHandling::kOwn
-                  : ignore ? DateHandling::kIgnore
-                           : DateHandling::kCalendar;
+  request.dates = own ? DateHandling::kOwn : ignore ? DateHandling::kIgnore : DateHandling::kAuto;
   request.file.date_column = Text(parser.value(QStringLiteral("date")));
   if (parser.isSet(QStringLiteral("numbers"))) {
     for (const QString& column :
@@ -280,25 +294,35 @@ int Write(const Io& io, const QStringList& args, bool replace) {
     }
     if (auto done = LockHistory(io, lock, path)) return *done;
   }
-  if (auto refusal = HistoryTargetRefusal(path)) {
-    return io.Fail(Text(path) + ": " + *refusal + "; a history is written only over a regular " +
-                   "file, so nothing is written");
+  // The history there, read once: what it holds, and what the commit will keep of it.
+  const HistoryRepository repository = HistoryRepository::Open(path);
+  if (repository.State() == HistoryRepository::Found::kRefused) {
+    return io.Fail(Text(path) + ": " + repository.Fault() +
+                   "; a history is written only over a regular file, so nothing is written");
   }
 
-  const Step<std::optional<DrawStore>> current = CurrentHistory(io, path, replace);
+  const Step<std::optional<DrawStore>> current = CurrentHistory(io, repository, replace);
   if (!current) return current.exit;
-  const bool damaged_there = replace && !*current.value && PathOccupied(path);
+  const bool damaged_there = replace && repository.State() == HistoryRepository::Found::kDamaged;
 
-  DrawFileRead read = ReadDraws(io, csv, request.value->file);
-  if (read.error) return io.Fail(*read.error);
-  const ImportPlan plan = PlanImport(current.value->value_or(DrawStore::Builtin()),
-                                     std::move(read.result), *request.value);
+  const DrawStore& in_use = current.value->has_value() ? **current.value : DrawStore::Builtin();
+  PlannedImport planned;
+  if (csv == QStringLiteral("-")) {
+    DrawFileRead read = ReadDraws(io, csv, request.value->file);
+    planned.error = std::move(read.error);
+    if (!planned.error) planned.plan = PlanImport(in_use, std::move(read.result), *request.value);
+  } else {
+    planned = ReadAndPlan(csv, /*streams_too=*/true, in_use, *request.value);
+  }
+  if (planned.error) return io.Fail(*planned.error);
+  const ImportPlan& plan = *planned.plan;
   ReportPlan(io, csv_name, plan);
   if (!plan.refusal.empty()) return io.Fail(csv_name + ": " + plan.refusal);
   if (!plan.result) return kExitBadData;
   if (plan.read.shape.newest_first) {
     *io.io.out << csv_name << ": the newest draw comes first: read in reverse\n";
   }
+  if (!plan.dates_note.empty()) *io.io.out << csv_name << ": " << plan.dates_note << "\n";
   const std::string held = plan.already_held > 0 ? "; " + GroupedNumber(plan.already_held) +
                                                        " draws it holds already passed over"
                                                  : std::string();
@@ -319,7 +343,7 @@ int Write(const Io& io, const QStringList& args, bool replace) {
     *io.io.out << "; nothing written (dry run)\n";
     return kExitOk;
   }
-  const CommitOutcome commit = CommitHistory(path, *plan.result);
+  const CommitOutcome commit = repository.Commit(*plan.result);
   if (commit.error) return io.Fail(*commit.error);
   *io.io.out << (replace ? "imported " : "appended ") << what << " into " << Text(path) << held;
   if (!commit.backup.isEmpty()) {
@@ -352,7 +376,10 @@ int Export(const Io& io, const QStringList& args) {
 int Check(const Io& io, const QStringList& args) {
   QCommandLineParser parser;
   const QCommandLineOption file = FileOption();
-  if (auto done = ParseOptions(io, parser, args, {file}, "check", kCheckHelp)) return *done;
+  const QCommandLineOption verbose({"v", "verbose"}, "verbose");
+  if (auto done = ParseOptions(io, parser, args, {file, verbose}, "check", kCheckHelp)) {
+    return *done;
+  }
   if (auto done = NoArguments(io, parser, "check")) return *done;
   const auto source = OpenSource(io, parser, file);
   if (!source) return kExitBadData;
@@ -367,9 +394,14 @@ int Check(const Io& io, const QStringList& args) {
       << "\n"
       << "first draw: " << calendar.WeekdayIsoDate(0) << "\n"
       << "last draw: " << calendar.WeekdayIsoDate(last) << "\n"
-      << "draw days of the last four weeks: " << ScheduleText(calendar.ScheduleBefore(last)) << "\n"
-      << "RingPosition: " << store.RingPosition() << "\n"
-      << "RingPasses: " << store.RingPasses() << "\n";
+      << "draw days of the last four weeks: " << ScheduleText(calendar.ScheduleBefore(last)) << "\n";
+  // How the file lays its draws out means nothing to a player; it is there for the curious.
+  if (parser.isSet(verbose)) {
+    out << "RingPosition: " << store.RingPosition()
+        << " (the newest draw's place among the last 208)\n"
+        << "RingPasses: " << store.RingPasses()
+        << " (how often those 208 places have been filled over)\n";
+  }
   for (const DrawGap& gap : calendar.Gaps()) {
     out << "warning: no draw from " << IsoText(gap.first) << " to " << IsoText(gap.last) << "\n";
   }
@@ -417,7 +449,8 @@ int Render(const Io& io, const QStringList& args) {
   const QCommandLineOption draws("draws", "draws", "D");
   const QCommandLineOption date("date", "date", "DATE");
   const QCommandLineOption ticket("ticket", "ticket", "A,B,C,D,E");
-  if (auto done = ParseOptions(io, parser, args, {file, output, number, draws, date, ticket},
+  const QCommandLineOption scale("scale", "scale", "K");
+  if (auto done = ParseOptions(io, parser, args, {file, output, number, draws, date, ticket, scale},
                                "render", kRenderHelp)) {
     return *done;
   }
@@ -460,6 +493,13 @@ int Render(const Io& io, const QStringList& args) {
     }
     request.ticket = set;
   }
+  int times = 1;
+  if (parser.isSet(scale) &&
+      (!whole(parser.value(scale), times) || times < 1 || times > kMaxRenderScale)) {
+    return io.Usage(
+        "--scale " + Text(parser.value(scale)) + ": expected 1.." + std::to_string(kMaxRenderScale),
+        "render");
+  }
   if (std::find(RenderWindowNames().begin(), RenderWindowNames().end(), request.window) ==
       RenderWindowNames().end()) {
     return io.Usage("unknown window '" + request.window + "'", "render");
@@ -475,10 +515,17 @@ int Render(const Io& io, const QStringList& args) {
   }
   auto rendered = RenderWindow(*source->store, request);
   if (auto* error = std::get_if<RenderError>(&rendered)) return io.Fail(error->message);
+  QImage picture = std::get<QImage>(std::move(rendered));
+  // Nearest neighbour: each pixel a sharp block, as the analyzer's zoom shows it.
+  if (times > 1) {
+    picture = picture.scaled(picture.size() * times, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  }
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
-  if (!std::get<QImage>(rendered).save(&buffer, "PNG")) return io.Fail("the PNG could not be made");
+  if (picture.isNull() || !picture.save(&buffer, "PNG")) {
+    return io.Fail("the PNG could not be made");
+  }
   return Emit(io, parser, output, png);
 }
 

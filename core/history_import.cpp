@@ -11,6 +11,12 @@ namespace lk {
 
 namespace {
 
+// "Tuesday 1992-02-04"; the ISO date alone for a day no calendar has.
+std::string DayText(const CivilDate& d) {
+  if (!IsRealDate(d)) return IsoText(d);
+  return std::string(DayNames[static_cast<std::size_t>(WeekdayOf(d))]) + " " + IsoText(d);
+}
+
 CivilDate CalendarDay(int index) {
   const DrawDay d = DrawDate(index);
   return {d.year, d.month, d.day};
@@ -112,6 +118,7 @@ class Planner {
       const int index = base + static_cast<int>(i);
       if (*fresh[i]->date == CalendarDay(index)) continue;
       plan_.date_faults = true;
+      if (plan_.off_calendar_line == 0) plan_.off_calendar_line = fresh[i]->line;
       Fault(fresh[i]->line, "dated " + IsoText(*fresh[i]->date) + ", but draw index " +
                                 std::to_string(index) + " falls on " + WeekdayIsoDrawDate(index));
     }
@@ -196,8 +203,27 @@ ImportPlan PlanImport(const DrawStore& current, DrawFileResult read, const Impor
         planner.CheckCalendar(fresh, base);
         break;
       case DateHandling::kOwn:
-      case DateHandling::kAuto:
         own = !planner.FollowCalendar(fresh, base);
+        break;
+      case DateHandling::kAuto:
+        if (!fresh.empty() && *fresh.front()->date != CalendarDay(base)) {
+          // Another game: no draw of this calendar was ever held on that day.
+          own = true;
+          planner.FollowCalendar(fresh, base);
+          plan.dates_note = "the first " + std::string(request.replace ? "" : "new ") +
+                            "draw, dated " + DayText(*fresh.front()->date) +
+                            ", is not the Tuesday/Friday calendar's draw at its place (" +
+                            WeekdayIsoDrawDate(base) +
+                            "): another game's history, so the draws keep their own dates";
+        } else {
+          planner.CheckCalendar(fresh, base);
+          if (plan.date_faults) {
+            plan.dates_note =
+                "the dates follow the Tuesday/Friday calendar from the first " +
+                std::string(request.replace ? "" : "new ") + "draw and leave it at line " +
+                std::to_string(plan.off_calendar_line) + ": likelier a typing error, to check";
+          }
+        }
         break;
       case DateHandling::kIgnore:
         break;

@@ -20,7 +20,10 @@ enum class DateHandling {
   kCalendar,  // each must be its draw's Tuesday/Friday calendar date (a typing error is caught)
   kOwn,       // the draws keep them: the history keeps its own dates unless they are the calendar's
   kIgnore,    // not read: the draws are taken in order and dated by the calendar
-  kAuto,      // the calendar's when they all are, else the draws' own
+  // The first new draw decides: dated off its calendar place, the file is another game's and
+  // the draws keep their own dates; on it, the file follows the calendar and a later date off
+  // it is a fault (likelier a typing error).
+  kAuto,
 };
 
 struct ImportRequest {
@@ -45,7 +48,10 @@ struct ImportPlan {
   int already_held = 0;       // draws of an update the history holds already, passed over
   bool own_dates = false;     // the result keeps each draw's own date
   int off_calendar_line = 0;  // the first file line whose date is not the calendar's; 0: none
-  std::string refusal;        // with no fault and no result: why nothing can be built
+  // How the dates were decided, in one line, when the file's dates did the deciding (another
+  // game's own dates, or a calendar file that leaves the calendar); empty otherwise.
+  std::string dates_note;
+  std::string refusal;  // with no fault and no result: why nothing can be built
 };
 
 // The plan of `text` (a draw file) for `current`, the history in use (for an update; unused

@@ -85,6 +85,8 @@ QString DrawsText(const ImportPlan& plan, bool replace) {
 }
 
 QString DatesText(const ImportPlan& plan, bool replace, const DrawStore& current) {
+  // A file whose dates decided, either way, says how in the one line the command says too.
+  if (!plan.dates_note.empty()) return Q(plan.dates_note);
   if (!plan.result) return QStringLiteral("-");
   if (!plan.own_dates) {
     return plan.read.dated ? QStringLiteral(
@@ -94,14 +96,8 @@ QString DatesText(const ImportPlan& plan, bool replace, const DrawStore& current
                                  "the file has no dates: the history will follow the "
                                  "Tuesday/Friday calendar");
   }
-  QString text = !replace && current.HasOwnDates()
-                     ? QStringLiteral("the history keeps its own dates")
-                     : QStringLiteral("the history will keep the draws' own dates");
-  if (plan.off_calendar_line > 0) {
-    text += QStringLiteral(": they leave the Tuesday/Friday calendar at line %1")
-                .arg(plan.off_calendar_line);
-  }
-  return text;
+  return !replace && current.HasOwnDates() ? QStringLiteral("the history keeps its own dates")
+                                           : QStringLiteral("the draws keep their own dates");
 }
 
 // A plain text box of `lines`, about `rows` lines high, for lists that may be long.
@@ -184,20 +180,13 @@ PlannedImport ReadAndPlanImport(QWidget* parent, const QString& title, const QSt
   auto reading = std::make_shared<Reading>();
   QEventLoop loop;
   std::thread worker([reading, path, store = current, request, waiter = &loop] {
-    DrawFileRead read = ReadDrawFileThrough(path, request.file, /*streams_too=*/false,
-                                            [&reading](qint64 done, qint64 total) {
-                                              reading->done = done;
-                                              reading->total = total;
-                                              return !reading->cancel;
-                                            });
-    PlannedImport& out = reading->outcome;
-    if (read.cancelled || reading->cancel) {
-      out.cancelled = true;
-    } else if (read.error) {
-      out.error = std::move(read.error);
-    } else {
-      out.plan = PlanImport(store, std::move(read.result), request);
-    }
+    reading->outcome = ReadAndPlan(path, /*streams_too=*/false, store, request,
+                                   [&reading](qint64 done, qint64 total) {
+                                     reading->done = done;
+                                     reading->total = total;
+                                     return !reading->cancel;
+                                   });
+    if (reading->cancel) reading->outcome = PlannedImport{std::nullopt, std::nullopt, true};
     reading->finished = true;
     QMetaObject::invokeMethod(waiter, &QEventLoop::quit, Qt::QueuedConnection);
   });
@@ -221,6 +210,7 @@ PlannedImport ReadAndPlanImport(QWidget* parent, const QString& title, const QSt
     dialog.setAutoReset(false);
     dialog.setMinimumDuration(0);
     dialog.setRange(0, kProgressSteps);
+    dialog.setMinimumWidth(360);
     QObject::connect(&dialog, &QProgressDialog::canceled, &loop, [&] {
       cancelled = true;
       reading->cancel = true;

@@ -22,18 +22,24 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegion>
+#include <QScreen>
 #include <QSettings>
 #include <QStackedLayout>
 #include <QStandardPaths>
 #include <QStyleFactory>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
@@ -49,9 +55,12 @@
 #include "qt/fairness_dialog.h"
 #include "qt/go_to_date_dialog.h"
 #include "qt/history_import.h"
+#include "qt/history_report.h"
 #include "qt/keys_help_dialog.h"
 #include "qt/menu_resources.h"
 #include "qt/output_file.h"
+#include "qt/print_page.h"
+#include "qt/zoom.h"
 #include "qt/restore_dialog.h"
 #include "qt/tickets_dialog.h"
 #include "qt/wheel_dialog.h"
@@ -147,6 +156,21 @@ QString AskExportPath(QWidget* parent) {
   return dialog.selectedFiles().front();
 }
 
+// The standard dialog asking where to save the report; empty when cancelled.
+QString AskReportPath(QWidget* parent) {
+  QFileDialog dialog(parent, QStringLiteral("Save Report as PDF"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters({QStringLiteral("PDF files (*.pdf)"), QStringLiteral("All files (*)")});
+  dialog.setDefaultSuffix(QStringLiteral("pdf"));
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  dialog.setDirectory(!documents.isEmpty() && QDir(documents).exists() ? documents
+                                                                       : QDir::homePath());
+  dialog.selectFile(QStringLiteral("lottery-report.pdf"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return dialog.selectedFiles().front();
+}
+
 // What a drag carries for the main window: the one local file it names, or why what it names
 // cannot be imported; both empty when it names no file at all.
 struct DraggedDrawFile {
@@ -215,7 +239,8 @@ std::optional<KeyPress> WindowKeyOf(const QKeyEvent& event) {
 }  // namespace
 
 // A program window's client area: shows its canvas, runs its Paint for invalidated parts and
-// passes left presses on. Nothing is erased before a paint.
+// passes left presses on. Nothing is erased before a paint. At a zoom each canvas pixel is a
+// zoom x zoom block; what is invalid or presented is kept in canvas pixels.
 class ClientWidget : public QWidget {
  public:
   ClientWidget(LotteryWindow* window, HostWindow* host, QWidget* parent)
@@ -228,28 +253,38 @@ class ClientWidget : public QWidget {
   // The window is gone; the widget only waits to be deleted.
   void Detach() { window_ = nullptr; }
 
+  void SetZoom(int zoom) {
+    if (zoom == zoom_) return;
+    zoom_ = zoom;
+    setFixedSize(HostWindow::kClientWidth * zoom, HostWindow::kClientHeight * zoom);
+    // The canvas already holds the picture: a new zoom only shows it larger.
+    MarkPresented();
+  }
+
   void MarkInvalid(const QRect& rect) {
     pending_ += rect;
-    update(rect);
+    update(ZoomedRect(rect, zoom_));
   }
 
   // Runs the paint of what is invalid but not yet painted, so the canvas is what the screen
   // is about to show.
   void PaintPending() {
-    if (!pending_.isEmpty()) repaint(pending_);
+    if (!pending_.isEmpty()) repaint(ZoomedRect(pending_.boundingRect(), zoom_));
   }
 
   void MarkPresented() {
-    presented_ += rect();
+    presented_ += CanvasRect();
     update();
   }
 
  protected:
   void paintEvent(QPaintEvent* event) override {
     if (window_ == nullptr) return;
+    QRegion exposed;
+    for (const QRect& r : event->region()) exposed += UnzoomedRect(r, zoom_);
     // What was only presented is already on the canvas; everything else (invalidated or
     // exposed by the system) is painted by the window.
-    QRegion to_paint = event->region() - (presented_ - pending_);
+    QRegion to_paint = exposed - (presented_ - pending_);
     pending_ = QRegion();
     presented_ = QRegion();
     Canvas& canvas = window_->WindowCanvas();
@@ -260,15 +295,18 @@ class ClientWidget : public QWidget {
     }
     const QImage image(reinterpret_cast<const uchar*>(canvas.Bits()), Canvas::kWidth,
                        Canvas::kHeight, Canvas::kWidth * 4, QImage::Format_RGB32);
+    const QRect source = UnzoomedRect(event->rect(), zoom_);
     QPainter painter(this);
-    painter.drawImage(event->rect(), image, event->rect());
+    // No smoothing: each canvas pixel stays one sharp block.
+    painter.drawImage(ZoomedRect(source, zoom_), image, source);
   }
 
   bool event(QEvent* event) override {
     if (event->type() == QEvent::ToolTip) {
       auto* help = static_cast<QHelpEvent*>(event);
       const std::string tip =
-          window_ != nullptr ? window_->TooltipAt(help->x(), help->y()) : std::string();
+          window_ != nullptr ? window_->TooltipAt(help->x() / zoom_, help->y() / zoom_)
+                             : std::string();
       if (tip.empty()) {
         QToolTip::hideText();
         event->ignore();
@@ -282,9 +320,11 @@ class ClientWidget : public QWidget {
 
   void mousePressEvent(QMouseEvent* event) override {
     if (window_ != nullptr && event->button() == Qt::LeftButton) {
-      const QPoint at = event->position().toPoint();
+      // The canvas pixel under the press, whatever the zoom.
+      const QPointF at = event->position();
       host_->holding_ = true;
-      window_->OnLeftButtonDown(at.x(), at.y());
+      window_->OnLeftButtonDown(static_cast<int>(std::floor(at.x() / zoom_)),
+                                static_cast<int>(std::floor(at.y() / zoom_)));
     }
   }
 
@@ -294,12 +334,81 @@ class ClientWidget : public QWidget {
   }
 
  private:
+  static QRect CanvasRect() { return {0, 0, HostWindow::kClientWidth, HostWindow::kClientHeight}; }
+
   LotteryWindow* window_;
   HostWindow* host_;
+  int zoom_ = 1;
   QRegion pending_;
   QRegion presented_;
 };
 
+// A program window's push button. At a zoom it shows its own 1x picture in blocks, as the
+// canvas around it does, so that the window is its 1x picture magnified.
+class ZoomButton : public QPushButton {
+ public:
+  ZoomButton(const QString& text, const QRect& geometry, QWidget* parent)
+      : QPushButton(text, parent), geometry_(geometry) {
+    setGeometry(geometry);
+  }
+
+  void SetZoom(int zoom) {
+    zoom_ = zoom;
+    setGeometry(ZoomedRect(geometry_, zoom));
+    update();
+  }
+
+  // Draws the button as it looks at 1x with its top-left at `at`, whatever the zoom.
+  void RenderActualSize(QPainter& painter, const QPoint& at) {
+    if (zoom_ == 1) {
+      render(&painter, at);
+    } else {
+      painter.drawImage(at, ActualPicture(1.0));
+    }
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (zoom_ == 1) {
+      QPushButton::paintEvent(event);
+      return;
+    }
+    // Painted at 1x (at the screen's own pixel ratio, as the canvas is shown), then magnified.
+    QPainter painter(this);
+    painter.drawImage(rect(), ActualPicture(devicePixelRatioF()));
+  }
+
+ private:
+  // The button painted at its 1x size on its background, as QPushButton paints itself. It is
+  // painted where it lies in the client area, so that patterned parts (the dotted focus frame)
+  // have the phase they have at 1x, and then cut out.
+  QImage ActualPicture(qreal ratio) {
+    const QRect in_client = geometry_;
+    QImage area((QSizeF(in_client.right() + 1, in_client.bottom() + 1) * ratio).toSize(),
+                QImage::Format_RGB32);
+    area.setDevicePixelRatio(ratio);
+    area.fill(palette().color(backgroundRole()));
+    // Set up from the button (pen, brush, font) as its own paint is.
+    QStylePainter painter(&area, this);
+    // The focus frame's colour is worked out from the painter's background.
+    painter.setBackground(palette().brush(backgroundRole()));
+    painter.translate(in_client.topLeft());
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.rect = QRect(QPoint(0, 0), in_client.size());
+    painter.drawControl(QStyle::CE_PushButton, option);
+    painter.end();
+    QImage picture = area.copy(QRect((QPointF(in_client.topLeft()) * ratio).toPoint(),
+                                     (QSizeF(in_client.size()) * ratio).toSize()));
+    picture.setDevicePixelRatio(ratio);
+    return picture;
+  }
+
+  QRect geometry_;  // at 1x
+  int zoom_ = 1;
+};
+
+// A tooltip waiting for the key or button to be released.
 struct HostWindow::HeldTip {
   QPointer<QWidget> client;
   QPoint at;
@@ -313,7 +422,7 @@ struct HostWindow::Page {
   std::unique_ptr<QWidget> widget;  // menu bar over the client area
   std::unique_ptr<MenuBar> menu;
   ClientWidget* client = nullptr;
-  std::map<int, QPushButton*> buttons;
+  std::map<int, ZoomButton*> buttons;
 };
 
 void ApplyClassicLook(QApplication& app) {
@@ -387,7 +496,7 @@ void HostWindow::CreateWindow(LotteryWindow& window) {
       [this, target](int command) {
         // A menu of a window that has gone delivers nothing.
         if (PageOf(*target) == nullptr) return;
-        if (RunDrawsCommand(*target, command)) return;
+        if (RunDrawsCommand(*target, command) || RunViewCommand(*target, command)) return;
         target->Context().Dispatch(*target, CommandKind::kCommand, command);
       },
       WordingOf(window.Context().State().store));
@@ -395,12 +504,12 @@ void HostWindow::CreateWindow(LotteryWindow& window) {
   page->client = new ClientWidget(&window, this, page->widget.get());
   layout->addWidget(page->client);
   for (const ButtonSpec& desc : window.Buttons()) {
-    auto* button = new QPushButton(QString::fromStdString(desc.text), page->client);
+    auto* button = new ZoomButton(QString::fromStdString(desc.text),
+                                  QRect(desc.x, desc.y, desc.width, desc.height), page->client);
     button->setAutoDefault(false);
     button->setDefault(false);
     // Opaque, so that pressing a button never repaints the view beneath it.
     button->setAutoFillBackground(true);
-    button->setGeometry(desc.x, desc.y, desc.width, desc.height);
     button->installEventFilter(this);
     const int id = desc.id;
     connect(button, &QPushButton::clicked, this, [this, target, id] {
@@ -409,6 +518,7 @@ void HostWindow::CreateWindow(LotteryWindow& window) {
     });
     page->buttons.emplace(id, button);
   }
+  ApplyZoom(*page);
   stack_->addWidget(page->widget.get());
   pages_.push_back(std::move(page));
   ShowTop();
@@ -444,10 +554,85 @@ void HostWindow::ShowTop() {
   Page& top = *pages_.back();
   stack_->setCurrentWidget(top.widget.get());
   setWindowTitle(QString::fromStdString(top.window->Title()));
-  setFixedSize(kClientWidth, top.widget->sizeHint().height());
+  FitToTop();
   // A window that shows again is painted again, as when an overlapping window goes.
-  top.client->MarkInvalid(top.client->rect());
+  top.client->MarkInvalid(QRect(0, 0, kClientWidth, kClientHeight));
 }
+
+void HostWindow::FitToTop() {
+  if (pages_.empty()) return;
+  QWidget& top = *pages_.back()->widget;
+  if (top.layout() != nullptr) top.layout()->activate();
+  setFixedSize(kClientWidth * zoom_, top.sizeHint().height());
+}
+
+void HostWindow::ApplyZoom(Page& page) const {
+  page.client->SetZoom(zoom_);
+  for (auto& [id, button] : page.buttons) button->SetZoom(zoom_);
+  if (!page.menu) return;
+  // The menus keep real text, in a font magnified as the window is.
+  QMenuBar* bar = page.menu->Bar();
+  QFont font;
+  if (zoom_ != 1) {
+    font = QApplication::font(bar);
+    if (font.pixelSize() > 0) {
+      font.setPixelSize(font.pixelSize() * zoom_);
+    } else {
+      font.setPointSizeF(font.pointSizeF() * zoom_);
+    }
+  }
+  bar->setFont(font);
+  for (QWidget* part : bar->findChildren<QWidget*>()) part->setFont(font);
+}
+
+int HostWindow::LargestZoom() const {
+  const QRect area = AvailableScreenArea();
+  if (area.isEmpty()) return 1;
+  // The window at 1x: the client area under a menu bar as tall as this one at 1x.
+  int menu_height = 0;
+  if (!pages_.empty()) {
+    menu_height = (pages_.back()->widget->sizeHint().height() - kClientHeight * zoom_) / zoom_;
+  }
+  QSize frame = frameGeometry().size() - geometry().size();
+  // Before the window manager has framed the window: room for a title bar and borders.
+  if (frame.isEmpty()) frame = QSize(8, 32);
+  return FittingZoom(area.size(), QSize(kClientWidth, kClientHeight + menu_height), frame);
+}
+
+void HostWindow::SetZoom(int zoom) {
+  zoom = std::clamp(zoom, 1, LargestZoom());
+  RememberZoom(zoom);
+  if (zoom == zoom_) return;
+  zoom_ = zoom;
+  for (auto& page : pages_) ApplyZoom(*page);
+  FitToTop();
+  KeepOnScreen();
+}
+
+void HostWindow::RestoreZoom() {
+  const int remembered = RememberedZoom();
+  const int zoom = std::clamp(remembered, 1, LargestZoom());
+  if (zoom == zoom_) return;
+  zoom_ = zoom;
+  for (auto& page : pages_) ApplyZoom(*page);
+  FitToTop();
+}
+
+void HostWindow::KeepOnScreen() {
+  const QRect area = AvailableScreenArea();
+  if (area.isEmpty() || !isVisible()) return;
+  const QRect frame = frameGeometry();
+  // The top-left corner stays where it was unless the larger window would leave the screen.
+  QPoint to = frame.topLeft();
+  if (frame.right() > area.right())
+    to.setX(std::max(area.left(), area.right() + 1 - frame.width()));
+  if (frame.bottom() > area.bottom()) {
+    to.setY(std::max(area.top(), area.bottom() + 1 - frame.height()));
+  }
+  if (to != frame.topLeft()) move(to);
+}
+
+void HostWindow::ChangeZoom(ZoomChange change) { SetZoom(NextZoom(zoom_, change, LargestZoom())); }
 
 void HostWindow::SetMenuItemEnabled(LotteryWindow& window, int command, bool enabled) {
   if (Page* page = PageOf(window); page != nullptr && page->menu) {
@@ -503,6 +688,32 @@ bool HostWindow::RunDrawsCommand(LotteryWindow& window, int command) {
       break;
   }
   return true;
+}
+
+bool HostWindow::RunViewCommand(LotteryWindow& window, int command) {
+  switch (command) {
+    case kCmdSaveReport:
+      // The main window's pop-up, on the screen only while no other window is open.
+      if (window.Context().State().AppState == AppState::kMain &&
+          &window == window.Context().MainWindow()) {
+        SaveReport(window);
+      }
+      return true;
+    case kCmdZoomIn:
+      ChangeZoom(ZoomChange::kIn);
+      return true;
+    case kCmdZoomOut:
+      ChangeZoom(ZoomChange::kOut);
+      return true;
+    case kCmdActualSize:
+      ChangeZoom(ZoomChange::kActual);
+      return true;
+    case kCmdPrint:
+      PrintWindow(window);
+      return true;
+    default:
+      return false;
+  }
 }
 
 void HostWindow::ImportDraws(LotteryWindow& owner, bool replace) {
@@ -579,6 +790,43 @@ void HostWindow::ShowFairnessTest(LotteryWindow& owner) {
   RunModal(dialog);
 }
 
+void HostWindow::PrintWindow(LotteryWindow& window) {
+  if (PageOf(window) == nullptr) return;
+  // Taken first: the print is of the window as it was when the user asked.
+  const QImage picture = GrabClient(window);
+  const DrawStore& store = window.Context().State().store;
+  const PageHeading heading = PrintHeading(window.Title(), store, QDate::currentDate());
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(QString::fromStdString(window.Title()));
+  printer.setPageOrientation(QPageLayout::Landscape);
+  if (!AskPrinter(printer)) return;
+  if (const std::optional<QString> reason = PrintPicture(printer, heading, picture)) {
+    ShowMessage(window, window.Title(),
+                QStringLiteral("The window could not be printed: %1.").arg(*reason).toStdString());
+  }
+}
+
+void HostWindow::SaveReport(LotteryWindow& owner) {
+  const QString path = AskReportFileName(owner);
+  if (path.isEmpty() || PageOf(owner) == nullptr) return;
+  const DrawStore& store = owner.Context().State().store;
+  ReportRequest request;
+  request.history_name = kHistoryInUseName;
+  const std::variant<QByteArray, RenderError> report = MakeHistoryReport(store, request);
+  std::optional<std::string> reason;
+  if (const auto* error = std::get_if<RenderError>(&report)) {
+    reason = error->message;
+  } else {
+    // A pipe nobody reads is a message, not a window that hangs.
+    reason = WriteOutputFile(path, std::get<QByteArray>(report), PipeReader::kRequired);
+  }
+  if (reason) {
+    ShowMessage(owner, "Save Report as PDF",
+                "The report could not be saved as " + Text(QDir::toNativeSeparators(path)) + ": " +
+                    *reason + ".");
+  }
+}
+
 void HostWindow::RestoreBackup(LotteryWindow& owner) {
   const std::string title = "Restore a Backup";
   WindowContext& context = owner.Context();
@@ -651,7 +899,8 @@ void HostWindow::ShowTip(LotteryWindow& window, int x, int y, const std::string&
     return;
   }
   held_tip_ =
-      std::make_unique<HeldTip>(HeldTip{page->client, QPoint(x, y), QString::fromStdString(text)});
+      std::make_unique<HeldTip>(HeldTip{page->client, QPoint(x * zoom_, y * zoom_),
+                                        QString::fromStdString(text)});
   if (!holding_) ShowHeldTip();
 }
 
@@ -708,6 +957,10 @@ void HostWindow::keyPressEvent(QKeyEvent* event) {
     CopyPicture();
   } else if (event->matches(QKeySequence::Save)) {
     SavePicture();
+  } else if (event->matches(QKeySequence::Print)) {
+    if (LotteryWindow* shown = Shown()) PrintWindow(*shown);
+  } else if (const std::optional<ZoomChange> change = ZoomKeyOf(*event)) {
+    ChangeZoom(*change);
   } else {
     QWidget::keyPressEvent(event);
   }
@@ -802,7 +1055,9 @@ QImage HostWindow::GrabClient(const LotteryWindow& window) const {
   QImage image = CanvasImage(window.WindowCanvas());
   QPainter painter(&image);
   for (const auto& [id, button] : page->buttons) {
-    if (button->isVisibleTo(page->client)) button->render(&painter, button->pos());
+    if (button->isVisibleTo(page->client)) {
+      button->RenderActualSize(painter, UnzoomedRect(button->geometry(), zoom_).topLeft());
+    }
   }
   painter.end();
   return image;
@@ -819,6 +1074,31 @@ QString HostWindow::AskDrawFileName(LotteryWindow& /*owner*/, const QString& tit
 }
 
 QString HostWindow::AskExportFileName(LotteryWindow& /*owner*/) { return AskExportPath(this); }
+
+QString HostWindow::AskReportFileName(LotteryWindow& /*owner*/) { return AskReportPath(this); }
+
+bool HostWindow::AskPrinter(QPrinter& printer) {
+  QPrintDialog dialog(&printer, this);
+  dialog.setWindowTitle(QStringLiteral("Print"));
+  return dialog.exec() == QDialog::Accepted;
+}
+
+QRect HostWindow::AvailableScreenArea() const {
+  const QScreen* on = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+  return on != nullptr ? on->availableGeometry() : QRect();
+}
+
+int HostWindow::RememberedZoom() const {
+  QSettings settings(QStringLiteral("Larkstead"), QStringLiteral("LotteryAnalyzer"));
+  bool ok = false;
+  const int zoom = settings.value(QStringLiteral("View/zoom"), 1).toInt(&ok);
+  return ok ? std::max(1, zoom) : 1;
+}
+
+void HostWindow::RememberZoom(int zoom) {
+  QSettings settings(QStringLiteral("Larkstead"), QStringLiteral("LotteryAnalyzer"));
+  settings.setValue(QStringLiteral("View/zoom"), zoom);
+}
 
 int HostWindow::RunModal(QDialog& dialog) { return dialog.exec(); }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "qt/draws_dialogs.h"
+#include "qt/zoom.h"
 #include "raster/canvas.h"
 #include "ui/window_system.h"
 
@@ -21,6 +22,7 @@ class QApplication;
 class QDialog;
 class QImage;
 class QMenuBar;
+class QPrinter;
 class QPushButton;
 class QStackedLayout;
 
@@ -71,6 +73,22 @@ class HostWindow : public QWidget, public WindowSystem {
   void ExportDraws(LotteryWindow& owner);
   // Shows the fairness report of the history.
   void ShowFairnessTest(LotteryWindow& owner);
+  // The main window's "Save Report as PDF...": asks where, and writes the report there.
+  void SaveReport(LotteryWindow& owner);
+  // Asks for a printer and prints the window's picture under its title.
+  void PrintWindow(LotteryWindow& window);
+
+  // The whole number every program window is shown magnified by: each canvas pixel a block of
+  // Zoom() x Zoom() screen pixels, every button, press and click scaled alike.
+  int Zoom() const { return zoom_; }
+  // The largest zoom at which the window fits the screen it is on.
+  int LargestZoom() const;
+  // Shows every window at `zoom`, held within 1..LargestZoom(), and remembers it for the user.
+  void SetZoom(int zoom);
+  // Takes up the zoom the user had last time (within what this screen allows).
+  void RestoreZoom();
+  // Shows every program window one whole step larger or smaller, or at its own size.
+  void ChangeZoom(ZoomChange change);
 
   // Reads the draw file at `path` and shows its preview; on "Import" the history becomes the
   // file's draws (replace) or takes its new ones. What a chosen or dropped file leads to.
@@ -99,13 +117,22 @@ class HostWindow : public QWidget, public WindowSystem {
   // the export; an empty string when cancelled.
   virtual QString AskDrawFileName(LotteryWindow& owner, const QString& title);
   virtual QString AskExportFileName(LotteryWindow& owner);
+  virtual QString AskReportFileName(LotteryWindow& owner);
+  // The standard print dialog for `printer`: true when the user chose to print.
+  virtual bool AskPrinter(QPrinter& printer);
+  // The part of the screen a window may take, frame included.
+  virtual QRect AvailableScreenArea() const;
+  // Where the zoom is kept between runs: the user's settings.
+  virtual int RememberedZoom() const;
+  virtual void RememberZoom(int zoom);
   // Runs a dialog of the "Draws" pop-up modally: its result (QDialog::Accepted ...).
   virtual int RunModal(QDialog& dialog);
   // A modal note with one OK button, for what went well.
   virtual void Inform(const std::string& title, const std::string& text);
   void closeEvent(QCloseEvent* event) override;
-  // Ctrl+C copies the shown client area to the clipboard; Ctrl+S saves it as PNG; the keys
-  // of the shown window go to it.
+  // Ctrl+C copies the shown client area to the clipboard; Ctrl+S saves it as PNG; Ctrl+P
+  // prints it; Ctrl++, Ctrl+=, Ctrl+- and Ctrl+0 zoom every window; the keys of the shown
+  // window go to it.
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   // A focused button passes the window's keys on, so that they work whatever has the focus.
@@ -120,7 +147,13 @@ class HostWindow : public QWidget, public WindowSystem {
   Page* PageOf(const LotteryWindow& window) const;
   // Runs `command` when it is one of the host's own "Draws" commands; false for any other.
   bool RunDrawsCommand(LotteryWindow& window, int command);
+  // Runs `command` when it is one of the "View" pop-up's or "Save Report as PDF..."; false for
+  // any other.
+  bool RunViewCommand(LotteryWindow& window, int command);
   void ShowTop();
+  void FitToTop();
+  void ApplyZoom(Page& page) const;
+  void KeepOnScreen();
   // Gives a key to the shown window; true when it took it.
   bool DeliverKey(const QKeyEvent& event);
   // A tooltip asked for while a key or the mouse button is down waits for its release, which
@@ -136,6 +169,7 @@ class HostWindow : public QWidget, public WindowSystem {
   std::vector<std::unique_ptr<Page>> pages_;    // bottom to top
   std::vector<std::unique_ptr<Page>> closing_;  // taken off the screen, deleted soon
   ImportProgressOptions import_progress_;
+  int zoom_ = 1;
 };
 
 }  // namespace lk

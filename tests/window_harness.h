@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRect>
 #include <QTest>
 #include <functional>
 #include <map>
@@ -185,8 +187,13 @@ class RecordingHost : public HostWindow {
   QString save_answer;  // the path the file dialog gives; empty: cancelled
   QString draw_file_answer;
   QString export_answer;
-  std::vector<std::string> modal_texts;   // the window title of each "Draws" dialog run
-  std::function<int(QDialog&)> on_modal;  // the user at a "Draws" dialog; none: rejected
+  std::vector<std::string> modal_texts;     // the window title of each "Draws" dialog run
+  std::function<int(QDialog&)> on_modal;    // the user at a "Draws" dialog; none: rejected
+  QString report_answer;                    // where the report goes; empty: cancelled
+  std::function<bool(QPrinter&)> on_print;  // the user at the print dialog; none: cancelled
+  int print_asks = 0;
+  QRect screen_area{0, 0, 1920, 1080};  // the screen the windows may take
+  int remembered_zoom = 1;              // the user's settings, kept here, not on disk
 
  protected:
   void PaintWindow(LotteryWindow& window, Canvas& canvas) override {
@@ -205,6 +212,17 @@ class RecordingHost : public HostWindow {
     file_asks.push_back({owner.Title(), "export"});
     return export_answer;
   }
+  QString AskReportFileName(LotteryWindow& owner) override {
+    file_asks.push_back({owner.Title(), "report"});
+    return report_answer;
+  }
+  bool AskPrinter(QPrinter& printer) override {
+    ++print_asks;
+    return on_print ? on_print(printer) : false;
+  }
+  QRect AvailableScreenArea() const override { return screen_area; }
+  int RememberedZoom() const override { return remembered_zoom; }
+  void RememberZoom(int zoom) override { remembered_zoom = zoom; }
   int RunModal(QDialog& dialog) override {
     modal_texts.push_back(dialog.windowTitle().toStdString());
     return on_modal ? on_modal(dialog) : static_cast<int>(QDialog::Rejected);

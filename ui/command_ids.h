@@ -57,6 +57,12 @@ inline constexpr int kCmdImportDraws = 131;
 inline constexpr int kCmdUpdateDraws = 132;
 inline constexpr int kCmdExportDraws = 133;
 inline constexpr int kCmdFairnessTest = 134;
+inline constexpr int kCmdSaveReport = 138;
+// The main menu's "View" pop-up; its keys work in every window.
+inline constexpr int kCmdZoomIn = 140;
+inline constexpr int kCmdZoomOut = 141;
+inline constexpr int kCmdActualSize = 142;
+inline constexpr int kCmdPrint = 143;
 inline constexpr int kCmdCheckTickets = 135;
 inline constexpr int kCmdBacktest = 136;
 inline constexpr int kCmdRestoreBackup = 137;

@@ -647,8 +647,13 @@ TEST_F(HistoryCommand, CheckDescribesAValidFileAndNamesTheFaultOfADamagedOne) {
                        "\ndraws: 629\ndates: the Tuesday/Friday draw calendar\nfirst draw: Friday "
                        "1991-05-24\nlast draw: " +
                        WeekdayIsoDrawDate(628) +
-                       "\ndraw days of the last four weeks: Tuesday and Friday\nRingPosition: "
-                       "5\nRingPasses: 3\nvalid\n");
+                       "\ndraw days of the last four weeks: Tuesday and Friday\nvalid\n");
+  // The file's inner figures only when asked for, in words.
+  ASSERT_EQ(Run({"check", "--verbose", "--file", P("wrapped.dat")}), kExitOk);
+  EXPECT_TRUE(Contains(Out(),
+                       "\nRingPosition: 5 (the newest draw's place among the last 208)\n"
+                       "RingPasses: 3 (how often those 208 places have been filled over)\nvalid\n"))
+      << Out();
   Bytes damaged = BuiltinBytes();
   damaged[0] = 0;
   WriteBlock("damaged.dat", damaged);
@@ -829,13 +834,18 @@ std::vector<CivilDate> DailyDates(CivilDate first, int count) {
 TEST_F(HistoryCommand, ImportOwnDatesKeepsThemAndExportGivesTheSameFileBack) {
   const std::string csv = DatedCsv(DailyDates({2019, 11, 21}, 209));  // to 2020-06-16
   Write("daily.csv", QByteArray::fromStdString(csv));
-  ASSERT_EQ(Run({"import", P("daily.csv"), "--file", P("h.dat")}), kExitBadData);
-  EXPECT_TRUE(Contains(Err(), P("daily.csv") + ":2: dated 2019-11-21, but draw index 0 falls on "
-                                               "Friday 1991-05-24"));
-  EXPECT_TRUE(Contains(Err(), "--own-dates keeps the file's dates; --no-date-check ignores them"));
-  EXPECT_FALSE(Read("h.dat"));
+  // Its first draw is no draw of the calendar: another game's, kept with its dates, said so.
+  ASSERT_EQ(Run({"import", P("daily.csv"), "--file", P("h0.dat")}), kExitOk) << Err();
+  EXPECT_TRUE(Err().empty()) << Err();
+  EXPECT_TRUE(Contains(Out(), P("daily.csv") +
+                                  ": the first draw, dated Thursday 2019-11-21, is not the "
+                                  "Tuesday/Friday calendar's draw at its place (Friday "
+                                  "1991-05-24): another game's history, so the draws keep "
+                                  "their own dates\n"))
+      << Out();
 
   ASSERT_EQ(Run({"import", P("daily.csv"), "--own-dates", "--file", P("h.dat")}), kExitOk) << Err();
+  EXPECT_EQ(Read("h.dat"), Read("h0.dat"));
   EXPECT_TRUE(Contains(Out(), "imported 209 draws, Thursday 2019-11-21 to Tuesday 2020-06-16"));
   ASSERT_EQ(Run({"export", "--file", P("h.dat")}), kExitOk);
   EXPECT_EQ(Out(), csv);

@@ -22,11 +22,13 @@ seq 0 $(( count - 1 )) | sed "s/.*/2017-03-05 +& days/" | date -u -f - +%F |
   dated_draws_csv 11 >"$csv"
 [[ $(tail -n 1 "$csv" | cut -d, -f1) == 2020-06-16 ]] || fail "the generated CSV does not end on 2020-06-16"
 
-# Without --own-dates the dates are held to the Tuesday/Friday calendar, and the hint names both ways.
-"$history" import "$csv" >"$work/refused.log" 2>&1 && fail "a daily history went in without --own-dates"
-grep -q -- "--own-dates keeps the file's dates; --no-date-check ignores them" "$work/refused.log" ||
-  fail "the refusal names no way in: $(tail -n 2 "$work/refused.log")"
-[[ -e $data_file ]] && fail "the refused import wrote a history file"
+# Its first draw is no draw of the Tuesday/Friday calendar: another game's history, kept with
+# its own dates without being asked, and said in one line; --own-dates gives the same file.
+"$history" import --dry-run "$csv" >"$work/auto.log" 2>&1 ||
+  { cat "$work/auto.log" >&2; fail "a daily history was refused without --own-dates"; }
+[[ $(grep -c "another game's history, so the draws keep their own dates" "$work/auto.log") == 1 ]] ||
+  fail "the import does not say once how it dates the draws: $(cat "$work/auto.log")"
+[[ -e $data_file ]] && fail "the dry run wrote a history file"
 
 "$history" import --own-dates "$csv" >"$work/import.log" 2>&1 ||
   { cat "$work/import.log" >&2; fail "import --own-dates failed"; }

@@ -134,8 +134,6 @@ TEST_F(DrawsMenu, ThePreviewOfALotteryDownloadSaysWhatItFoundAndWhatTheHistoryWi
   const ImportPreviewContent content = DescribeImport(plan, download_, true, State().store);
   ImportPreview preview(nullptr, "Import Draws", content);
   const std::string shown = preview.Text().toStdString();
-  // Lines 6.. hold the draws, newest first: the oldest draw is on the last line.
-  const int last_line = 5 + daily_.TotalDraws();
   for (const std::string& row : {
            "File: " + download_.toStdString(),
            std::string("Shape: fixed-width columns, dates as Mon DD, YYYY after a weekday"),
@@ -145,9 +143,9 @@ TEST_F(DrawsMenu, ThePreviewOfALotteryDownloadSaysWhatItFoundAndWhatTheHistoryWi
            std::string("Draws: 240"),
            std::string("First: Monday 2019-10-21:  "),
            std::string("Last: Tuesday 2020-06-16:  "),
-           "Dates: the history will keep the draws' own dates: they leave the Tuesday/Friday "
-           "calendar at line " +
-               std::to_string(last_line) + "\n",
+           std::string("Dates: the first draw, dated Monday 2019-10-21, is not the Tuesday/Friday "
+                       "calendar's draw at its place (Friday 1991-05-24): another game's "
+                       "history, so the draws keep their own dates\n"),
        }) {
     EXPECT_TRUE(Contains(shown, row)) << row << "\nin:\n" << shown;
   }
@@ -168,6 +166,20 @@ TEST_F(DrawsMenu, ThePreviewOfALotteryDownloadSaysWhatItFoundAndWhatTheHistoryWi
   preview.show();
   QTest::keyClick(&preview, Qt::Key_Return);
   EXPECT_EQ(preview.result(), QDialog::Accepted);
+}
+
+// A file longer than any history is refused in the preview from where its reading stopped.
+TEST_F(DrawsMenu, AFileLongerThanAnyHistorySaysWhereItsReadingStopped) {
+  std::string ones;
+  for (int i = 0; i < kMaxTotalDraws + 100; ++i) ones += "1\n";
+  const ImportPlan plan = PlanImport(State().store, ones, ImportRequest{});
+  const ImportPreviewContent content = DescribeImport(plan, Path("ones.csv"), true, State().store);
+  ASSERT_FALSE(content.faults.isEmpty());
+  EXPECT_EQ(content.faults.front().toStdString(), "ones.csv:1: 1 number, expected 5");
+  EXPECT_EQ(content.faults.back().toStdString(),
+            "ones.csv: cannot be taken: more lines than a history of 53,248 draws can be read "
+            "from; reading stopped at line 53,249");
+  EXPECT_FALSE(content.importable);
 }
 
 TEST_F(DrawsMenu, AFileWithFaultsListsThemByLineAndKeepsImportDisabled) {
@@ -322,7 +334,9 @@ TEST_F(DrawsMenu, AnUnreadableFileIsAMessageAndNoPreview) {
 // gives back the memory the reading took.
 TEST_F(DrawsMenu, ALongReadShowsItsProgressAndCancelStopsIt) {
   int shown = 0;
-  Host().SetImportProgress({500, [&shown](QProgressDialog&) { ++shown; }});
+  // A read that ends before the delay shows no progress; the delay is far beyond any read
+  // of this small file, however busy the machine.
+  Host().SetImportProgress({60000, [&shown](QProgressDialog&) { ++shown; }});
   Host().draw_file_answer = download_;
   AnswerPreviewWith(&ImportPreview::CancelButton);
   ASSERT_TRUE(MenuCommand(kCmdImportDraws));

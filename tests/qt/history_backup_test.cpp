@@ -22,6 +22,7 @@
 
 #include "qt/history_file.h"
 #include "qt/history_import.h"
+#include "qt/history_repository.h"
 #include "qt/native_path.h"
 #include "store_blocks.h"
 
@@ -197,6 +198,23 @@ TEST_P(HistoryBackupLongName, EveryImportIsKeptUnderANameTheSystemTakesInOrder) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, HistoryBackupLongName, ::testing::Values(200, 240, 248, 255));
+
+TEST_P(HistoryBackupLongName, ADamagedFileIsKeptUnderANameTheSystemTakes) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QString(GetParam() - 4, 'd') + ".dat");
+  QFile damaged(path);
+  ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+  ASSERT_EQ(damaged.write("not a history"), 13);
+  damaged.close();
+  const CommitOutcome commit = CommitHistory(path, History(0));
+  ASSERT_FALSE(commit.error) << *commit.error;
+  ASSERT_FALSE(commit.damaged.isEmpty());
+  EXPECT_LE(NativePath(QFileInfo(commit.damaged).fileName()).size(), kMaxNameBytes);
+  QFile kept(commit.damaged);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), "not a history");
+  EXPECT_EQ(DrawsIn(path), 602);
+}
 
 TEST(SideFilePath, ShortNamesAreKeptAndLongOnesCutAtACharacterWithTheirMark) {
   EXPECT_EQ(SideFilePath("/d/draws.dat", ".lock", 5), "/d/draws.dat.lock");

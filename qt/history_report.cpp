@@ -1,0 +1,166 @@
+#include "qt/history_report.h"
+
+#include <QBuffer>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QStringList>
+
+#include "core/civil_date.h"
+#include "core/draw_calendar.h"
+#include "core/fairness.h"
+#include "core/number_text.h"
+#include "qt/print_page.h"
+#include "ui/window_table.h"
+
+namespace lk {
+
+namespace {
+
+constexpr char kReportTitle[] = "Lottery history report";
+// Enough for each picture pixel to stay a 4 x 4 block on an A4 page held sideways.
+constexpr int kReportResolution = 300;
+// Gaps named one by one on the first page; the rest are counted.
+constexpr int kGapsNamed = 20;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Every window row in the main window's order: each first-level window, and right after a
+// selection window the window it opens.
+std::vector<const WindowRow*> WindowsInMainOrder() {
+  std::vector<const WindowRow*> rows;
+  for (const WindowRow& row : WindowTable()) {
+    if (IsSecondLevel(row.state)) continue;
+    rows.push_back(&row);
+    for (const WindowRow& over : WindowTable()) {
+      if (IsSecondLevel(over.state) && over.opened_from == row.state && over.state != row.state) {
+        rows.push_back(&over);
+      }
+    }
+  }
+  return rows;
+}
+
+QStringList HistoryLines(const DrawStore& store, const ReportRequest& request) {
+  const DrawCalendar calendar(store);
+  const int last = store.TotalDraws() - 1;
+  QStringList lines;
+  lines << QStringLiteral("History: ") + Q(request.history_name)
+        << QStringLiteral("Draws: ") + Q(GroupedNumber(store.TotalDraws()))
+        << QStringLiteral("First draw: ") + Q(calendar.WeekdayIsoDate(0))
+        << QStringLiteral("Last draw: ") + Q(calendar.WeekdayIsoDate(last))
+        << QStringLiteral("Dates: ") + (calendar.OwnDates()
+                                            ? QStringLiteral("each draw keeps its own")
+                                            : QStringLiteral("the Tuesday/Friday draw calendar"))
+        << QStringLiteral("Draw days of the last four weeks: ") +
+               Q(ScheduleText(calendar.ScheduleBefore(last)));
+  const std::vector<DrawGap> gaps = calendar.Gaps();
+  if (gaps.empty()) lines << QStringLiteral("Gaps: none longer than the draw days allow");
+  for (std::size_t i = 0; i < gaps.size() && i < kGapsNamed; ++i) {
+    lines << QStringLiteral("Gap: no draw from ") + Q(IsoText(gaps[i].first)) +
+                 QStringLiteral(" to ") + Q(IsoText(gaps[i].last));
+  }
+  if (gaps.size() > kGapsNamed) {
+    lines << QStringLiteral("... and %1 more gaps").arg(gaps.size() - kGapsNamed);
+  }
+  lines << QString()
+        << (request.date ? QStringLiteral("The date windows show the draw of ") + Q(*request.date)
+                         : QStringLiteral("The date windows show the draw they open on"))
+        << QStringLiteral("Made ") + WeekdayIsoText(request.made);
+  return lines;
+}
+
+}  // namespace
+
+std::variant<std::vector<ReportWindowPage>, RenderError> PlanReportWindows(
+    const DrawStore& store, const std::optional<std::string>& date) {
+  const std::vector<const WindowRow*> rows = WindowsInMainOrder();
+  if (date) {
+    // Checked first on a window that reaches every draw: a date no draw has is refused.
+    for (const WindowRow* row : rows) {
+      if (row->cursor != DateCursorUse::kArchive) continue;
+      RenderRequest probe;
+      probe.window = row->render_name;
+      probe.date = date;
+      if (auto error = CheckRenderRequest(store, probe)) return *error;
+      break;
+    }
+  }
+  std::vector<ReportWindowPage> pages;
+  for (const WindowRow* row : rows) {
+    ReportWindowPage page;
+    page.request.window = row->render_name;
+    page.title = row->title;
+    if (row->cursor != DateCursorUse::kNone) {
+      page.note = "At the draw it opens on";
+      if (date) {
+        page.request.date = date;
+        if (CheckRenderRequest(store, page.request)) {
+          // The entry windows reach only the last draws: they show their opening draw.
+          page.request.date.reset();
+          page.note = "At the draw it opens on: " + *date + " is beyond its reach";
+        } else {
+          page.note = "At the draw of " + *date;
+        }
+      }
+    }
+    pages.push_back(std::move(page));
+  }
+  return pages;
+}
+
+std::variant<QByteArray, RenderError> MakeHistoryReport(const DrawStore& store,
+                                                        const ReportRequest& request) {
+  auto planned = PlanReportWindows(store, request.date);
+  if (auto* error = std::get_if<RenderError>(&planned)) return *error;
+  const auto& windows = std::get<std::vector<ReportWindowPage>>(planned);
+  // Painted before the PDF is begun, so that a failure leaves nothing half made.
+  std::vector<QImage> pictures;
+  pictures.reserve(windows.size());
+  for (const ReportWindowPage& page : windows) {
+    auto rendered = RenderWindow(store, page.request);
+    if (auto* error = std::get_if<RenderError>(&rendered)) {
+      RenderError failed = *error;
+      failed.bad_data = true;
+      return failed;
+    }
+    pictures.push_back(std::get<QImage>(std::move(rendered)));
+  }
+  QStringList fairness =
+      Q(FairnessReport(store, store.TotalDraws(), request.history_name)).split(u'\n');
+  while (!fairness.isEmpty() && fairness.back().isEmpty()) fairness.removeLast();
+
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
+  writer.setResolution(kReportResolution);
+  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                   QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+  writer.setTitle(QString::fromLatin1(kReportTitle));
+  writer.setCreator(QStringLiteral("Larkstead 'Vorrel 5' Lottery Analyzer"));
+  QPainter painter;
+  if (!painter.begin(&writer)) return RenderError{"the PDF could not be begun", true};
+  const QRect page(0, 0, writer.width(), writer.height());
+
+  const QString range = HistoryRangeText(store);
+  DrawTextPage(painter, page, {QString::fromLatin1(kReportTitle), {}}, HistoryLines(store, request),
+               0);
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    writer.newPage();
+    PageHeading heading{Q(windows[i].title), {QStringLiteral("The draw history: ") + range}};
+    if (!windows[i].note.empty()) heading.lines << Q(windows[i].note);
+    DrawPicturePage(painter, page, heading, pictures[i]);
+  }
+  for (int line = 0; line < fairness.size();) {
+    writer.newPage();
+    line = DrawTextPage(painter, page, {QStringLiteral("Fairness test"), {}}, fairness, line);
+  }
+  if (!painter.end()) return RenderError{"the PDF could not be finished", true};
+  buffer.close();
+  return bytes;
+}
+
+}  // namespace lk
