@@ -334,7 +334,9 @@ TEST_F(DrawsMenu, AnUnreadableFileIsAMessageAndNoPreview) {
 // gives back the memory the reading took.
 TEST_F(DrawsMenu, ALongReadShowsItsProgressAndCancelStopsIt) {
   int shown = 0;
-  Host().SetImportProgress({500, [&shown](QProgressDialog&) { ++shown; }});
+  // A read that ends before the delay shows no progress; the delay is far beyond any read
+  // of this small file, however busy the machine.
+  Host().SetImportProgress({60000, [&shown](QProgressDialog&) { ++shown; }});
   Host().draw_file_answer = download_;
   AnswerPreviewWith(&ImportPreview::CancelButton);
   ASSERT_TRUE(MenuCommand(kCmdImportDraws));

@@ -475,5 +475,38 @@ TEST_F(ChartTipTest, TheOverdueChartTellsTheExactRating) {
   EXPECT_LE(rating, 10.0);
 }
 
+TEST_F(ChartTipTest, TheRegressionRowsAndDrawsTellTheirFigures) {
+  ASSERT_TRUE(OpenFromMain(1001));
+  const DrawStore& store = State().store;
+  const int drawn = CountIn(store, 394, 601, 1);
+  const std::string row = Topmost()->TooltipAt(300, 3 + 15 + 5);
+  EXPECT_EQ(row.rfind("Past 208 Draws, Friday March 3, 1995 to Tuesday February 25, 1997: 1 drawn "
+                      "in " +
+                          std::to_string(drawn) + " of 208 draws (",
+                      0),
+            0u)
+      << row;
+  EXPECT_NE(row.find("regression factor "), std::string::npos) << row;
+  // The newest draw (5 19 22 32 38) at the right end, the oldest row at the left.
+  EXPECT_EQ(Topmost()->TooltipAt(6 + 3 * 208, 300), "Tuesday February 25, 1997: 1 not drawn");
+  EXPECT_EQ(Topmost()->TooltipAt(6 + 3 * 1, 300),
+            std::string("Friday March 3, 1995: 1 ") +
+                (CountIn(store, 394, 394, 1) == 1 ? "drawn" : "not drawn"));
+  EXPECT_EQ(Topmost()->TooltipAt(300, 94), "") << "between the rows and the bars";
+}
+
+TEST_F(ChartTipTest, TheTrendGraphTellsEachPointOfItsWalk) {
+  ASSERT_TRUE(OpenFromMain(1007));  // opens on the first draw
+  ASSERT_TRUE(ClickButton(kIdOpenSecondLevel));
+  ProcessPaints();
+  const DrawStore& store = State().store;
+  EXPECT_EQ(Topmost()->TooltipAt(8, 200),
+            "Friday May 24, 1991: 1 never drawn in the 1 draw from Friday May 24, 1991");
+  EXPECT_EQ(Topmost()->TooltipAt(607, 200), "Tuesday February 18, 1997: 1 drawn " +
+                                                std::to_string(CountIn(store, 0, 599, 1)) +
+                                                " times in the 600 draws from Friday May 24, 1991");
+  EXPECT_EQ(Topmost()->TooltipAt(608, 200), "") << "past the last plotted draw";
+}
+
 }  // namespace
 }  // namespace lk
