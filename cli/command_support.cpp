@@ -116,17 +116,16 @@ std::optional<int> NoArguments(const Io& io, const QCommandLineParser& parser,
 std::optional<Source> OpenSource(const Io& io, const QCommandLineParser& parser,
                                  const QCommandLineOption& file) {
   Source source;
+  // The analyzer's file, located once.
+  const QString own = io.io.data_dir.isEmpty() ? QString() : HistoryFilePath(io.io.data_dir);
   QString path;
   if (parser.isSet(file)) {
     path = parser.value(file);
-  } else if (!io.io.data_dir.isEmpty()) {
-    path = HistoryFilePath(io.io.data_dir);
-    if (!PathOccupied(path)) path.clear();
+  } else if (!own.isEmpty() && PathOccupied(own)) {
+    path = own;
   }
   if (path.isEmpty()) {
-    io.Note("no history file" +
-            (io.io.data_dir.isEmpty() ? std::string()
-                                      : " at " + Text(HistoryFilePath(io.io.data_dir))) +
+    io.Note("no history file" + (own.isEmpty() ? std::string() : " at " + Text(own)) +
             ": using the built-in history");
     source.store = DrawStore::Builtin();
     source.name = "the built-in history";

@@ -36,6 +36,7 @@
 #include "core/number_text.h"
 #include "qt/history_file.h"
 #include "qt/history_import.h"
+#include "qt/history_repository.h"
 #include "qt/instance_lock.h"
 #include "qt/native_path.h"
 #include "qt/offscreen_render.h"
@@ -185,21 +186,27 @@ void ReportPlan(const Io& io, const std::string& name, const ImportPlan& plan) {
   }
 }
 
-// The history as it is before an import or an append: the valid one there; for an append with
-// no file, the built-in one; for an import over a damaged or missing file, none.
-Step<std::optional<DrawStore>> CurrentHistory(const Io& io, const QString& path, bool replace) {
-  if (PathOccupied(path)) {
-    auto read = ReadHistoryFile(path);
-    if (auto* store = std::get_if<DrawStore>(&read)) return {std::move(*store)};
-    if (!replace) {
-      return Step<std::optional<DrawStore>>::Stop(
-          io.Fail(Text(path) + ": " + std::get<std::string>(read) +
-                  "; only a valid history can be appended to (import replaces it)"));
-    }
-    return {std::optional<DrawStore>()};
+// The history as it is before an import or an append, from what was read there: the valid one;
+// for an append with no file, the built-in one; for an import over a damaged or missing file,
+// none.
+Step<std::optional<DrawStore>> CurrentHistory(const Io& io, const HistoryRepository& target,
+                                              bool replace) {
+  switch (target.State()) {
+    case HistoryRepository::Found::kValid:
+      return {target.Store()};
+    case HistoryRepository::Found::kDamaged:
+      if (!replace) {
+        return Step<std::optional<DrawStore>>::Stop(
+            io.Fail(Text(target.Path()) + ": " + target.Fault() +
+                    "; only a valid history can be appended to (import replaces it)"));
+      }
+      return {std::optional<DrawStore>()};
+    case HistoryRepository::Found::kAbsent:
+    case HistoryRepository::Found::kRefused:
+      break;
   }
   if (replace) return {std::optional<DrawStore>()};
-  io.Note("no history file at " + Text(path) + ": appending to the built-in history");
+  io.Note("no history file at " + Text(target.Path()) + ": appending to the built-in history");
   return {DrawStore::Builtin()};
 }
 
@@ -287,19 +294,28 @@ int Write(const Io& io, const QStringList& args, bool replace) {
     }
     if (auto done = LockHistory(io, lock, path)) return *done;
   }
-  if (auto refusal = HistoryTargetRefusal(path)) {
-    return io.Fail(Text(path) + ": " + *refusal + "; a history is written only over a regular " +
-                   "file, so nothing is written");
+  // The history there, read once: what it holds, and what the commit will keep of it.
+  const HistoryRepository repository = HistoryRepository::Open(path);
+  if (repository.State() == HistoryRepository::Found::kRefused) {
+    return io.Fail(Text(path) + ": " + repository.Fault() +
+                   "; a history is written only over a regular file, so nothing is written");
   }
 
-  const Step<std::optional<DrawStore>> current = CurrentHistory(io, path, replace);
+  const Step<std::optional<DrawStore>> current = CurrentHistory(io, repository, replace);
   if (!current) return current.exit;
-  const bool damaged_there = replace && !*current.value && PathOccupied(path);
+  const bool damaged_there = replace && repository.State() == HistoryRepository::Found::kDamaged;
 
-  DrawFileRead read = ReadDraws(io, csv, request.value->file);
-  if (read.error) return io.Fail(*read.error);
-  const ImportPlan plan = PlanImport(current.value->value_or(DrawStore::Builtin()),
-                                     std::move(read.result), *request.value);
+  const DrawStore& in_use = current.value->has_value() ? **current.value : DrawStore::Builtin();
+  PlannedImport planned;
+  if (csv == QStringLiteral("-")) {
+    DrawFileRead read = ReadDraws(io, csv, request.value->file);
+    planned.error = std::move(read.error);
+    if (!planned.error) planned.plan = PlanImport(in_use, std::move(read.result), *request.value);
+  } else {
+    planned = ReadAndPlan(csv, /*streams_too=*/true, in_use, *request.value);
+  }
+  if (planned.error) return io.Fail(*planned.error);
+  const ImportPlan& plan = *planned.plan;
   ReportPlan(io, csv_name, plan);
   if (!plan.refusal.empty()) return io.Fail(csv_name + ": " + plan.refusal);
   if (!plan.result) return kExitBadData;
@@ -327,7 +343,7 @@ int Write(const Io& io, const QStringList& args, bool replace) {
     *io.io.out << "; nothing written (dry run)\n";
     return kExitOk;
   }
-  const CommitOutcome commit = CommitHistory(path, *plan.result);
+  const CommitOutcome commit = repository.Commit(*plan.result);
   if (commit.error) return io.Fail(*commit.error);
   *io.io.out << (replace ? "imported " : "appended ") << what << " into " << Text(path) << held;
   if (!commit.backup.isEmpty()) {

@@ -127,6 +127,65 @@ std::string JoinNumbers(const std::vector<int>& numbers) {
   return out;
 }
 
+// The k-subsets of n places (n, k <= 5), each as its k places ascending, built once.
+const std::vector<std::array<int, kTicketSize>>& Combinations(int n, int k) {
+  static const auto table = [] {
+    std::array<std::array<std::vector<std::array<int, kTicketSize>>, kTicketSize + 1>,
+               kTicketSize + 1>
+        all;
+    for (int nn = 0; nn <= kTicketSize; ++nn) {
+      for (std::uint32_t m = 0; m < (1U << nn); ++m) {
+        std::array<int, kTicketSize> places{};
+        int kk = 0;
+        for (int b = 0; b < nn; ++b) {
+          if ((m >> b & 1U) != 0) places[static_cast<std::size_t>(kk++)] = b;
+        }
+        all[static_cast<std::size_t>(nn)][static_cast<std::size_t>(kk)].push_back(places);
+      }
+    }
+    return all;
+  }();
+  return table[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)];
+}
+
+// The places 0..V-1 of the wheel's numbers, to rank the subsets of a ticket that lie among
+// them (colex rank over the places).
+class SubsetIndex {
+ public:
+  explicit SubsetIndex(const std::vector<int>& sorted) {
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+      if (IsGameNumber(sorted[i]))
+        place_[static_cast<std::size_t>(sorted[i])] = static_cast<int>(i);
+    }
+  }
+  // Marks in `held` (indexed by rank) every k-subset of the ticket's numbers among the wheel's.
+  void MarkSubsets(const WheelTicket& ticket, int k, std::vector<bool>& held) const {
+    std::array<int, kTicketSize> places{};
+    int n = 0;
+    for (const int x : ticket) {
+      const int at = IsGameNumber(x) ? place_[static_cast<std::size_t>(x)] : -1;
+      if (at >= 0) places[static_cast<std::size_t>(n++)] = at;
+    }
+    std::sort(places.begin(), places.begin() + n);
+    if (n < k) return;
+    for (const std::array<int, kTicketSize>& part : Combinations(n, k)) {
+      std::uint32_t rank = 0;
+      for (int i = 0; i < k; ++i) {
+        rank +=
+            SmallChoose(places[static_cast<std::size_t>(part[static_cast<std::size_t>(i)])], i + 1);
+      }
+      held[rank] = true;
+    }
+  }
+
+ private:
+  std::array<int, kNumberCount + 1> place_ = [] {
+    std::array<int, kNumberCount + 1> a{};
+    a.fill(-1);
+    return a;
+  }();
+};
+
 // ----- the search -------------------------------------------------------------------------------
 
 // The fixed part of a search, shared read-only by its threads: the P-subsets of the V local
@@ -306,7 +365,8 @@ class Annealer {
     const std::uint64_t tenure = 3;
     const int t = s_.t();
     for (std::uint64_t step = 0; step < steps; ++step) {
-      if ((step & 63) == 63 && stop()) return;
+      // A step can be long when a ticket meets many subsets: look at the clock at each one.
+      if (stop()) return;
       ++clock_;
       if (uncovered_.empty()) {
         if (!RecordAndShrink() || best_.size() <= target) return;
@@ -320,11 +380,19 @@ class Annealer {
       std::uint32_t seen = 0;
       std::size_t chosen = 0;
       std::uint64_t chosen_ticket = 0;
+      // At most kWeighed of the tickets that come closest, from a random place on, so that a
+      // step stays short on large wheels.
+      constexpr int kWeighed = 32;
+      const std::size_t n = tickets_.size();
+      const std::size_t from = rng_.Below(static_cast<std::uint32_t>(n));
       for (int pass = 0; pass < 2 && seen == 0; ++pass) {
-        for (std::size_t i = 0; i < tickets_.size(); ++i) {
+        int weighed = 0;
+        for (std::size_t q = 0; q < n && weighed < kWeighed; ++q) {
+          const std::size_t i = (from + q) % n;
           const std::uint64_t old_ticket = tickets_[i];
           if (std::popcount(old_ticket & target_set) != most) continue;
           if (pass == 0 && changed_at_[i] + tenure > clock_) continue;
+          ++weighed;
           const std::uint32_t* old_cov = &cov_[i * m_];
           for (std::uint64_t outs = old_ticket & ~target_set; outs != 0; outs &= outs - 1) {
             const std::uint64_t out_bit = outs & (~outs + 1);
@@ -810,34 +878,32 @@ std::optional<std::vector<WheelTicket>> ParseWheelTickets(std::string_view text,
 WheelProof ProveWheel(const std::vector<int>& numbers, Promise promise,
                       const std::vector<WheelTicket>& tickets) {
   WheelProof proof;
-  std::vector<std::uint64_t> masks;
-  masks.reserve(tickets.size());
-  for (const WheelTicket& t : tickets) masks.push_back(NumbersMask(t));
   const int v = static_cast<int>(numbers.size());
   const int p = promise.of;
   const int t = promise.match;
-  if (p < 1 || p > v) return proof;
+  if (p < 1 || p > v || v > kWheelMaxNumbers || t < 1 || t > p) return proof;
   std::vector<int> sorted = numbers;
   std::sort(sorted.begin(), sorted.end());
-  std::array<std::uint64_t, kWheelMaxNumbers> bit{};
-  for (int i = 0; i < v; ++i) {
-    bit[static_cast<std::size_t>(i)] = std::uint64_t{1} << sorted[static_cast<std::size_t>(i)];
-  }
-  // The P-subsets in lexicographic order; the last ticket that met one is tried first on the
-  // next, which is usually its neighbour.
+  // A P-subset meets a ticket in T or more exactly when one of its T-subsets lies in that
+  // ticket: mark every T-subset of every ticket, then look each P-subset's T-subsets up.
+  const SubsetIndex index(sorted);
+  std::vector<bool> held(SmallChoose(v, t), false);
+  for (const WheelTicket& ticket : tickets) index.MarkSubsets(ticket, t, held);
+  const std::vector<std::array<int, kTicketSize>>& parts = Combinations(p, t);
   std::array<int, kTicketSize> idx{};
   for (int i = 0; i < p; ++i) idx[static_cast<std::size_t>(i)] = i;
-  std::size_t hint = 0;
   while (true) {
-    std::uint64_t set = 0;
-    for (int i = 0; i < p; ++i)
-      set |= bit[static_cast<std::size_t>(idx[static_cast<std::size_t>(i)])];
     ++proof.subsets;
-    bool met = !masks.empty() && std::popcount(masks[hint] & set) >= t;
-    for (std::size_t k = 0; !met && k < masks.size(); ++k) {
-      if (std::popcount(masks[k] & set) >= t) {
+    bool met = false;
+    for (const std::array<int, kTicketSize>& part : parts) {
+      std::uint32_t rank = 0;
+      for (int i = 0; i < t; ++i) {
+        rank +=
+            SmallChoose(idx[static_cast<std::size_t>(part[static_cast<std::size_t>(i)])], i + 1);
+      }
+      if (held[rank]) {
         met = true;
-        hint = k;
+        break;
       }
     }
     if (!met) {
@@ -888,31 +954,37 @@ WheelOdds ComputeWheelOdds(const std::vector<WheelTicket>& tickets) {
   WheelOdds odds;
   // Only the part of a draw inside the wheel's numbers decides its best match: go through
   // those parts X (at most five of the numbers), each standing for C(39 - V, 5 - |X|) draws.
+  // The best ticket matches k of X exactly when some k-subset of X lies in a ticket.
   std::uint64_t all = 0;
-  std::vector<std::uint64_t> masks;
-  masks.reserve(tickets.size());
-  for (const WheelTicket& t : tickets) {
-    masks.push_back(NumbersMask(t));
-    all |= masks.back();
-  }
+  for (const WheelTicket& t : tickets) all |= NumbersMask(t);
   std::vector<int> numbers;
   for (std::uint64_t m = all; m != 0; m &= m - 1) numbers.push_back(std::countr_zero(m));
   const int v = static_cast<int>(numbers.size());
   const int others = kNumberCount - v;
-  // Depth-first over the parts, carrying the best match so far is not possible cheaply, so
-  // each part is scored in full; a part of j numbers cannot do better than j.
-  std::vector<int> idx;
+  const SubsetIndex index(numbers);
+  std::array<std::vector<bool>, kTicketSize + 1> held;
+  for (int k = 1; k <= std::min(v, kTicketSize); ++k) {
+    held[static_cast<std::size_t>(k)].assign(SmallChoose(v, k), false);
+    for (const WheelTicket& t : tickets) index.MarkSubsets(t, k, held[static_cast<std::size_t>(k)]);
+  }
+  std::array<int, kTicketSize> idx{};
   for (int j = 0; j <= std::min(v, kTicketSize); ++j) {
     const std::uint64_t weight = Choose(others, kTicketSize - j);
-    idx.assign(static_cast<std::size_t>(j), 0);
     for (int i = 0; i < j; ++i) idx[static_cast<std::size_t>(i)] = i;
     while (true) {
-      std::uint64_t part = 0;
-      for (const int i : idx) part |= std::uint64_t{1} << numbers[static_cast<std::size_t>(i)];
       int best = 0;
-      for (const std::uint64_t t : masks) {
-        best = std::max(best, std::popcount(t & part));
-        if (best == j) break;
+      for (int k = j; k >= 1 && best == 0; --k) {
+        for (const std::array<int, kTicketSize>& part : Combinations(j, k)) {
+          std::uint32_t rank = 0;
+          for (int i = 0; i < k; ++i) {
+            rank += SmallChoose(idx[static_cast<std::size_t>(part[static_cast<std::size_t>(i)])],
+                                i + 1);
+          }
+          if (held[static_cast<std::size_t>(k)][rank]) {
+            best = k;
+            break;
+          }
+        }
       }
       odds.best_match_draws[static_cast<std::size_t>(best)] += weight;
       int i = j - 1;

@@ -180,20 +180,13 @@ PlannedImport ReadAndPlanImport(QWidget* parent, const QString& title, const QSt
   auto reading = std::make_shared<Reading>();
   QEventLoop loop;
   std::thread worker([reading, path, store = current, request, waiter = &loop] {
-    DrawFileRead read = ReadDrawFileThrough(path, request.file, /*streams_too=*/false,
-                                            [&reading](qint64 done, qint64 total) {
-                                              reading->done = done;
-                                              reading->total = total;
-                                              return !reading->cancel;
-                                            });
-    PlannedImport& out = reading->outcome;
-    if (read.cancelled || reading->cancel) {
-      out.cancelled = true;
-    } else if (read.error) {
-      out.error = std::move(read.error);
-    } else {
-      out.plan = PlanImport(store, std::move(read.result), request);
-    }
+    reading->outcome = ReadAndPlan(path, /*streams_too=*/false, store, request,
+                                   [&reading](qint64 done, qint64 total) {
+                                     reading->done = done;
+                                     reading->total = total;
+                                     return !reading->cancel;
+                                   });
+    if (reading->cancel) reading->outcome = PlannedImport{std::nullopt, std::nullopt, true};
     reading->finished = true;
     QMetaObject::invokeMethod(waiter, &QEventLoop::quit, Qt::QueuedConnection);
   });
@@ -217,6 +210,7 @@ PlannedImport ReadAndPlanImport(QWidget* parent, const QString& title, const QSt
     dialog.setAutoReset(false);
     dialog.setMinimumDuration(0);
     dialog.setRange(0, kProgressSteps);
+    dialog.setMinimumWidth(360);
     QObject::connect(&dialog, &QProgressDialog::canceled, &loop, [&] {
       cancelled = true;
       reading->cancel = true;

@@ -14,6 +14,7 @@
 
 #include "core/draw_store.h"
 #include "core/history_import.h"
+#include "qt/history_import.h"
 
 class QPlainTextEdit;
 class QProgressDialog;
@@ -50,13 +51,6 @@ class ImportPreview : public QDialog {
   QPushButton* import_;
   QPushButton* cancel_;
   QString text_;
-};
-
-// What reading and planning a draw file off the window's thread gave.
-struct PlannedImport {
-  std::optional<ImportPlan> plan;    // none on an error or a Cancel
-  std::optional<std::string> error;  // what kept the file from being read
-  bool cancelled = false;
 };
 
 // How the reading shows itself: past `delay_ms` a progress dialog with Cancel; `shown` is told

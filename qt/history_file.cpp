@@ -22,7 +22,7 @@
 #include <variant>
 #include <vector>
 
-#include "qt/history_import.h"
+#include "qt/history_repository.h"
 #include "qt/instance_lock.h"
 #include "qt/native_path.h"
 

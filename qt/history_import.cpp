@@ -18,8 +18,6 @@
 #include <vector>
 
 #include "core/number_text.h"
-#include "qt/history_backup.h"
-#include "qt/history_file.h"
 #include "qt/native_path.h"
 
 namespace lk {
@@ -132,49 +130,18 @@ DrawFileRead ReadDrawFileThrough(const QString& path, const DrawFileOptions& opt
   return out;
 }
 
-std::optional<std::string> HistoryTargetRefusal(const QString& path) {
-  const QByteArray name = NativePath(path);
-  struct stat st;
-  if (::lstat(name.constData(), &st) != 0) return std::nullopt;  // nothing there
-  if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    return std::string("it is not a regular file");
+PlannedImport ReadAndPlan(const QString& path, bool streams_too, const DrawStore& current,
+                          const ImportRequest& request, const ReadProgress& progress) {
+  PlannedImport out;
+  DrawFileRead read = ReadDrawFileThrough(path, request.file, streams_too, progress);
+  if (read.cancelled) {
+    out.cancelled = true;
+  } else if (read.error) {
+    out.error = std::move(read.error);
+  } else {
+    out.plan = PlanImport(current, std::move(read.result), request);
   }
-  return std::nullopt;
-}
-
-CommitOutcome CommitHistory(const QString& path, const DrawStore& result,
-                            const QString& damaged_as) {
-  CommitOutcome outcome;
-  if (auto refusal = HistoryTargetRefusal(path)) {
-    outcome.error = Text(path) + ": " + *refusal + "; a history is written only over a regular " +
-                    "file, so nothing is written";
-    return outcome;
-  }
-  struct stat st;
-  const bool exists = ::lstat(NativePath(path).constData(), &st) == 0;
-  // A valid history replaced is backed up; a damaged one is kept by the save itself, under its
-  // damaged-copy name, as the analyzer keeps one.
-  const bool valid = exists && std::holds_alternative<DrawStore>(ReadHistoryFile(path));
-  std::optional<HistoryBackup> backup;
-  HistoryFile saver = HistoryFile::AtPath(path);
-  if (valid) {
-    backup.emplace(path);
-    if (auto error = backup->Stage()) {
-      outcome.error = "nothing written to " + Text(path) + ": " + *error;
-      return outcome;
-    }
-  } else if (exists) {
-    outcome.damaged = damaged_as.isEmpty() ? DamagedCopyPathOf(path) : damaged_as;
-    saver.KeepDamagedAs(outcome.damaged);
-  }
-  if (auto error = saver.Save(result)) {
-    if (backup) backup->Discard();
-    outcome.error = *error;
-    outcome.damaged.clear();
-    return outcome;
-  }
-  if (backup) outcome.backup = backup->Keep();
-  return outcome;
+  return out;
 }
 
 }  // namespace lk

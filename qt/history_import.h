@@ -1,6 +1,5 @@
-// The import step lottery-history and the analyzer share: a draw file read from disk as safely
-// as the history itself, and a history file replaced by a planned history (the backup of the
-// file it replaces, then the atomic save).
+// The reading half of the import lottery-history and the analyzer share: a draw file read from
+// disk as safely as the history itself, through the reader, and planned for the history in use.
 #ifndef LK_QT_HISTORY_IMPORT_H_
 #define LK_QT_HISTORY_IMPORT_H_
 
@@ -11,6 +10,7 @@
 
 #include "core/draw_file_reader.h"
 #include "core/draw_store.h"
+#include "core/history_import.h"
 
 namespace lk {
 
@@ -43,26 +43,17 @@ struct DrawFileRead {
 DrawFileRead ReadDrawFileThrough(const QString& path, const DrawFileOptions& options,
                                  bool streams_too = false, const ReadProgress& progress = {});
 
-// Why `path` cannot be written as a history file, in the loader's words; none when it is a
-// regular file (also through a link) or there is nothing there. A device, a FIFO or a folder
-// is the user's or the system's, never ours to replace or write into.
-std::optional<std::string> HistoryTargetRefusal(const QString& path);
-
-// What replacing the history file did.
-struct CommitOutcome {
-  std::optional<std::string> error;  // nothing was changed when set
-  QString backup;   // where the valid history it replaced is kept; empty when none was
-  QString damaged;  // where the damaged file it replaced is kept; empty when none was
+// What reading and planning a draw file gave.
+struct PlannedImport {
+  std::optional<ImportPlan> plan;    // none on an error or a Cancel
+  std::optional<std::string> error;  // what kept the file from being read
+  bool cancelled = false;
 };
 
-// Replaces the history file at `path` with `result` by the atomic save. A valid history there
-// is kept as a backup beside it: a hard link of the replaced file (a copy only across file
-// systems), staged under a name no backup has and named <file>.bak-YYYYMMDD-HHMMSSZ[-NNNN] (UTC)
-// only once the new file is in place, the newest ten kept. A damaged file there is kept under
-// `damaged_as` (when given, the name promised to the user) or a free damaged-copy name. On an
-// error the folder is as it was. The caller holds the history's lock.
-CommitOutcome CommitHistory(const QString& path, const DrawStore& result,
-                            const QString& damaged_as = QString());
+// The draw file at `path` read through the reader (see ReadDrawFileThrough) and planned for
+// `current`, the history in use: the import's steps before its preview and its commit.
+PlannedImport ReadAndPlan(const QString& path, bool streams_too, const DrawStore& current,
+                          const ImportRequest& request, const ReadProgress& progress = {});
 
 }  // namespace lk
 

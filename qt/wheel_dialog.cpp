@@ -33,6 +33,9 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// The most tickets the result pane lists.
+constexpr std::size_t kShownTickets = 10000;
+
 // Every promise a five-number ticket can keep, the usual ones first.
 constexpr Promise kPromiseChoices[] = {{3, 4}, {3, 3}, {4, 4}, {4, 5}, {2, 2},
                                        {2, 3}, {2, 4}, {2, 5}, {3, 5}, {5, 5}};
@@ -276,6 +279,7 @@ void WheelDialog::Make() {
   fault_->hide();
   tickets_.clear();
   result_->clear();
+  result_text_.clear();
   copy_->setEnabled(false);
   save_->setEnabled(false);
   if (send_ != nullptr) send_->setEnabled(false);
@@ -347,10 +351,20 @@ void WheelDialog::Finish(const std::shared_ptr<Outcome>& outcome) {
                            std::to_string(v) + " numbers, " + PromiseWords(outcome->promise) +
                            ".\n";
   // The verdict first, so that it is in sight without scrolling; the tickets under it.
-  result_->setPlainText(Q(head + ProofText(outcome->numbers, outcome->promise, outcome->proof) +
-                          BestKnownText(v, outcome->promise, found.size()) + "\n" +
-                          WheelOddsText(found.size(), outcome->odds, SavedPrizes()) +
-                          "\nTickets:\n" + TicketsText(found)));
+  const std::string verdict = head + ProofText(outcome->numbers, outcome->promise, outcome->proof) +
+                              BestKnownText(v, outcome->promise, found.size()) + "\n" +
+                              WheelOddsText(found.size(), outcome->odds, SavedPrizes());
+  result_text_ = Q(verdict + "\nTickets:\n" + TicketsText(found));
+  if (found.size() <= kShownTickets) {
+    result_->setPlainText(result_text_);
+  } else {
+    // A pane of hundreds of thousands of lines would hold the window up; Copy and Save still
+    // take every ticket.
+    const std::vector<WheelTicket> first(found.begin(), found.begin() + kShownTickets);
+    result_->setPlainText(Q(verdict + "\nTickets (the first " + std::to_string(kShownTickets) +
+                            " of " + std::to_string(found.size()) +
+                            "; Copy and Save take them all):\n" + TicketsText(first)));
+  }
   QString how;
   if (outcome->search.cancelled) {
     how = QStringLiteral("Stopped after %1 s: the smallest wheel found so far, %2 tickets.");
@@ -365,7 +379,7 @@ void WheelDialog::Finish(const std::shared_ptr<Outcome>& outcome) {
   if (send_ != nullptr) send_->setEnabled(true);
 }
 
-QString WheelDialog::ResultText() const { return result_->toPlainText(); }
+QString WheelDialog::ResultText() const { return result_text_; }
 
 QByteArray WheelDialog::TicketsFileBytes() const {
   return QByteArray::fromStdString(TicketsText(tickets_));

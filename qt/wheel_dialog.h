@@ -39,7 +39,7 @@ class WheelDialog : public QDialog {
 
   // The proved wheel shown, with its numbers and promise; empty before one is made.
   const std::vector<WheelTicket>& Tickets() const { return tickets_; }
-  // Everything the result pane shows, as text.
+  // The result as text: the verdict and every ticket (the pane lists the first 10,000).
   QString ResultText() const;
   // The tickets one a line, as a tickets file holds them.
   QByteArray TicketsFileBytes() const;
@@ -94,6 +94,7 @@ class WheelDialog : public QDialog {
   std::atomic<bool> cancel_requested_{false};
   std::atomic<int> best_so_far_{0};
   std::vector<WheelTicket> tickets_;
+  QString result_text_;
 };
 
 }  // namespace lk

@@ -16,6 +16,19 @@
 namespace lk {
 namespace {
 
+// n pixels copied made opaque, four at a time through a buffer of their own: the compiler
+// cannot tell that the rows do not overlap, and would otherwise copy them one by one.
+void OpaqueCopy(std::uint32_t* to, const std::uint32_t* from, std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    std::array<std::uint32_t, 4> four;
+    std::memcpy(four.data(), from + i, sizeof four);
+    for (std::uint32_t& argb : four) argb |= 0xFF000000u;
+    std::memcpy(to + i, four.data(), sizeof four);
+  }
+  for (; i < n; ++i) to[i] = from[i] | 0xFF000000u;
+}
+
 // A line that is neither horizontal nor vertical, under a pen `width` wide. Each line pixel
 // stands for a width x width square; the walk is monotone in x and in y and moves at most
 // one pixel a step, so the squares that reach one surface row cover one unbroken span of it:
@@ -315,8 +328,7 @@ void Canvas::DrawBitmap(int x, int y, const Bitmap& bitmap) {
     const auto source = bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(py - y) * bitmap.width +
                         (target.left - x);
     const auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(py) * kWidth + target.left;
-    std::transform(source, source + target.Width(), row,
-                   [](std::uint32_t argb) { return argb | 0xFF000000u; });
+    OpaqueCopy(&*row, &*source, static_cast<std::size_t>(target.Width()));
   }
 }
 

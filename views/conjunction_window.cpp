@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/number_text.h"
 #include "raster/primitives.h"
 
 namespace lk {
@@ -99,6 +100,25 @@ void ConjunctionWindow::OnLeftButtonDown(int x, int y) {
   state.ConjunctionClickX = x;
   state.TestedNumber = ConjunctionSelection(x);
   InvalidateView();
+}
+
+std::string ConjunctionWindow::TooltipAt(int x, int y) {
+  const int n = ChartNumberAt(x, y);
+  const ProgramState& state = State();
+  const std::string span = RingWindowWords(state.store, state.DrawsToTest);
+  if (n == 0 || span.empty()) return {};
+  const ConjunctionResult r =
+      ComputeConjunction(state.RecentDraws, state.TestedNumber, state.DrawsToTest);
+  const std::string in = " in " + span;
+  if (n == state.TestedNumber) {
+    return std::to_string(n) + " (the tested number): " + DrawnTimes(r.drawn) + in;
+  }
+  const int together = r.PartnerCounts[static_cast<std::size_t>(n)];
+  return std::to_string(n) + ": " +
+         (together == 0 ? std::string("never drawn")
+                        : std::string("drawn ") +
+                              (together == 1 ? "once" : GroupedNumber(together) + " times")) +
+         " together with " + std::to_string(state.TestedNumber) + in + "; a click tests it";
 }
 
 }  // namespace lk

@@ -44,6 +44,8 @@ class ConjunctionWindow : public LotteryWindow {
   // A click in the selection area stores its x, tests the clicked number and repaints; any
   // other click only forgets the stored x.
   void OnLeftButtonDown(int x, int y) override;
+  // A number's bar: how often it was drawn together with the tested number.
+  std::string TooltipAt(int x, int y) override;
 };
 
 }  // namespace lk

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "core/draw_calendar.h"
+#include "core/number_text.h"
 #include "raster/primitives.h"
 #include "ui/command_ids.h"
 
@@ -170,6 +172,29 @@ std::vector<ButtonSpec> DrawsWindowButtons() {
   }
   buttons.push_back({kIdFirstLevelExit, "Exit", x, kTop, kExitWidth, kHeight});
   return buttons;
+}
+
+int ChartNumberAt(int x, int y) {
+  // Each column is 15 pixels wide, centred on its bar at 15n + 39.
+  if (y < kValueAxisTop.y || y >= 390 || x < 15 + 32) return 0;
+  const int n = (x - 32) / 15;
+  return n >= 1 && n <= kNumberCount ? n : 0;
+}
+
+std::string DrawnTimes(int count) {
+  if (count == 0) return "never drawn";
+  if (count == 1) return "drawn once";
+  return "drawn " + GroupedNumber(count) + " times";
+}
+
+std::string RingWindowWords(const DrawStore& store, int draws_to_test) {
+  const DrawsWindow* w = RingWindowOf(draws_to_test);
+  if (w == nullptr) return {};
+  const DrawCalendar calendar(store);
+  const int newest = store.TotalDraws() - 1;
+  const int first = std::max(0, newest - (kRingSlots - w->start_row));
+  return "the past " + std::to_string(w->size) + " draws, " + calendar.DrawWords(first) + " to " +
+         calendar.DrawWords(newest);
 }
 
 }  // namespace lk

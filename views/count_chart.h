@@ -163,6 +163,17 @@ std::string PastDrawsTitle(int draws_to_test);
 // The ring window `draws_to_test` names, or null for since the first draw or no window.
 const DrawsWindow* RingWindowOf(int draws_to_test);
 
+// The number whose column of a count chart holds client (x, y): its bar, the room above it
+// and its label under the base line; 0 anywhere else.
+int ChartNumberAt(int x, int y);
+
+// "drawn 1,229 times", "drawn once", "never drawn".
+std::string DrawnTimes(int count);
+
+// The draws ring window `draws_to_test` covers in `store`, in words with their dates: "the
+// past 208 draws, Friday May 24, 1996 to Tuesday February 25, 1997"; empty for no ring window.
+std::string RingWindowWords(const DrawStore& store, int draws_to_test);
+
 // The five draws-window buttons "208 Draws" .. "13 Draws" (717..721) and "Exit" under the chart.
 std::vector<ButtonSpec> DrawsWindowButtons();
 

@@ -42,9 +42,13 @@ std::string MonthHeaderText(int year, int month) {
 }
 
 std::string DayCellText(const std::optional<CivilDate>& day) {
-  if (!day) return "  ";
-  const std::string digits = std::to_string(day->day);
-  return digits.size() < 2 ? " " + digits : digits;
+  std::string cell(2, ' ');
+  if (!day) return cell;
+  // Two characters made in place: a click on the grid builds all 42 of them.
+  const int d = day->day;
+  if (d >= 10) cell[0] = static_cast<char>('0' + d / 10 % 10);
+  cell[1] = static_cast<char>('0' + d % 10);
+  return cell;
 }
 
 MonthGridCells MonthGridTexts(const MonthGridDays& days) {

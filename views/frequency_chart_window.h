@@ -40,6 +40,8 @@ class FrequencyChartWindow : public LotteryWindow {
   FrequencyChartWindow(WindowContext& context, LotteryWindow* parent);
   // Recounts up to the selected draw and paints the chart.
   void Paint(Canvas& dc) override;
+  // A number's bar: how often it was drawn from the first draw to the selected one.
+  std::string TooltipAt(int x, int y) override;
 };
 
 }  // namespace lk

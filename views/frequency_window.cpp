@@ -46,4 +46,14 @@ void FrequencyWindow::Paint(Canvas& dc) {
   PaintFrequency(dc, ComputeFrequency(state.RecentDraws, state.DrawsToTest));
 }
 
+std::string FrequencyWindow::TooltipAt(int x, int y) {
+  const int n = ChartNumberAt(x, y);
+  const ProgramState& state = State();
+  const std::string span = RingWindowWords(state.store, state.DrawsToTest);
+  if (n == 0 || span.empty()) return {};
+  const FrequencyResult r = ComputeFrequency(state.RecentDraws, state.DrawsToTest);
+  return std::to_string(n) + ": " + DrawnTimes(r.count[static_cast<std::size_t>(n)]) + " in " +
+         span;
+}
+
 }  // namespace lk

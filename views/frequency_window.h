@@ -33,6 +33,8 @@ class FrequencyWindow : public LotteryWindow {
   FrequencyWindow(WindowContext& context, LotteryWindow* parent);
   // Recounts the chosen window of RecentDraws and draws the chart.
   void Paint(Canvas& dc) override;
+  // A number's bar: its count in the chosen draws window, with the window's dates.
+  std::string TooltipAt(int x, int y) override;
 };
 
 }  // namespace lk

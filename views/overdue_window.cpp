@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <span>
 #include <utility>
 #include <vector>
@@ -79,5 +80,18 @@ OverdueWindow::OverdueWindow(WindowContext& context, LotteryWindow* parent)
 }
 
 void OverdueWindow::Paint(Canvas& dc) { PaintOverdue(dc, ComputeOverdue(State().RecentDraws)); }
+
+std::string OverdueWindow::TooltipAt(int x, int y) {
+  const int n = ChartNumberAt(x, y);
+  if (n == 0) return {};
+  const ProgramState& state = State();
+  const OverdueResult r = ComputeOverdue(state.RecentDraws);
+  char rating[32];
+  std::snprintf(rating, sizeof rating, "%.2f", r.OverdueRatings[static_cast<std::size_t>(n)]);
+  return std::to_string(n) + ": rated " + rating + " of 0 ('HOT') to 10 ('COLD') over " +
+         RingWindowWords(state.store, 1) +
+         "; a rating is no forecast: a fair draw has no number "
+         "that is due";
+}
 
 }  // namespace lk

@@ -35,6 +35,8 @@ class OverdueWindow : public LotteryWindow {
   OverdueWindow(WindowContext& context, LotteryWindow* parent);
   // Rates RecentDraws again and draws the chart.
   void Paint(Canvas& dc) override;
+  // A number's bar: its exact rating.
+  std::string TooltipAt(int x, int y) override;
 };
 
 }  // namespace lk

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "core/draw_calendar.h"
+#include "core/number_text.h"
 #include "raster/primitives.h"
 #include "ui/draws_window.h"
 #include "views/number_buttons.h"
@@ -276,6 +278,37 @@ RegressionWindow::RegressionWindow(WindowContext& context, LotteryWindow* parent
 void RegressionWindow::Paint(Canvas& dc) {
   const ProgramState& state = State();
   PaintRegression(dc, ComputeRegression(state.RecentDraws, state.TestedNumber));
+}
+
+std::string RegressionWindow::TooltipAt(int x, int y) {
+  const ProgramState& state = State();
+  const int n = state.TestedNumber;
+  const DrawCalendar calendar(state.store);
+  const int newest = state.store.TotalDraws() - 1;
+  // The draw of RecentDraws row `row` in the archive.
+  auto draw_of = [newest](int row) { return std::max(0, newest - (kRingSlots - row)); };
+  for (const DrawsWindow& window : RingDrawsWindows()) {
+    const int w = window.selector;
+    if (y < RowY(w) || y >= RowY(w) + kRowHeight) continue;
+    const RegressionResult r = ComputeRegression(state.RecentDraws, n);
+    const WindowFit& f = r.fits[static_cast<std::size_t>(w)];
+    int drawn = 0;
+    for (int row = f.first_row; row <= kRingSlots; ++row) drawn += r.DrawnFlags[row];
+    return std::string(window.title) + ", " + calendar.DrawWords(draw_of(f.first_row)) + " to " +
+           calendar.DrawWords(newest) + ": " + std::to_string(n) + " drawn in " +
+           GroupedNumber(drawn) + " of " + std::to_string(f.size) + " draws (" +
+           RealText(f.frequency, 2) + "%); regression factor " + RealText(f.factor, 2) +
+           " (1000 times the fitted line's slope a draw), correlation " +
+           (f.has_correlation ? RealText(f.correlation, 4) + ", squared " +
+                                    RealText(f.correlation * f.correlation * 100, 3) + "%"
+                              : std::string("undefined (drawn in none or all of them)"));
+  }
+  if (y < kBarTopY || y > kTickBottom) return {};
+  const int row = (x - kDrawLeft + kDrawPitch / 2) / kDrawPitch;
+  if (row < 1 || row > kRingSlots) return {};
+  const RegressionResult r = ComputeRegression(state.RecentDraws, n);
+  return calendar.DrawWords(draw_of(row)) + ": " + std::to_string(n) +
+         (r.DrawnFlags[row] == 1 ? " drawn" : " not drawn");
 }
 
 }  // namespace lk

@@ -61,6 +61,9 @@ class RegressionWindow : public LotteryWindow {
   RegressionWindow(WindowContext& context, LotteryWindow* parent);
   // Refits the tested number over RecentDraws and draws the chart.
   void Paint(Canvas& dc) override;
+  // A window's row: its draws, dates and exact figures; a draw's place: its date and whether
+  // the tested number was drawn.
+  std::string TooltipAt(int x, int y) override;
 };
 
 }  // namespace lk

@@ -39,6 +39,8 @@ class TrendGraphWindow : public LotteryWindow {
   TrendGraphWindow(WindowContext& context, LotteryWindow* parent);
   // Recomputes the walk for the cursor and the tested number and paints it.
   void Paint(Canvas& dc) override;
+  // A point of the walk: its draw's date and how often the number was drawn up to it.
+  std::string TooltipAt(int x, int y) override;
 };
 
 }  // namespace lk

@@ -10,6 +10,7 @@
 
 #include "qt/history_file.h"
 #include "qt/history_import.h"
+#include "qt/history_repository.h"
 #include "store_blocks.h"
 
 namespace lk {

@@ -168,6 +168,20 @@ TEST_F(DrawsMenu, ThePreviewOfALotteryDownloadSaysWhatItFoundAndWhatTheHistoryWi
   EXPECT_EQ(preview.result(), QDialog::Accepted);
 }
 
+// A file longer than any history is refused in the preview from where its reading stopped.
+TEST_F(DrawsMenu, AFileLongerThanAnyHistorySaysWhereItsReadingStopped) {
+  std::string ones;
+  for (int i = 0; i < kMaxTotalDraws + 100; ++i) ones += "1\n";
+  const ImportPlan plan = PlanImport(State().store, ones, ImportRequest{});
+  const ImportPreviewContent content = DescribeImport(plan, Path("ones.csv"), true, State().store);
+  ASSERT_FALSE(content.faults.isEmpty());
+  EXPECT_EQ(content.faults.front().toStdString(), "ones.csv:1: 1 number, expected 5");
+  EXPECT_EQ(content.faults.back().toStdString(),
+            "ones.csv: cannot be taken: more lines than a history of 53,248 draws can be read "
+            "from; reading stopped at line 53,249");
+  EXPECT_FALSE(content.importable);
+}
+
 TEST_F(DrawsMenu, AFileWithFaultsListsThemByLineAndKeepsImportDisabled) {
   std::string text = FixedWidthDownload(daily_, 9480);
   // Line 8 gets a sixth number, line 9 a date that is not one, and 25 lines more a 44.
@@ -320,7 +334,9 @@ TEST_F(DrawsMenu, AnUnreadableFileIsAMessageAndNoPreview) {
 // gives back the memory the reading took.
 TEST_F(DrawsMenu, ALongReadShowsItsProgressAndCancelStopsIt) {
   int shown = 0;
-  Host().SetImportProgress({500, [&shown](QProgressDialog&) { ++shown; }});
+  // A read that ends before the delay shows no progress; the delay is far beyond any read
+  // of this small file, however busy the machine.
+  Host().SetImportProgress({60000, [&shown](QProgressDialog&) { ++shown; }});
   Host().draw_file_answer = download_;
   AnswerPreviewWith(&ImportPreview::CancelButton);
   ASSERT_TRUE(MenuCommand(kCmdImportDraws));

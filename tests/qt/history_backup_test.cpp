@@ -22,6 +22,7 @@
 
 #include "qt/history_file.h"
 #include "qt/history_import.h"
+#include "qt/history_repository.h"
 #include "qt/native_path.h"
 #include "store_blocks.h"
 

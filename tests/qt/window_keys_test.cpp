@@ -382,5 +382,134 @@ TEST_F(WindowKeysTest, TheKeysHelpListsEveryMenuKeyAndEveryWindowKey) {
   }
 }
 
+// Each chart's tooltip tells the exact figure under the pointer, in the history's own dates;
+// the counts here are counted afresh from the archive.
+int CountIn(const DrawStore& store, int first, int last, int n, int with = 0) {
+  int count = 0;
+  for (int i = first; i <= last; ++i) {
+    bool has_n = false;
+    bool has_with = with == 0;
+    for (int k = 1; k <= 5; ++k) {
+      has_n |= store.DrawArchive(i).At(k) == n;
+      has_with |= store.DrawArchive(i).At(k) == with;
+    }
+    count += has_n && has_with ? 1 : 0;
+  }
+  return count;
+}
+
+class ChartTipTest : public KeysHarness {
+ protected:
+  // The tooltip over number n's bar, checked to be the same over its label and absent off the
+  // chart.
+  std::string TipOf(int n) {
+    const int x = 15 * n + 39;
+    const std::string tip = Topmost()->TooltipAt(x, 200);
+    EXPECT_EQ(Topmost()->TooltipAt(x + 7, 380), tip) << "the label under the bar";
+    EXPECT_EQ(Topmost()->TooltipAt(x, 2), "") << "the frame above the chart";
+    EXPECT_EQ(Topmost()->TooltipAt(20, 200), "") << "left of the first bar";
+    return tip;
+  }
+};
+
+TEST_F(ChartTipTest, TheFrequencyChartCountsToTheSelectedDraw) {
+  ASSERT_TRUE(OpenFromMain(1004));
+  ASSERT_TRUE(ClickButton(kIdOpenSecondLevel));
+  ProcessPaints();
+  const DrawStore& store = State().store;
+  EXPECT_EQ(TipOf(7), "7: drawn " + std::to_string(CountIn(store, 0, 601, 7)) +
+                          " times in 602 draws, Friday May 24, 1991 to Tuesday February 25, 1997");
+}
+
+TEST_F(ChartTipTest, TheFrequencyChartOfOwnDatesNamesThem) {
+  Rebuild(OwnDatesToJune2020());
+  ASSERT_TRUE(OpenFromMain(1004));
+  ASSERT_TRUE(ClickButton(kIdDrawBack));
+  ASSERT_TRUE(ClickButton(kIdOpenSecondLevel));
+  ProcessPaints();
+  const DrawStore& store = State().store;
+  const int last = store.TotalDraws() - 2;
+  EXPECT_EQ(TipOf(39), "39: drawn " + std::to_string(CountIn(store, 0, last, 39)) + " times in " +
+                           std::to_string(last + 1) +
+                           " draws, Tuesday January 2, 2018 to Tuesday June 23, 2020");
+}
+
+TEST_F(ChartTipTest, TheFrequencyAnalyzerCountsItsDrawsWindow) {
+  ASSERT_TRUE(OpenFromMain(1000));
+  const DrawStore& store = State().store;
+  EXPECT_EQ(TipOf(7), "7: drawn " + std::to_string(CountIn(store, 394, 601, 7)) +
+                          " times in the past 208 draws, Friday March 3, 1995 to Tuesday "
+                          "February 25, 1997");
+  ASSERT_TRUE(ClickButton(721));  // 13 draws
+  ProcessPaints();
+  const int count = CountIn(store, 589, 601, 39);
+  EXPECT_EQ(TipOf(39),
+            "39: " +
+                std::string(count == 0   ? "never drawn"
+                            : count == 1 ? "drawn once"
+                                         : "drawn " + std::to_string(count) + " times") +
+                " in the past 13 draws, Tuesday January 14, 1997 to Tuesday February 25, "
+                "1997");
+}
+
+TEST_F(ChartTipTest, TheConjunctionAnalyzerCountsDrawsTogether) {
+  ASSERT_TRUE(OpenFromMain(1002));
+  const DrawStore& store = State().store;
+  const std::string span =
+      " in the past 208 draws, Friday March 3, 1995 to Tuesday February 25, 1997";
+  const int together = CountIn(store, 394, 601, 2, 1);
+  ASSERT_GT(together, 1);
+  EXPECT_EQ(TipOf(2), "2: drawn " + std::to_string(together) + " times together with 1" + span +
+                          "; a click tests it");
+  EXPECT_EQ(TipOf(1), "1 (the tested number): drawn " +
+                          std::to_string(CountIn(store, 394, 601, 1)) + " times" + span);
+}
+
+TEST_F(ChartTipTest, TheOverdueChartTellsTheExactRating) {
+  ASSERT_TRUE(OpenFromMain(1003));
+  const std::string tip = TipOf(7);
+  EXPECT_EQ(tip.rfind("7: rated ", 0), 0u) << tip;
+  EXPECT_NE(tip.find(" of 0 ('HOT') to 10 ('COLD') over the past 208 draws, Friday March 3, 1995 "
+                     "to Tuesday February 25, 1997; a rating is no forecast"),
+            std::string::npos)
+      << tip;
+  const double rating = std::stod(tip.substr(9));
+  EXPECT_GE(rating, 0.0);
+  EXPECT_LE(rating, 10.0);
+}
+
+TEST_F(ChartTipTest, TheRegressionRowsAndDrawsTellTheirFigures) {
+  ASSERT_TRUE(OpenFromMain(1001));
+  const DrawStore& store = State().store;
+  const int drawn = CountIn(store, 394, 601, 1);
+  const std::string row = Topmost()->TooltipAt(300, 3 + 15 + 5);
+  EXPECT_EQ(row.rfind("Past 208 Draws, Friday March 3, 1995 to Tuesday February 25, 1997: 1 drawn "
+                      "in " +
+                          std::to_string(drawn) + " of 208 draws (",
+                      0),
+            0u)
+      << row;
+  EXPECT_NE(row.find("regression factor "), std::string::npos) << row;
+  // The newest draw (5 19 22 32 38) at the right end, the oldest row at the left.
+  EXPECT_EQ(Topmost()->TooltipAt(6 + 3 * 208, 300), "Tuesday February 25, 1997: 1 not drawn");
+  EXPECT_EQ(Topmost()->TooltipAt(6 + 3 * 1, 300),
+            std::string("Friday March 3, 1995: 1 ") +
+                (CountIn(store, 394, 394, 1) == 1 ? "drawn" : "not drawn"));
+  EXPECT_EQ(Topmost()->TooltipAt(300, 94), "") << "between the rows and the bars";
+}
+
+TEST_F(ChartTipTest, TheTrendGraphTellsEachPointOfItsWalk) {
+  ASSERT_TRUE(OpenFromMain(1007));  // opens on the first draw
+  ASSERT_TRUE(ClickButton(kIdOpenSecondLevel));
+  ProcessPaints();
+  const DrawStore& store = State().store;
+  EXPECT_EQ(Topmost()->TooltipAt(8, 200),
+            "Friday May 24, 1991: 1 never drawn in the 1 draw from Friday May 24, 1991");
+  EXPECT_EQ(Topmost()->TooltipAt(607, 200), "Tuesday February 18, 1997: 1 drawn " +
+                                                std::to_string(CountIn(store, 0, 599, 1)) +
+                                                " times in the 600 draws from Friday May 24, 1991");
+  EXPECT_EQ(Topmost()->TooltipAt(608, 200), "") << "past the last plotted draw";
+}
+
 }  // namespace
 }  // namespace lk
