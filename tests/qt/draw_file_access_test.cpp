@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "qt/history_file.h"
@@ -87,6 +88,55 @@ TEST(CommitHistory, TheReplacedFileIsKeptAsABackupAndANewOneNeedsNone) {
   auto now = ReadHistoryFile(path);
   ASSERT_TRUE(std::holds_alternative<DrawStore>(now));
   EXPECT_EQ(std::get<DrawStore>(now).TotalDraws(), 603);
+}
+
+// What is at the history's path is read once, into one of four states, and the commit does
+// what that state asks without looking again.
+TEST(HistoryRepository, ReadsWhatIsThereOnceAndCommitsByIt) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("draws.dat");
+  const DrawStore builtin = DrawStore::Builtin();
+
+  const HistoryRepository absent = HistoryRepository::Open(path);
+  EXPECT_EQ(absent.State(), HistoryRepository::Found::kAbsent);
+  EXPECT_FALSE(absent.Store());
+
+  ASSERT_FALSE(absent.Commit(builtin).error);
+  const HistoryRepository valid = HistoryRepository::Open(path);
+  ASSERT_EQ(valid.State(), HistoryRepository::Found::kValid);
+  ASSERT_TRUE(valid.Store());
+  EXPECT_EQ(valid.Store()->TotalDraws(), 602);
+
+  {
+    QFile damaged(path);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("not a history");
+  }
+  const HistoryRepository damaged = HistoryRepository::Open(path);
+  ASSERT_EQ(damaged.State(), HistoryRepository::Found::kDamaged);
+  EXPECT_FALSE(damaged.Fault().empty());
+  // The commit keeps aside the damaged file it read, under the name it is given.
+  const QString aside = dir.filePath("draws.dat.damaged-kept");
+  const CommitOutcome kept = damaged.Commit(builtin, aside);
+  ASSERT_FALSE(kept.error) << *kept.error;
+  EXPECT_EQ(kept.damaged, aside);
+  EXPECT_TRUE(kept.backup.isEmpty());
+  EXPECT_TRUE(QFileInfo::exists(aside));
+
+  const QString fifo = dir.filePath("fifo.dat");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo), 0600), 0);
+  const HistoryRepository refused = HistoryRepository::Open(fifo);
+  EXPECT_EQ(refused.State(), HistoryRepository::Found::kRefused);
+  EXPECT_EQ(refused.Fault(), "it is not a regular file");
+  const CommitOutcome none = refused.Commit(builtin);
+  ASSERT_TRUE(none.error);
+  EXPECT_TRUE(
+      none.error->ends_with("; a history is written only over a regular file, so "
+                            "nothing is written"))
+      << *none.error;
+  struct stat st;
+  ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 }  // namespace
