@@ -375,7 +375,10 @@ TEST_F(WindowKeysTest, TheKeysHelpListsEveryMenuKeyAndEveryWindowKey) {
   for (const char* part :
        {"Ctrl+O: Import Draws... (main window)", "Ctrl+U", "Ctrl+E", "Ctrl+C", "Ctrl+S",
         "Ctrl+G: Go to Date... (Frequency Chart - Select Date, ", "Escape", "Page Up",
-        "Restore a Backup...: lists the backups", "Backspace", "Enter"}) {
+        "Restore a Backup...: lists the backups", "Backspace", "Enter",
+        "Ctrl+P: prints the window's picture", "Ctrl++ or Ctrl+=: zooms every window in",
+        "Ctrl+-: zooms every window out", "Ctrl+0: shows every window at its actual size",
+        "Save Report as PDF...: writes the whole history as a PDF"}) {
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
   }
 }
