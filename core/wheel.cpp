@@ -357,6 +357,15 @@ class Annealer {
     RecordAndShrink();
   }
 
+  // Starts again from `wheel` cut down to `size` tickets, the ones that alone meet the fewest
+  // subsets going first: annealing at a fixed size below the best yet wastes no time on the
+  // sizes between.
+  void AdoptAt(const std::vector<std::uint64_t>& wheel, std::size_t size) {
+    Reset(wheel);
+    if (uncovered_.empty() && (best_.empty() || tickets_.size() < best_.size())) best_ = tickets_;
+    while (tickets_.size() > std::max<std::size_t>(size, 1)) Remove(Weakest());
+  }
+
   // `steps` moves of a weighted local search: each move re-places one number of one ticket so
   // that a random unmet subset is met, the move that leaves the least weight unmet, a ticket
   // just changed left alone for a few moves; when no move helps, every unmet subset weighs
@@ -433,11 +442,15 @@ class Annealer {
 
   // `steps` moves of simulated annealing; each time no subset is left unmet the wheel is
   // recorded and a ticket dropped. Stops early when the wheel is down to `target` tickets.
-  void Anneal(std::uint64_t steps, std::size_t target, const std::function<bool()>& stop) {
+  // `hot` (not 0): a longer cycle from that temperature down to a twentieth of it, for a wheel
+  // held at one size, where the last few unmet subsets take long to place.
+  void Anneal(std::uint64_t steps, std::size_t target, const std::function<bool()>& stop,
+              double hot = 0) {
     // Cools from t_max to t_min over a cycle, then warms again to leave a stuck place.
-    const double t_min = 0.05;
-    const double t_max = 0.7;
-    const double cool = std::pow(t_min / t_max, 1.0 / 200000.0);
+    const double t_max = hot > 0 ? hot : 0.7;
+    const double t_min = hot > 0 ? hot / 20 : 0.05;
+    const double cool = std::pow(t_min / t_max, 1.0 / (hot > 0 ? 1000000.0 : 200000.0));
+    temperature_ = std::min(temperature_, t_max);
     for (std::uint64_t step = 0; step < steps; ++step) {
       if ((step & 1023) == 1023 && stop()) return;
       if (uncovered_.empty()) {
@@ -505,7 +518,7 @@ class Annealer {
     changed_at_.clear();
     weight_.assign(s_.subset_count(), 1);
     for (const std::uint64_t t : wheel) Add(t);
-    temperature_ = 0.7;
+    temperature_ = 2;
   }
 
   void Met(std::uint32_t r) {
@@ -561,6 +574,12 @@ class Annealer {
   bool RecordAndShrink() {
     if (best_.empty() || tickets_.size() < best_.size()) best_ = tickets_;
     if (tickets_.size() <= 1) return false;
+    Remove(Weakest());
+    return true;
+  }
+
+  // The ticket that alone meets the fewest subsets, ties at random.
+  std::size_t Weakest() {
     std::size_t fewest = std::numeric_limits<std::size_t>::max();
     std::uint32_t seen = 0;
     std::size_t chosen = 0;
@@ -576,8 +595,7 @@ class Annealer {
         chosen = i;
       }
     }
-    Remove(chosen);
-    return true;
+    return chosen;
   }
 
   const Space& s_;
@@ -1133,21 +1151,45 @@ WheelSearchResult SearchWheel(const std::vector<int>& numbers, Promise promise,
   // The greedy start runs to its end whatever the time limit, so that there is always a wheel;
   // only Cancel cuts it short.
   auto cancelled = [&] { return cancel != nullptr && cancel->load(); };
+  // With four threads or more, the odd ones anneal at a fixed size from the start: at the
+  // target, 3 % or 6 % above it (rounded up), each going one ticket lower whenever it keeps the
+  // promise. The greedy wheel is often far above the best known, and the rest of the threads reach
+  // the sizes near it one ticket at a time.
+  auto fixed_level = [&](std::size_t i) -> std::size_t {
+    if (threads < 4 || i % 2 != 1) return 0;
+    const std::size_t j = (i / 2) % 3;
+    return target_size + (target_size * 3 * j + 99) / 100;
+  };
+  // Which temperature suits a promise is not known beforehand: the fixed-size threads try
+  // three in turn.
+  auto fixed_heat = [&](std::size_t i) { return 0.4 * static_cast<double>(1U << ((i / 6) % 3)); };
   auto run = [&](std::size_t i) {
     Annealer& me = workers[i];
     me.Greedy(cancelled);
     sync.arrive_and_wait();
+    const std::size_t level = fixed_level(i);
+    bool started = false;
     while (!stop) {
-      // A thread that has fallen behind the best wheel of the round carries on from it.
-      if (!shared_best.empty() && shared_owner != i &&
-          (me.best().empty() || me.best().size() > shared_best.size())) {
+      if (level != 0) {
+        // Carries on at its own size until the shared best is as small; then one below it.
+        if (!shared_best.empty() && (!started || shared_best.size() <= me.working_size())) {
+          const std::size_t size = std::min(level, shared_best.size() - 1);
+          if (!started || size < me.working_size()) me.AdoptAt(shared_best, size);
+          started = true;
+        }
+      } else if (!shared_best.empty() && shared_owner != i &&
+                 (me.best().empty() || me.best().size() > shared_best.size())) {
+        // A thread that has fallen behind the best wheel of the round carries on from it.
         me.Adopt(shared_best);
       }
       // Two searches side by side, which get stuck in different places: the weighted one on
       // even threads (so that one thread alone runs it, the stronger of the two), simulated
-      // annealing on odd ones. A weighted move weighs every re-placement, hence fewer of them.
+      // annealing on odd ones (at a fixed size when there are four threads or more). A weighted
+      // move weighs every re-placement, hence fewer of them.
       if (!me.best().empty()) {
-        if (i % 2 == 0) {
+        if (level != 0) {
+          me.Anneal(steps_per_round, target_size, time_up, fixed_heat(i));
+        } else if (i % 2 == 0) {
           me.Weighted(steps_per_round / 8, target_size, time_up);
         } else {
           me.Anneal(steps_per_round, target_size, time_up);

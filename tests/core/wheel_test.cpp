@@ -195,6 +195,23 @@ TEST(WheelSearchTest, TheSameSeedGivesTheSameWheel) {
   EXPECT_NE(a.tickets, c.tickets);
 }
 
+// With four threads or more some of them anneal at a fixed size below the best yet; a round
+// budget must still give the same wheel for the same seed.
+TEST(WheelSearchTest, FixedSizeThreadsRepeatWithTheSeed) {
+  const std::vector<int> numbers = Range(1, 15);
+  WheelSearchOptions options;
+  options.threads = 8;
+  options.max_rounds = 3;
+  options.seed = 7;
+  for (const Promise promise : {Promise{4, 4}, Promise{3, 4}}) {
+    SCOPED_TRACE(PromiseWords(promise));
+    const WheelSearchResult a = SearchWheel(numbers, promise, options);
+    const WheelSearchResult b = SearchWheel(numbers, promise, options);
+    EXPECT_EQ(a.tickets, b.tickets);
+    EXPECT_TRUE(ProveWheel(numbers, promise, a.tickets).Keeps());
+  }
+}
+
 TEST(WheelSearchTest, CancelStopsWithAWheelThatKeepsThePromise) {
   const std::vector<int> numbers = Range(1, 20);
   std::atomic<bool> cancel{false};
