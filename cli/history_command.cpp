@@ -394,7 +394,8 @@ int Check(const Io& io, const QStringList& args) {
       << "\n"
       << "first draw: " << calendar.WeekdayIsoDate(0) << "\n"
       << "last draw: " << calendar.WeekdayIsoDate(last) << "\n"
-      << "draw days of the last four weeks: " << ScheduleText(calendar.ScheduleBefore(last)) << "\n";
+      << "draw days of the last four weeks: " << ScheduleText(calendar.ScheduleBefore(last))
+      << "\n";
   // How the file lays its draws out means nothing to a player; it is there for the curious.
   if (parser.isSet(verbose)) {
     out << "RingPosition: " << store.RingPosition()

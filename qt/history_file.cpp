@@ -22,7 +22,6 @@
 #include <variant>
 #include <vector>
 
-#include "qt/history_repository.h"
 #include "qt/instance_lock.h"
 #include "qt/native_path.h"
 
@@ -386,19 +385,7 @@ std::optional<std::string> HistoryFile::Save(const DrawStore& store) {
   return SaveKeeping(store, kept);
 }
 
-HistoryReplaced HistoryFile::Replace(const DrawStore& store) {
-  HistoryReplaced outcome;
-  if (path_.isEmpty() || IsDamaged(path_)) {
-    QString kept;
-    outcome.error = SaveKeeping(store, kept);
-    if (!outcome.error) outcome.kept_as = Text(kept);
-    return outcome;
-  }
-  const CommitOutcome commit = CommitHistory(path_, store);
-  outcome.error = commit.error;
-  if (!commit.error) outcome.kept_as = Text(commit.backup);
-  return outcome;
-}
+// HistoryFile::Replace is the repository's commit, and lives with it (history_repository.cpp).
 
 std::optional<std::string> HistoryFile::SaveKeeping(const DrawStore& store, QString& kept) {
   if (path_.isEmpty()) return std::string("no folder for the user's data is known on this system");

@@ -10,7 +10,7 @@
 
 #include "core/civil_date.h"
 #include "core/draw_calendar.h"
-#include "core/fairness.h"
+#include "core/fairness_tests.h"
 #include "core/number_text.h"
 #include "qt/print_page.h"
 #include "ui/window_table.h"
@@ -72,7 +72,39 @@ QStringList HistoryLines(const DrawStore& store, const ReportRequest& request) {
   return lines;
 }
 
+// `text` as lines, without the empty ones at its end.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
 }  // namespace
+
+std::vector<ReportTextPart> ReportTextParts(const DrawStore& store, const ReportRequest& request) {
+  std::vector<ReportTextPart> parts;
+  // Seeded: the same history gives the same report.
+  const std::optional<FairnessReportData> fairness = ComputeFairnessReport(
+      store, DrawRange{0, store.TotalDraws()}, request.history_name, FairnessOptions{});
+  if (fairness) parts.push_back({"Fairness test", Lines(FairnessReportText(*fairness))});
+  if (!request.tickets.empty()) {
+    const DrawCalendar calendar(store);
+    const TicketsCheck check =
+        CheckTickets(store, request.tickets, DrawSpan{0, store.TotalDraws()}, std::nullopt);
+    std::vector<std::string> lines = {"Tickets: " + request.tickets_name, ""};
+    for (std::string& line : Lines(TicketsReport(check, store, calendar))) {
+      lines.push_back(std::move(line));
+    }
+    parts.push_back({"Check of the tickets", std::move(lines)});
+  }
+  return parts;
+}
 
 std::variant<std::vector<ReportWindowPage>, RenderError> PlanReportWindows(
     const DrawStore& store, const std::optional<std::string>& date) {
@@ -128,9 +160,7 @@ std::variant<QByteArray, RenderError> MakeHistoryReport(const DrawStore& store,
     }
     pictures.push_back(std::get<QImage>(std::move(rendered)));
   }
-  QStringList fairness =
-      Q(FairnessReport(store, store.TotalDraws(), request.history_name)).split(u'\n');
-  while (!fairness.isEmpty() && fairness.back().isEmpty()) fairness.removeLast();
+  const std::vector<ReportTextPart> parts = ReportTextParts(store, request);
 
   QByteArray bytes;
   QBuffer buffer(&bytes);
@@ -154,9 +184,13 @@ std::variant<QByteArray, RenderError> MakeHistoryReport(const DrawStore& store,
     if (!windows[i].note.empty()) heading.lines << Q(windows[i].note);
     DrawPicturePage(painter, page, heading, pictures[i]);
   }
-  for (int line = 0; line < fairness.size();) {
-    writer.newPage();
-    line = DrawTextPage(painter, page, {QStringLiteral("Fairness test"), {}}, fairness, line);
+  for (const ReportTextPart& part : parts) {
+    QStringList lines;
+    for (const std::string& line : part.lines) lines << Q(line);
+    for (int line = 0; line < lines.size();) {
+      writer.newPage();
+      line = DrawTextPage(painter, page, {Q(part.heading), {}}, lines, line);
+    }
   }
   if (!painter.end()) return RenderError{"the PDF could not be finished", true};
   buffer.close();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/draw_store.h"
+#include "core/tickets.h"
 #include "qt/offscreen_render.h"
 
 namespace lk {
@@ -19,6 +20,10 @@ struct ReportRequest {
   std::string history_name;         // how the first page names the history
   std::optional<std::string> date;  // YYYY-MM-DD or YYYY-MM-DD/K: the date windows' draw
   QDate made = QDate::currentDate();
+  // The player's tickets, checked against the whole history on the last pages; none: no such
+  // pages. `tickets_name` names where they came from.
+  std::vector<TicketLine> tickets;
+  std::string tickets_name;
 };
 
 // One window's page: which window, in which state, and how its heading words the state.
@@ -33,6 +38,14 @@ struct ReportWindowPage {
 // date is malformed or no draw of the history.
 std::variant<std::vector<ReportWindowPage>, RenderError> PlanReportWindows(
     const DrawStore& store, const std::optional<std::string>& date);
+
+// The report's pages of text after the windows' pages: the fairness report, then the check of
+// the tickets when there are any; each a heading and its lines.
+struct ReportTextPart {
+  std::string heading;
+  std::vector<std::string> lines;
+};
+std::vector<ReportTextPart> ReportTextParts(const DrawStore& store, const ReportRequest& request);
 
 // The report as PDF bytes, every window painted as `render` paints it and embedded at 1x
 // without loss. Needs a QApplication. A RenderError for a date PlanReportWindows refuses.

@@ -79,6 +79,23 @@ CommitOutcome HistoryRepository::Commit(const DrawStore& result, const QString& 
   return outcome;
 }
 
+HistoryReplaced HistoryFile::Replace(const DrawStore& store) {
+  HistoryReplaced outcome;
+  const HistoryRepository there = HistoryRepository::Open(path_);
+  const HistoryRepository::Found found = there.State();
+  if (path_.isEmpty() || found == HistoryRepository::Found::kDamaged ||
+      found == HistoryRepository::Found::kRefused) {
+    QString kept;
+    outcome.error = SaveKeeping(store, kept);
+    if (!outcome.error) outcome.kept_as = Text(kept);
+    return outcome;
+  }
+  const CommitOutcome commit = there.Commit(store);
+  outcome.error = commit.error;
+  if (!commit.error) outcome.kept_as = Text(commit.backup);
+  return outcome;
+}
+
 CommitOutcome CommitHistory(const QString& path, const DrawStore& result,
                             const QString& damaged_as) {
   return HistoryRepository::Open(path).Commit(result, damaged_as);

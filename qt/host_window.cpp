@@ -22,9 +22,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPointer>
 #include <QPushButton>
 #include <QRegion>
 #include <QScreen>
@@ -60,10 +60,10 @@
 #include "qt/menu_resources.h"
 #include "qt/output_file.h"
 #include "qt/print_page.h"
-#include "qt/zoom.h"
 #include "qt/restore_dialog.h"
 #include "qt/tickets_dialog.h"
 #include "qt/wheel_dialog.h"
+#include "qt/zoom.h"
 #include "ui/command_ids.h"
 #include "ui/lottery_window.h"
 
@@ -304,9 +304,9 @@ class ClientWidget : public QWidget {
   bool event(QEvent* event) override {
     if (event->type() == QEvent::ToolTip) {
       auto* help = static_cast<QHelpEvent*>(event);
-      const std::string tip =
-          window_ != nullptr ? window_->TooltipAt(help->x() / zoom_, help->y() / zoom_)
-                             : std::string();
+      const std::string tip = window_ != nullptr
+                                  ? window_->TooltipAt(help->x() / zoom_, help->y() / zoom_)
+                                  : std::string();
       if (tip.empty()) {
         QToolTip::hideText();
         event->ignore();
@@ -812,6 +812,14 @@ void HostWindow::SaveReport(LotteryWindow& owner) {
   const DrawStore& store = owner.Context().State().store;
   ReportRequest request;
   request.history_name = kHistoryInUseName;
+  // The tickets last checked in "Check Tickets...", when they still read without a fault.
+  const TicketsRead tickets = ReadTickets(RememberedTickets().toStdString());
+  if (tickets.fault_count == 0 && !tickets.tickets.empty()) {
+    request.tickets = tickets.tickets;
+    request.tickets_name = "the tickets last checked in Check Tickets...";
+  }
+  // The windows are painted anew: a moment's work, shown as such.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
   const std::variant<QByteArray, RenderError> report = MakeHistoryReport(store, request);
   std::optional<std::string> reason;
   if (const auto* error = std::get_if<RenderError>(&report)) {
@@ -820,6 +828,7 @@ void HostWindow::SaveReport(LotteryWindow& owner) {
     // A pipe nobody reads is a message, not a window that hangs.
     reason = WriteOutputFile(path, std::get<QByteArray>(report), PipeReader::kRequired);
   }
+  QApplication::restoreOverrideCursor();
   if (reason) {
     ShowMessage(owner, "Save Report as PDF",
                 "The report could not be saved as " + Text(QDir::toNativeSeparators(path)) + ": " +
@@ -898,17 +907,21 @@ void HostWindow::ShowTip(LotteryWindow& window, int x, int y, const std::string&
     QToolTip::hideText();
     return;
   }
-  held_tip_ =
-      std::make_unique<HeldTip>(HeldTip{page->client, QPoint(x * zoom_, y * zoom_),
-                                        QString::fromStdString(text)});
+  held_tip_ = std::make_unique<HeldTip>(
+      HeldTip{page->client, QPoint(x * zoom_, y * zoom_), QString::fromStdString(text)});
   if (!holding_) ShowHeldTip();
 }
 
 void HostWindow::ShowHeldTip() {
   holding_ = false;
-  const std::unique_ptr<HeldTip> tip = std::move(held_tip_);
-  if (tip == nullptr || tip->client == nullptr || !tip->client->isVisible()) return;
-  QToolTip::showText(tip->client->mapToGlobal(tip->at), tip->text, tip->client);
+  std::shared_ptr<HeldTip> tip(std::move(held_tip_));
+  if (tip == nullptr) return;
+  // Once the release and what it brings (focus and grab changes, which close a tooltip) are
+  // through.
+  QTimer::singleShot(0, this, [tip] {
+    if (tip->client == nullptr || !tip->client->isVisible()) return;
+    QToolTip::showText(tip->client->mapToGlobal(tip->at), tip->text, tip->client);
+  });
 }
 
 void HostWindow::ShowWheelMaker(LotteryWindow& owner) {
@@ -1093,6 +1106,12 @@ int HostWindow::RememberedZoom() const {
   bool ok = false;
   const int zoom = settings.value(QStringLiteral("View/zoom"), 1).toInt(&ok);
   return ok ? std::max(1, zoom) : 1;
+}
+
+QString HostWindow::RememberedTickets() const {
+  QSettings settings(QString::fromLatin1(kSettingsOrganization),
+                     QString::fromLatin1(kSettingsApplication));
+  return settings.value(QStringLiteral("Tickets/tickets")).toString();
 }
 
 void HostWindow::RememberZoom(int zoom) {

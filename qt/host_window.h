@@ -125,6 +125,8 @@ class HostWindow : public QWidget, public WindowSystem {
   // Where the zoom is kept between runs: the user's settings.
   virtual int RememberedZoom() const;
   virtual void RememberZoom(int zoom);
+  // The tickets the user last checked, as typed; empty when none.
+  virtual QString RememberedTickets() const;
   // Runs a dialog of the "Draws" pop-up modally: its result (QDialog::Accepted ...).
   virtual int RunModal(QDialog& dialog);
   // A modal note with one OK button, for what went well.

@@ -39,7 +39,9 @@ const std::map<int, const char*>& DrawsItemWords() {
       {kCmdRestoreBackup,
        "lists the backups kept beside the history (when each was made, its draws, its first and "
        "last date) and puts the one chosen back; the history it replaces becomes a backup"},
-      {138, "writes a report of the windows and figures as a PDF file"},
+      {kCmdSaveReport,
+       "writes the whole history as a PDF: a page naming it, one page per window with its "
+       "picture, the fairness test, and the tickets last checked"},
       {139, "builds a wheel of tickets from chosen numbers"},
   };
   return words;
@@ -89,7 +91,8 @@ QString KeysHelpText() {
   };
   std::vector<KeyLine> lines;
   for (const MenuItemInfo& item : items) {
-    if (item.keys.isEmpty()) continue;
+    // The "View" keys work in every window: they are listed with the windows' keys below.
+    if (item.keys.isEmpty() || item.popup == QStringLiteral("View")) continue;
     const QString keys = item.keys.toString(QKeySequence::NativeText);
     const QString what = Plain(item.text);
     auto same = std::find_if(lines.begin(), lines.end(),
@@ -106,7 +109,7 @@ QString KeysHelpText() {
                      {QString::fromUtf8(line.where)}});
   }
   for (const KeyLine& line : lines) {
-    text += QStringLiteral("  %1 - %2 (%3)\n").arg(line.keys, line.what, line.where.join(", "));
+    text += QStringLiteral("  %1: %2 (%3)\n").arg(line.keys, line.what, line.where.join(", "));
   }
   return text;
 }

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -100,19 +101,41 @@ void DrawPicturePage(QPainter& painter, const QRect& page, const PageHeading& he
   painter.restore();
 }
 
+QStringList WrapLine(const QString& line, int width) {
+  if (width < 1 || line.size() <= width) return {line};
+  // A continued line keeps the indentation of its first part.
+  const qsizetype indent = std::min<qsizetype>(
+      line.size() - QString(line).remove(QRegularExpression(QStringLiteral("^ +"))).size(),
+      width / 2);
+  QStringList parts;
+  QString rest = line;
+  while (rest.size() > width) {
+    qsizetype cut = rest.lastIndexOf(u' ', width);
+    if (cut <= indent) cut = width;  // one word longer than the line: cut it
+    parts << rest.left(cut);
+    rest = QString(indent, u' ') + rest.mid(cut).trimmed();
+  }
+  parts << rest;
+  return parts;
+}
+
 int DrawTextPage(QPainter& painter, const QRect& page, const PageHeading& heading,
                  const QStringList& lines, int first) {
   const int used = DrawHeading(painter, page, heading);
   const QFont font = FixedFont();
   const QFontMetricsF metrics(font, painter.device());
   painter.setFont(font);
+  const int width = static_cast<int>(page.width() / metrics.horizontalAdvance(u'M'));
   double y = page.top() + used;
   int i = first;
-  // At least one line a page, so that a page too small still ends.
   for (; i < lines.size(); ++i) {
-    if (i > first && y + metrics.lineSpacing() > page.bottom()) break;
-    painter.drawText(QPointF(page.left(), y + metrics.ascent()), lines[i]);
-    y += metrics.lineSpacing();
+    const QStringList parts = WrapLine(lines[i], width);
+    // At least one line a page, so that a page too small still ends.
+    if (i > first && y + metrics.lineSpacing() * parts.size() > page.bottom()) break;
+    for (const QString& part : parts) {
+      painter.drawText(QPointF(page.left(), y + metrics.ascent()), part);
+      y += metrics.lineSpacing();
+    }
   }
   return static_cast<int>(i);
 }

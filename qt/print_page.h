@@ -40,8 +40,12 @@ int WholeScale(const QSize& room, const QSize& picture);
 void DrawPicturePage(QPainter& painter, const QRect& page, const PageHeading& heading,
                      const QImage& picture);
 
+// `line` cut at spaces into parts of at most `width` characters, each part after the first
+// indented as the line is.
+QStringList WrapLine(const QString& line, int width);
+
 // Draws `heading` and then as many of `lines` from `first` as fit on `page`, in a fixed-pitch
-// font; the index of the first line left for the next page.
+// font, each cut to the page's width; the index of the first line left for the next page.
 int DrawTextPage(QPainter& painter, const QRect& page, const PageHeading& heading,
                  const QStringList& lines, int first);
 

@@ -13,7 +13,7 @@ if [ "$mode" = test ] || [ "$mode" = package ]; then
 fi
 if [ "$mode" = test ]; then
   packages+=(xvfb openbox xdotool x11-utils imagemagick clang libclang-rt-dev clang-format clang-tidy
-             desktop-file-utils appstream man-db)
+             desktop-file-utils appstream man-db poppler-utils)
 fi
 
 missing=()

@@ -194,6 +194,7 @@ class RecordingHost : public HostWindow {
   int print_asks = 0;
   QRect screen_area{0, 0, 1920, 1080};  // the screen the windows may take
   int remembered_zoom = 1;              // the user's settings, kept here, not on disk
+  QString remembered_tickets;
 
  protected:
   void PaintWindow(LotteryWindow& window, Canvas& canvas) override {
@@ -223,6 +224,7 @@ class RecordingHost : public HostWindow {
   QRect AvailableScreenArea() const override { return screen_area; }
   int RememberedZoom() const override { return remembered_zoom; }
   void RememberZoom(int zoom) override { remembered_zoom = zoom; }
+  QString RememberedTickets() const override { return remembered_tickets; }
   int RunModal(QDialog& dialog) override {
     modal_texts.push_back(dialog.windowTitle().toStdString());
     return on_modal ? on_modal(dialog) : static_cast<int>(QDialog::Rejected);

@@ -8,7 +8,7 @@ namespace {
 
 constexpr const char* kSelect = "date selection windows";
 
-constexpr std::array<KeyHelpLine, 14> kLines = {{
+constexpr std::array<KeyHelpLine, 18> kLines = {{
     {"Left / Right", kSelect, "one draw back / ahead, as \"1 Draw Back\" / \"1 Draw Ahead\""},
     {"Up / Down", kSelect, "eight draws back / ahead, as \"8 Draws Back\" / \"8 Draws Ahead\""},
     {"Page Up / Page Down", kSelect, "the nearest draw a month earlier / later"},
@@ -24,6 +24,13 @@ constexpr std::array<KeyHelpLine, 14> kLines = {{
     {"Escape", "every window but the main one", "closes it, as its Exit button does"},
     {"Ctrl+C", "every window", "copies the window's picture to the clipboard"},
     {"Ctrl+S", "every window", "saves the window's picture as a PNG file"},
+    {"Ctrl+P", "every window",
+     "prints the window's picture under its title (\"Print to PDF\" "
+     "needs no printer)"},
+    {"Ctrl++ or Ctrl+=", "every window",
+     "zooms every window in by a whole step, as far as the screen holds; remembered"},
+    {"Ctrl+-", "every window", "zooms every window out by a step"},
+    {"Ctrl+0", "every window", "shows every window at its actual size"},
     {"Resting the pointer", "the charts, tables and calendars", "tells the exact figure under it"},
 }};
 
