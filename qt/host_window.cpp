@@ -914,9 +914,14 @@ void HostWindow::ShowTip(LotteryWindow& window, int x, int y, const std::string&
 
 void HostWindow::ShowHeldTip() {
   holding_ = false;
-  const std::unique_ptr<HeldTip> tip = std::move(held_tip_);
-  if (tip == nullptr || tip->client == nullptr || !tip->client->isVisible()) return;
-  QToolTip::showText(tip->client->mapToGlobal(tip->at), tip->text, tip->client);
+  std::shared_ptr<HeldTip> tip(std::move(held_tip_));
+  if (tip == nullptr) return;
+  // Once the release and what it brings (focus and grab changes, which close a tooltip) are
+  // through.
+  QTimer::singleShot(0, this, [tip] {
+    if (tip->client == nullptr || !tip->client->isVisible()) return;
+    QToolTip::showText(tip->client->mapToGlobal(tip->at), tip->text, tip->client);
+  });
 }
 
 void HostWindow::ShowWheelMaker(LotteryWindow& owner) {

@@ -109,7 +109,7 @@ QString KeysHelpText() {
                      {QString::fromUtf8(line.where)}});
   }
   for (const KeyLine& line : lines) {
-    text += QStringLiteral("  %1 - %2 (%3)\n").arg(line.keys, line.what, line.where.join(", "));
+    text += QStringLiteral("  %1: %2 (%3)\n").arg(line.keys, line.what, line.where.join(", "));
   }
   return text;
 }

@@ -355,6 +355,7 @@ TEST_F(WindowKeysTest, ADayWithoutADrawTellsItAtOnceAndTheGridTellsEveryDay) {
   EXPECT_EQ(Topmost()->TooltipAt(x, y), "Wednesday February 26, 1997: no draw");
   LeftPress(x, y);
   // Shown once the button is up (a tip shown while it is down would go with its release).
+  QCoreApplication::processEvents();
   EXPECT_EQ(QToolTip::text(), QStringLiteral("Wednesday February 26, 1997: no draw"));
   QToolTip::hideText();
   ProcessPaints();
@@ -372,11 +373,11 @@ TEST_F(WindowKeysTest, TheKeysHelpListsEveryMenuKeyAndEveryWindowKey) {
   ASSERT_EQ(Host().modal_texts, std::vector<std::string>{"Draws Menu and Keys Help"});
   const std::string text = KeysHelpText().toStdString();
   for (const char* part :
-       {"Ctrl+O - Import Draws... (main window)", "Ctrl+U", "Ctrl+E", "Ctrl+C", "Ctrl+S",
-        "Ctrl+G - Go to Date... (Frequency Chart - Select Date, ", "Escape", "Page Up",
+       {"Ctrl+O: Import Draws... (main window)", "Ctrl+U", "Ctrl+E", "Ctrl+C", "Ctrl+S",
+        "Ctrl+G: Go to Date... (Frequency Chart - Select Date, ", "Escape", "Page Up",
         "Restore a Backup...: lists the backups", "Backspace", "Enter",
-        "Ctrl+P - prints the window's picture", "Ctrl++ or Ctrl+= - zooms every window in",
-        "Ctrl+- - zooms every window out", "Ctrl+0 - shows every window at its actual size",
+        "Ctrl+P: prints the window's picture", "Ctrl++ or Ctrl+=: zooms every window in",
+        "Ctrl+-: zooms every window out", "Ctrl+0: shows every window at its actual size",
         "Save Report as PDF...: writes the whole history as a PDF"}) {
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
   }
