@@ -661,7 +661,8 @@ struct LineDraws {
   int line = 0;
   std::optional<CivilDate> date;
   std::optional<long long> draw_number;
-  std::vector<DrawRecord> draws;
+  std::uint32_t first = 0;  // its draws in the reader's store of line draws
+  std::uint32_t count = 0;
 };
 
 }  // namespace
@@ -721,6 +722,12 @@ class Reader {
   bool ReadNumbers(const Line& line, const std::vector<std::string_view>& fields,
                    const std::string& prefix, DrawRecord& draw);
   void ReadLine(const Line& line, LineDraws& out);
+  // Adds `draw` to the draws of `out`, a line's, which are the last ones kept so far.
+  void KeepLineDraw(LineDraws& out, const DrawRecord& draw) {
+    if (out.count == 0) out.first = static_cast<std::uint32_t>(line_draws_.size());
+    line_draws_.push_back(draw);
+    ++out.count;
+  }
   void CheckOrder(std::vector<LineDraws>& lines);
 
   const DrawFileOptions options_;
@@ -756,7 +763,9 @@ class Reader {
 
   std::optional<Line> header_;
   std::vector<const Line*> data_;
-  std::vector<std::string_view> values_;  // a plain line's values, reused line after line
+  std::vector<std::string_view> values_;   // a plain line's values, reused line after line
+  std::vector<DrawRecord> scratch_draws_;  // a line's draws until the line is whole
+  std::vector<DrawRecord> line_draws_;     // the draws of every line read, end to end
   std::vector<ColumnStats> stats_;
   Layout layout_;
   DateFamily family_ = DateFamily::kIso;
@@ -1083,11 +1092,11 @@ void Reader::ReadLine(const Line& line, LineDraws& out) {
       const bool numbers_whole = ReadNumbers(line, values, "", draw);
       out.date = ReadDate(line, date_field);
       if (!numbers_whole || !out.date) return;
-      out.draws.push_back(draw);
+      KeepLineDraw(out, draw);
       return;
     }
     DrawRecord draw;
-    if (ReadNumbers(line, values, "", draw)) out.draws.push_back(draw);
+    if (ReadNumbers(line, values, "", draw)) KeepLineDraw(out, draw);
     return;
   }
 
@@ -1101,7 +1110,8 @@ void Reader::ReadLine(const Line& line, LineDraws& out) {
       return;
     }
   }
-  std::vector<DrawRecord> draws;
+  std::vector<DrawRecord>& draws = scratch_draws_;
+  draws.clear();
   if (!layout_.singles.empty()) {
     std::vector<std::string_view> values;
     for (int c : layout_.singles)
@@ -1149,7 +1159,9 @@ void Reader::ReadLine(const Line& line, LineDraws& out) {
       whole = false;
     }
   }
-  if (whole) out.draws = std::move(draws);
+  if (whole) {
+    for (const DrawRecord& d : draws) KeepLineDraw(out, d);
+  }
 }
 
 void Reader::CheckOrder(std::vector<LineDraws>& lines) {
@@ -1542,7 +1554,7 @@ void Reader::Analyse() {
   for (const Line* l : data_) {
     LineDraws out;
     ReadLine(*l, out);
-    draws += out.draws.size();
+    draws += out.count;
     if (draws > static_cast<std::size_t>(std::max(options_.max_draws, 0))) {
       result_.too_many = true;
       break;
@@ -1555,7 +1567,9 @@ void Reader::Analyse() {
   if (result_.fault_count > 0) return;
   result_.draws.reserve(draws);
   for (const LineDraws& l : read) {
-    for (const DrawRecord& d : l.draws) result_.draws.push_back(FileDraw{d, l.date, l.line});
+    for (std::uint32_t k = l.first; k < l.first + l.count; ++k) {
+      result_.draws.push_back(FileDraw{line_draws_[k], l.date, l.line});
+    }
   }
 }
 
