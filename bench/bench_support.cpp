@@ -1,8 +1,8 @@
 // What the benchmarks share: the view font and the two histories they time on.
 #include "bench/bench_support.h"
 
+#include <QApplication>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -24,7 +24,8 @@ const Font& ViewFont() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // Never destroyed: its destructor at exit runs after Qt's own thread storage is gone
     // and crashed the run once the results were printed.
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    // A widget application: the report's benchmark opens the real windows.
+    static QApplication* app = new QApplication(argc, argv);
     (void)app;
   }
   return BundledFont();

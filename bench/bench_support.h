@@ -9,7 +9,7 @@
 
 namespace lk {
 
-// The bundled font; makes the (offscreen) GUI application it needs when there is none yet.
+// The bundled font; makes the (offscreen) widget application it needs when there is none yet.
 const Font& ViewFont();
 
 // The built-in history, loaded once.

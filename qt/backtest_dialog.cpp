@@ -29,6 +29,7 @@
 #include "core/draw_calendar.h"
 #include "core/number_text.h"
 #include "qt/output_file.h"
+#include "qt/result_pane.h"
 #include "qt/tickets_dialog.h"
 
 namespace lk {
@@ -136,37 +137,14 @@ BacktestDialog::BacktestDialog(QWidget* parent, const DrawStore& store, QSetting
   inputs->addStretch();
   columns->addLayout(inputs, 2);
 
-  auto* results = new QVBoxLayout;
-  verdict_ = new QLabel(QStringLiteral("Choose a rule and the draws, then Run."), this);
-  verdict_->setWordWrap(true);
-  verdict_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  QFont bold = verdict_->font();
-  bold.setBold(true);
-  verdict_->setFont(bold);
-  // Room for the longest verdict from the start, so that a longer one never squeezes the report.
-  verdict_->setMinimumHeight(QFontMetrics(bold).lineSpacing() * 5);
-  verdict_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  report_ = new QPlainTextEdit(this);
-  report_->setReadOnly(true);
-  report_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  report_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  const QFontMetrics metrics(report_->font());
-  report_->setMinimumWidth(metrics.averageCharWidth() * 80);
-  report_->setMinimumHeight(metrics.lineSpacing() * 20);
-  results->addWidget(verdict_);
-  results->addWidget(report_, 1);
-  auto* buttons = new QHBoxLayout;
-  copy_ = new QPushButton(QStringLiteral("Cop&y as Text"), this);
-  save_ = new QPushButton(QStringLiteral("&Save as CSV..."), this);
-  auto* close = new QPushButton(QStringLiteral("Close"), this);
-  copy_->setEnabled(false);
-  save_->setEnabled(false);
-  buttons->addWidget(copy_);
-  buttons->addWidget(save_);
-  buttons->addStretch();
-  buttons->addWidget(close);
-  results->addLayout(buttons);
-  columns->addLayout(results, 5);
+  const ResultPane pane =
+      MakeResultPane(this, QStringLiteral("Choose a rule and the draws, then Run."));
+  verdict_ = pane.verdict;
+  report_ = pane.report;
+  copy_ = pane.copy;
+  save_ = pane.save;
+  QPushButton* close = pane.close;
+  columns->addLayout(pane.layout, 5);
 
   settings_.beginGroup(QString::fromLatin1(kGroup));
   const int at = rule_->findData(settings_.value(QStringLiteral("rule"), kAllRules).toString());

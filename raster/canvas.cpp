@@ -468,12 +468,9 @@ void Canvas::FillBarsOnGround(const int* lefts, int count, int width, int top, i
   }
   cache_.NoteArea(area);
   std::uint32_t* to = pixels_.data() + static_cast<std::size_t>(area.top) * kWidth + area.left;
-  // Sixteen bytes a store: for rows this short that beats the string moves memcpy picks.
   const std::uint32_t* from = row.data() + area.left;
   for (int y = area.top; y < area.bottom; ++y, to += kWidth) {
-    std::size_t k = 0;
-    for (; k + 4 <= row_width; k += 4) std::memcpy(to + k, from + k, 4 * sizeof(std::uint32_t));
-    for (; k < row_width; ++k) to[k] = from[k];
+    std::memcpy(to, from, row_width * sizeof(std::uint32_t));
   }
   if (!all_inside) FillBars(lefts, count, width, top, bottom, c);
 }

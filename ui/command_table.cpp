@@ -37,26 +37,8 @@ constexpr std::array<DialogOfCommand, 17> kDialogs = {{
     {kCmdTrendGraphHelp, "DIALOG_8B"},
 }};
 
-// The items a selection window grays while its second-level window is open.
-void SetCursorMenuEnabled(LotteryWindow& window, bool enabled) {
-  for (int id = kCmdGoBackFirst; id <= kCmdGoBackLast; ++id) window.SetMenuItemEnabled(id, enabled);
-  for (int id = kCmdGoForwardFirst; id <= kCmdGoForwardLast; ++id) {
-    window.SetMenuItemEnabled(id, enabled);
-  }
-}
-
-// What a second-level window grays on the selection window below it, or enables again.
-void SetOpenerItemsEnabled(const WindowRow& row, LotteryWindow& opener, bool enabled) {
-  opener.SetMenuItemEnabled(row.grays_help, enabled);
-  if (row.grays_cursor == CursorMenu::kGrayed) SetCursorMenuEnabled(opener, enabled);
-}
-
 void OpenFirstLevel(WindowContext& context, LotteryWindow& window, int id) {
-  if (context.State().AppState != AppState::kMain) return;
-  const WindowRow* row = WindowOpenedBy(AppState::kMain, id);
-  if (row == nullptr) return;
-  window.GrayMainMenu();
-  context.OpenWindow(row->state, &window);
+  context.OpenFromMain(window, id);
 }
 
 void ExitProgram(WindowContext& context, LotteryWindow& /*window*/, int /*id*/) {
@@ -65,32 +47,15 @@ void ExitProgram(WindowContext& context, LotteryWindow& /*window*/, int /*id*/) 
 }
 
 void FirstLevelExit(WindowContext& context, LotteryWindow& window, int /*id*/) {
-  if (IsSecondLevel(context.State().AppState)) return;
-  LotteryWindow* parent = window.Parent();
-  if (parent == nullptr) return;  // the main window has no Exit of this kind
-  parent->SetMenuItemEnabled(kCmdAbout, true);
-  for (int id = kCmdHelpFirst; id <= kCmdHelpLast; ++id) parent->SetMenuItemEnabled(id, true);
-  context.State().AppState = AppState::kMain;
-  window.Close();
+  context.BackToMain(window);
 }
 
 void OpenSecondLevel(WindowContext& context, LotteryWindow& window, int id) {
-  const WindowRow* row = WindowOpenedBy(context.State().AppState, id);
-  if (row == nullptr) return;
-  SetOpenerItemsEnabled(*row, window, false);
-  context.OpenWindow(row->state, &window);
+  context.OpenFromSelection(window, id);
 }
 
 void SecondLevelExit(WindowContext& context, LotteryWindow& window, int /*id*/) {
-  AppState& state = context.State().AppState;
-  LotteryWindow* parent = window.Parent();
-  // Only a second-level window may go back to its selection window; anywhere else the
-  // state would no longer say which window is open.
-  if (!IsSecondLevel(state) || parent == nullptr) return;
-  const WindowRow& row = WindowOf(state);
-  SetOpenerItemsEnabled(row, *parent, true);
-  state = row.opened_from;
-  window.Close();
+  context.BackToSelection(window);
 }
 
 void NewRandomNumbers(WindowContext& context, LotteryWindow& window, int /*id*/) {

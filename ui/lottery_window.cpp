@@ -162,6 +162,52 @@ void WindowContext::CloseWindow(LotteryWindow& window) {
   if (ends_program) system_.QuitProgram();
 }
 
+void WindowContext::OpenFromMain(LotteryWindow& main, int id) {
+  if (state_.AppState != AppState::kMain) return;
+  const WindowRow* row = WindowOpenedBy(AppState::kMain, id);
+  if (row == nullptr) return;
+  main.GrayMainMenu();
+  OpenWindow(row->state, &main);
+}
+
+void WindowContext::BackToMain(LotteryWindow& window) {
+  if (IsSecondLevel(state_.AppState)) return;
+  LotteryWindow* parent = window.Parent();
+  if (parent == nullptr) return;  // the main window has no Exit of this kind
+  parent->SetMenuItemEnabled(kCmdAbout, true);
+  for (int id = kCmdHelpFirst; id <= kCmdHelpLast; ++id) parent->SetMenuItemEnabled(id, true);
+  state_.AppState = AppState::kMain;
+  window.Close();
+}
+
+void WindowContext::OpenFromSelection(LotteryWindow& selection, int id) {
+  const WindowRow* row = WindowOpenedBy(state_.AppState, id);
+  if (row == nullptr) return;
+  SetOpenerItemsEnabled(*row, selection, false);
+  OpenWindow(row->state, &selection);
+}
+
+void WindowContext::BackToSelection(LotteryWindow& window) {
+  LotteryWindow* parent = window.Parent();
+  // Only a second-level window may go back to its selection window; anywhere else the
+  // state would no longer say which window is open.
+  if (!IsSecondLevel(state_.AppState) || parent == nullptr) return;
+  const WindowRow& row = WindowOf(state_.AppState);
+  SetOpenerItemsEnabled(row, *parent, true);
+  state_.AppState = row.opened_from;
+  window.Close();
+}
+
+void WindowContext::SetOpenerItemsEnabled(const WindowRow& row, LotteryWindow& opener,
+                                          bool enabled) {
+  opener.SetMenuItemEnabled(row.grays_help, enabled);
+  if (row.grays_cursor != CursorMenu::kGrayed) return;
+  for (int id = kCmdGoBackFirst; id <= kCmdGoBackLast; ++id) opener.SetMenuItemEnabled(id, enabled);
+  for (int id = kCmdGoForwardFirst; id <= kCmdGoForwardLast; ++id) {
+    opener.SetMenuItemEnabled(id, enabled);
+  }
+}
+
 void WindowContext::Dispatch(LotteryWindow& window, CommandKind kind, int id) {
   ++dispatch_depth_;
   if (!window.OverrideCommand(kind, id)) {

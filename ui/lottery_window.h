@@ -134,10 +134,24 @@ class WindowContext {
   // Destroys `window` (and, for the main window, every open window and the program).
   void CloseWindow(LotteryWindow& window);
 
-  // Delivers a button click or a command to `window` through the shared command table.
+  // The ways between the windows. A first-level window opened from the main window grays the
+  // main window's About and help items; a second-level window grays what its row names on the
+  // selection window below it. Going back enables them again and leaves AppState naming the
+  // window below. Each does nothing from a window that has no such way.
+  // Main window button `id` opens its first-level window over `main`.
+  void OpenFromMain(LotteryWindow& main, int id);
+  // Closes the first-level `window`, back to the main window.
+  void BackToMain(LotteryWindow& window);
+  // Selection window button `id` opens its second-level window over `selection`.
+  void OpenFromSelection(LotteryWindow& selection, int id);
+  // Closes the second-level `window`, back to its selection window.
+  void BackToSelection(LotteryWindow& window);
+
+  // Delivers a button click or a command to `window`: the window's own handling first (the
+  // entry window takes child 1000, Save), else the shared command table's.
   void Dispatch(LotteryWindow& window, CommandKind kind, int id);
   // Runs an internal or menu command on the topmost window, synchronously, as a command sent to
-  // the main window is routed there.
+  // the main window is routed there: the topmost window receives.
   void SendToTopmost(int command);
   // Makes `store` the history of the whole program: written through the saver first (none:
   // kept in memory only), then the program's store, its working table and the date cursor
@@ -145,6 +159,9 @@ class WindowContext {
   HistoryReplaced ReplaceHistory(DrawStore store);
 
  private:
+  // Grays (or enables again) what the second-level window of `row` grays on `opener`.
+  static void SetOpenerItemsEnabled(const WindowRow& row, LotteryWindow& opener, bool enabled);
+
   ProgramState& state_;
   WindowSystem& system_;
   WindowFactory factory_;

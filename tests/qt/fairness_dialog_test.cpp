@@ -132,8 +132,10 @@ TEST(FairnessDialog, RunsOffTheWindowsThreadShowsProgressAndCancels) {
   ASSERT_NE(bar, nullptr);
   EXPECT_FALSE(bar->isVisibleTo(&dialog));
   EXPECT_FALSE(dialog.WaitUntilDone(900));
-  EXPECT_TRUE(bar->isVisibleTo(&dialog));
-  EXPECT_GT(bar->value(), 0);
+  // A million histories take far longer than this wait, however busy the machine: the bar
+  // shows a part done, never the whole.
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return bar->isVisibleTo(&dialog) && bar->value() > 0; }, 60000));
   EXPECT_LT(bar->value(), kMaxFairnessSims);
   dialog.Cancel();
   ASSERT_TRUE(dialog.WaitUntilDone(60000));

@@ -405,7 +405,7 @@ class ChartTipTest : public KeysHarness {
   // chart.
   std::string TipOf(int n) {
     const int x = 15 * n + 39;
-    const std::string tip = Topmost()->TooltipAt(x, 200);
+    std::string tip = Topmost()->TooltipAt(x, 200);
     EXPECT_EQ(Topmost()->TooltipAt(x + 7, 380), tip) << "the label under the bar";
     EXPECT_EQ(Topmost()->TooltipAt(x, 2), "") << "the frame above the chart";
     EXPECT_EQ(Topmost()->TooltipAt(20, 200), "") << "left of the first bar";
