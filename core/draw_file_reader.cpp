@@ -1559,7 +1559,7 @@ void Reader::Analyse() {
       result_.too_many = true;
       break;
     }
-    read.push_back(std::move(out));
+    read.push_back(out);
   }
   if (layout_.plain && !result_.dated) shape.date_form = "";
   if (result_.too_many) return;
