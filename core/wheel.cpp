@@ -166,7 +166,15 @@ class SubsetIndex {
       const int at = IsGameNumber(x) ? place_[static_cast<std::size_t>(x)] : -1;
       if (at >= 0) places[static_cast<std::size_t>(n++)] = at;
     }
-    std::sort(places.begin(), places.begin() + n);
+    // Five at most, sorted by insertion: std::sort's inlined paths give GCC 12 false
+    // array-bounds reports on so small an array in the sanitizer build.
+    for (int i = 1; i < n; ++i) {
+      for (int j = i;
+           j > 0 && places[static_cast<std::size_t>(j - 1)] > places[static_cast<std::size_t>(j)];
+           --j) {
+        std::swap(places[static_cast<std::size_t>(j - 1)], places[static_cast<std::size_t>(j)]);
+      }
+    }
     if (n < k) return;
     for (const std::array<int, kTicketSize>& part : Combinations(n, k)) {
       std::uint32_t rank = 0;
