@@ -113,7 +113,8 @@ void FixedPartCache::NoteArea(const Rect& area) {
   }
 }
 
-void FixedPartCache::Settle(std::uint32_t* pixels, const Rect& area) const {
+void FixedPartCache::Settle(std::uint32_t* pixels, const Rect& area,
+                            std::uint64_t* rows_written) const {
   const Rect a{area.left, std::max(area.top, owed_top_), area.right,
                std::min(area.bottom, owed_bottom_)};
   if (a.IsEmpty()) return;
@@ -143,6 +144,7 @@ void FixedPartCache::Settle(std::uint32_t* pixels, const Rect& area) const {
       any |= todo[i];
     }
     if (any == 0) continue;
+    if (rows_written != nullptr) rows_written[y / 64] |= 1ull << (y % 64);
     if (!have_last || todo != last) {
       n = 0;
       for (int w = w0; w <= w1; ++w) {
