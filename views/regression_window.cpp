@@ -77,9 +77,12 @@ WindowFit StartFit(const std::array<int, kRingSlots + 1>& flags, const DrawsWind
   // are exact in a double whatever their order: their closed forms are the same values.
   int drawn = 0;
   for (int i = s; i <= kRingSlots; ++i) drawn += flags[i];
-  f.x_mean = static_cast<double>(n * (n + 1) / 2) / n;
+  // 1 + .. + n, and 4 Sxx = the sum of (2k - n - 1)^2 = (n - 1) n (n + 1) / 3: both whole.
+  const int sum_k = n * (n + 1) / 2;
+  const int four_sxx = (n - 1) * n * (n + 1) / 3;
+  f.x_mean = static_cast<double>(sum_k) / n;
   f.y_mean = static_cast<double>(drawn) / n;
-  f.Sxx = static_cast<double>(n * (n * n - 1) / 3) / 4;
+  f.Sxx = static_cast<double>(four_sxx) / 4;
   return f;
 }
 

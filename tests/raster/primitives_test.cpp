@@ -619,11 +619,11 @@ TEST(BarsOnGroundTest, GroundAfterGroundShowsWhatFillingTheGroundShows) {
     SCOPED_TRACE(step);
     const bool part = below(3) == 0;
     const bool clipped = below(5) == 0;
-    const Rect clip = clipped ? Rect{below(600), below(400), 40 + below(600), 40 + below(400)}
-                              : kSurface;
+    const Rect clip =
+        clipped ? Rect{below(600), below(400), 40 + below(600), 40 + below(400)} : kSurface;
     // Mostly the same ground; sometimes another one, partly over it.
-    const Rect ground = below(8) == 0 ? Rect{below(300), 60 + below(100), 300 + below(338), 380}
-                                      : kGround;
+    const Rect ground =
+        below(8) == 0 ? Rect{below(300), 60 + below(100), 300 + below(338), 380} : kGround;
     // The same bars again, a few moved, or all new.
     const int change = below(3);
     if (change == 2 || lefts.empty()) {

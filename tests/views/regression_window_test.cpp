@@ -328,7 +328,8 @@ TEST(RegressionCompute, SumsAreTheTextbookOnesBitForBit) {
     for (int tested = 1; tested <= 39; ++tested) {
       const RegressionResult r = ComputeRegression(t, tested);
       for (int w = 1; w <= 5; ++w) {
-        SCOPED_TRACE(testing::Message() << "table " << table << ", number " << tested << ", w " << w);
+        SCOPED_TRACE(testing::Message()
+                     << "table " << table << ", number " << tested << ", w " << w);
         const WindowFit& f = r.fits[static_cast<std::size_t>(w)];
         const PlainSums p = PlainWindowSums(t, tested, f.first_row);
         ASSERT_EQ(f.x_mean, p.x_mean);
