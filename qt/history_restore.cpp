@@ -39,6 +39,7 @@ std::vector<BackupInfo> DescribeBackups(const QString& history_path) {
       info.draws = store->TotalDraws();
       info.first = calendar.WeekdayIsoDate(0);
       info.last = calendar.WeekdayIsoDate(store->TotalDraws() - 1);
+      info.store = std::move(*store);
     } else {
       info.fault = std::get<std::string>(read);
     }
