@@ -378,7 +378,8 @@ std::optional<std::string> WriteHistoryOver(const QString& path, const DrawStore
 
 HistoryLoad LoadHistory(const QString& dir) { return HistoryFile(dir).Load(); }
 
-HistoryFile::HistoryFile(QString dir) : path_(dir.isEmpty() ? QString() : HistoryFilePath(dir)) {}
+HistoryFile::HistoryFile(const QString& dir)
+    : path_(dir.isEmpty() ? QString() : HistoryFilePath(dir)) {}
 
 HistoryFile HistoryFile::AtPath(QString path) { return HistoryFile(std::move(path), true); }
 

@@ -84,7 +84,7 @@ HistoryLoad LoadHistory(const QString& dir);
 class HistoryFile : public HistorySaver {
  public:
   // The user's file in the data folder `dir` (an empty `dir`: no folder is known).
-  explicit HistoryFile(QString dir);
+  explicit HistoryFile(const QString& dir);
   // The history file at `path`.
   static HistoryFile AtPath(QString path);
 

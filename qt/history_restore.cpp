@@ -34,7 +34,7 @@ std::vector<BackupInfo> DescribeBackups(const QString& history_path) {
     info.name = QFileInfo(path).fileName();
     info.made = MadeOf(info.name);
     auto read = ReadHistoryFile(path);
-    if (const DrawStore* store = std::get_if<DrawStore>(&read)) {
+    if (DrawStore* store = std::get_if<DrawStore>(&read)) {
       const DrawCalendar calendar(*store);
       info.draws = store->TotalDraws();
       info.first = calendar.WeekdayIsoDate(0);
