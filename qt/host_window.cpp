@@ -666,9 +666,22 @@ void HostWindow::ShowMessage(LotteryWindow& /*owner*/, const std::string& title,
 }
 
 bool HostWindow::RunDrawsCommand(LotteryWindow& window, int command) {
-  if (command != kCmdImportDraws && command != kCmdUpdateDraws && command != kCmdExportDraws &&
-      command != kCmdFairnessTest) {
-    return false;
+  switch (command) {
+    case kCmdImportDraws:
+    case kCmdUpdateDraws:
+    case kCmdExportDraws:
+    case kCmdFairnessTest:
+    case kCmdCheckTickets:
+    case kCmdBacktest:
+    case kCmdRestoreBackup:
+    case kCmdMakeWheel:
+      break;
+    case kCmdKeysHelp:
+      // A help page, whatever window asks.
+      ShowKeysHelp();
+      return true;
+    default:
+      return false;
   }
   // The main window's pop-up, on the screen only while no other window is open.
   WindowContext& context = window.Context();
@@ -683,8 +696,20 @@ bool HostWindow::RunDrawsCommand(LotteryWindow& window, int command) {
     case kCmdExportDraws:
       ExportDraws(window);
       break;
-    default:
+    case kCmdFairnessTest:
       ShowFairnessTest(window);
+      break;
+    case kCmdCheckTickets:
+      ShowTicketsCheck(window);
+      break;
+    case kCmdBacktest:
+      ShowBacktest(window);
+      break;
+    case kCmdRestoreBackup:
+      RestoreBackup(window);
+      break;
+    default:
+      ShowWheelMaker(window);
       break;
   }
   return true;
@@ -888,7 +913,7 @@ void HostWindow::ShowBacktest(LotteryWindow& owner) {
   RunModal(dialog);
 }
 
-void HostWindow::ShowKeysHelp(LotteryWindow& /*owner*/) {
+void HostWindow::ShowKeysHelp() {
   KeysHelpDialog dialog(this);
   RunModal(dialog);
 }

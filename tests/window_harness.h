@@ -68,15 +68,6 @@ class RecordingWindowSystem : public WindowSystem {
                    const std::string& text) override {
     messages.push_back({&owner, title + ": " + text});
   }
-  void ShowTicketsCheck(LotteryWindow& owner) override {
-    draws_commands.push_back({&owner, "tickets"});
-  }
-  void ShowBacktest(LotteryWindow& owner) override {
-    draws_commands.push_back({&owner, "backtest"});
-  }
-  void ShowWheelMaker(LotteryWindow& owner) override {
-    draws_commands.push_back({&owner, "wheel"});
-  }
   void QuitProgram() override { ++quits; }
 
   std::vector<const LotteryWindow*> created;
@@ -86,7 +77,6 @@ class RecordingWindowSystem : public WindowSystem {
   std::vector<const LotteryWindow*> presented;
   std::vector<std::pair<const LotteryWindow*, std::string>> dialogs;
   std::vector<std::pair<const LotteryWindow*, std::string>> messages;
-  std::vector<std::pair<const LotteryWindow*, std::string>> draws_commands;
   int quits = 0;
 };
 

@@ -77,33 +77,6 @@ void OpenDialog(WindowContext& context, LotteryWindow& window, int id) {
   if (const char* name = DialogTemplateOf(id)) context.System().RunDialog(window, name);
 }
 
-// The "Draws" pop-up of the main window, whose menu is on the screen only while no other
-// window is open.
-void DrawsCommand(WindowContext& context, LotteryWindow& window, int id) {
-  if (context.State().AppState != AppState::kMain || &window != context.MainWindow()) return;
-  WindowSystem& system = context.System();
-  switch (id) {
-    case kCmdCheckTickets:
-      system.ShowTicketsCheck(window);
-      break;
-    case kCmdBacktest:
-      system.ShowBacktest(window);
-      break;
-    case kCmdRestoreBackup:
-      system.RestoreBackup(window);
-      break;
-    case kCmdMakeWheel:
-      system.ShowWheelMaker(window);
-      break;
-    default:
-      break;
-  }
-}
-
-void KeysHelp(WindowContext& context, LotteryWindow& window, int /*id*/) {
-  context.System().ShowKeysHelp(window);
-}
-
 void GoToDateCommand(WindowContext& context, LotteryWindow& window, int /*id*/) {
   GoToDate(context, window);
 }
@@ -115,7 +88,7 @@ void RunInternalRedraw(WindowContext& /*context*/, LotteryWindow& window, int id
 constexpr CommandKind kChild = CommandKind::kChild;
 constexpr CommandKind kCommand = CommandKind::kCommand;
 
-constexpr std::array<CommandEntry, 27> kTable = {{
+constexpr std::array<CommandEntry, 23> kTable = {{
     {kChild, kIdDrawsWindowFirst, kIdDrawsWindowLast, OnDrawsButton},
     {kChild, kIdFrequencyAnalyses, kIdRandomGenerator, OpenFirstLevel},
     {kChild, kIdExitProgram, kIdExitProgram, ExitProgram},
@@ -128,11 +101,7 @@ constexpr std::array<CommandEntry, 27> kTable = {{
     {kCommand, kCmdAbout, kCmdAbout, OpenDialog},
     {kCommand, kCmdDrawsToTestFirst, kCmdDrawsToTestLast, OnChooseDrawsToTest},
     {kCommand, kCmdHelpFirst, kCmdHelpLast, OpenDialog},
-    {kCommand, kCmdCheckTickets, kCmdBacktest, DrawsCommand},
-    {kCommand, kCmdRestoreBackup, kCmdRestoreBackup, DrawsCommand},
-    {kCommand, kCmdKeysHelp, kCmdKeysHelp, KeysHelp},
     {kCommand, kCmdGoToDate, kCmdGoToDate, GoToDateCommand},
-    {kCommand, kCmdMakeWheel, kCmdMakeWheel, DrawsCommand},
     {kCommand, kCmdChartSelectHelp, kCmdFrequencyChartHelp, OpenDialog},
     {kCommand, kCmdEntrySelectHelp, kCmdEntryHelp, OpenDialog},
     {kCommand, kCmdGraphSelectHelp, kCmdTrendGraphHelp, OpenDialog},
