@@ -67,8 +67,8 @@ void BM_StoreEnteredDrawInMemory(benchmark::State& state) {
   const std::array<EntryBoxes, 2> entries = {{{0, 1, 2, 3, 4, 5}, {0, 6, 7, 8, 9, 10}}};
   std::size_t i = 0;
   for (auto _ : state) {
-    program.EntryNumbers = entries[i++ % 2];
-    if (StoreEnteredDraw(program, nullptr)) state.SkipWithError("the save was refused");
+    if (StoreEnteredDraw(program, entries[i++ % 2], nullptr))
+      state.SkipWithError("the save was refused");
   }
 }
 BENCHMARK(BM_StoreEnteredDrawInMemory)->Arg(602)->Arg(50000)->Unit(benchmark::kMicrosecond);

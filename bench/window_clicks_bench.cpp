@@ -11,6 +11,7 @@
 #include "bench/window_bench.h"
 #include "core/date_cursor.h"
 #include "ui/command_ids.h"
+#include "views/entry_window.h"
 
 namespace lk {
 namespace {
@@ -37,13 +38,13 @@ struct ClickRow {
 
 // The entry window with its five boxes empty, as for a draw not yet entered.
 void EmptyEntryBoxes(OpenedWindow& opened) {
-  opened.Context().State().EntryNumbers = {};
+  dynamic_cast<EntryWindow&>(opened.Window()).SetBoxes({});
   OpenedWindow::PaintWhole(opened.Window());
 }
 
 // The entry window's boxes full with 1..5, so that any other number is refused.
 void FullEntryBoxes(OpenedWindow& opened) {
-  opened.Context().State().EntryNumbers = {0, 1, 2, 3, 4, 5};
+  dynamic_cast<EntryWindow&>(opened.Window()).SetBoxes({0, 1, 2, 3, 4, 5});
   OpenedWindow::PaintWhole(opened.Window());
 }
 

@@ -70,19 +70,22 @@ std::string Format(const char* format, const std::string& arg) {
   return s;
 }
 
-QCommandLineOption FileOption() {
-  return QCommandLineOption({"f", "file"}, "history file", "PATH");
+QCommandLineOption ParserOption(const OptionText& option) {
+  QStringList names;
+  if (*option.short_name != '\0') names << QString::fromUtf8(option.short_name);
+  names << QString::fromUtf8(option.long_name);
+  // The parser's own help is never shown: the table's is.
+  return *option.value != '\0'
+             ? QCommandLineOption(names, QString(), QString::fromUtf8(option.value))
+             : QCommandLineOption(names);
 }
-QCommandLineOption HelpOption() { return QCommandLineOption({"h", "help"}, "help"); }
-QCommandLineOption OutputOption() { return QCommandLineOption({"o", "output"}, "output", "OUT"); }
 
-// Reads a command's options, with its --help, and prints its help or the usage error. A result
-// is the exit status the command ends with at once.
 std::optional<int> ParseOptions(const Io& io, QCommandLineParser& parser, const QStringList& args,
-                                const QList<QCommandLineOption>& options,
-                                const std::string& command, const std::string& help) {
-  parser.addOptions(options);
-  parser.addOption(HelpOption());
+                                const std::string& command) {
+  const CommandText* text = CommandTextNamed(command);
+  // Never met: a test holds every subcommand to its row of texts.
+  if (text == nullptr) return io.Fail("no options are known for " + command);
+  for (const OptionText& option : text->options) parser.addOption(ParserOption(option));
   if (!parser.parse(args)) {
     // In the command's own words, not Qt's ("Unknown option 'x'.").
     if (!parser.unknownOptionNames().isEmpty()) {
@@ -94,11 +97,14 @@ std::optional<int> ParseOptions(const Io& io, QCommandLineParser& parser, const 
     std::string error = Text(parser.errorText());
     if (error.starts_with("Missing value after '")) {
       error = "missing value after " + error.substr(20, error.size() - 21);
+    } else if (error.starts_with("Unexpected value after '")) {
+      // A switch given a value: --csv=x.
+      error = "unexpected value after " + error.substr(23, error.size() - 24);
     }
     return io.Usage(error, command);
   }
   if (parser.isSet(QStringLiteral("help"))) {
-    *io.io.out << help;
+    *io.io.out << CommandHelp(*text);
     return kExitOk;
   }
   return std::nullopt;
@@ -113,8 +119,8 @@ std::optional<int> NoArguments(const Io& io, const QCommandLineParser& parser,
 }
 
 // --file, else the analyzer's file, else (only when there is no such file) the built-in one.
-std::optional<Source> OpenSource(const Io& io, const QCommandLineParser& parser,
-                                 const QCommandLineOption& file) {
+std::optional<Source> OpenSource(const Io& io, const QCommandLineParser& parser) {
+  const QString file = QStringLiteral("file");
   Source source;
   // The analyzer's file, located once.
   const QString own = io.io.data_dir.isEmpty() ? QString() : HistoryFilePath(io.io.data_dir);
@@ -138,8 +144,8 @@ std::optional<Source> OpenSource(const Io& io, const QCommandLineParser& parser,
 }
 
 // Text or bytes to -o OUT, or to standard output for none or "-".
-int Emit(const Io& io, const QCommandLineParser& parser, const QCommandLineOption& output,
-         const QByteArray& bytes) {
+int Emit(const Io& io, const QCommandLineParser& parser, const QByteArray& bytes) {
+  const QString output = QStringLiteral("output");
   const QString out = parser.isSet(output) ? parser.value(output) : QStringLiteral("-");
   if (out == QStringLiteral("-")) {
     errno = 0;
@@ -197,8 +203,9 @@ DrawFileRead ReadDraws(const Io& io, const QString& name, const DrawFileOptions&
 }
 
 QList<QCommandLineOption> RangeOptions() {
-  return {QCommandLineOption({"l", "last"}, "last", "N"),
-          QCommandLineOption("from", "from", "DATE"), QCommandLineOption("to", "to", "DATE")};
+  QList<QCommandLineOption> options;
+  for (const OptionText& option : RangeOptionTexts()) options << ParserOption(option);
+  return options;
 }
 
 Step<DrawRange> RangeOf(const Io& io, const QCommandLineParser& parser, const DrawStore& store,
@@ -255,8 +262,8 @@ Step<DrawRange> RangeOf(const Io& io, const QCommandLineParser& parser, const Dr
   return {range};
 }
 
-Step<QString> HistoryPath(const Io& io, const QCommandLineParser& parser,
-                          const QCommandLineOption& file) {
+Step<QString> HistoryPath(const Io& io, const QCommandLineParser& parser) {
+  const QString file = QStringLiteral("file");
   if (parser.isSet(file)) return {parser.value(file)};
   if (!io.io.data_dir.isEmpty()) return {HistoryFilePath(io.io.data_dir)};
   return Step<QString>::Stop(io.Fail(NoDataFolderText() + ": name the history file with --file"));

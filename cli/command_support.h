@@ -14,6 +14,7 @@
 #include <string>
 
 #include "cli/history_command.h"
+#include "cli/option_table.h"
 #include "core/draw_store.h"
 #include "qt/history_import.h"
 #include "qt/instance_lock.h"
@@ -57,23 +58,20 @@ struct Step {
 
 // The history file a command writes: --file, else the analyzer's; the exit status when no
 // folder for the user's data is known.
-Step<QString> HistoryPath(const Io& io, const QCommandLineParser& parser,
-                          const QCommandLineOption& file);
+Step<QString> HistoryPath(const Io& io, const QCommandLineParser& parser);
 
 // Takes the lock beside the history file at `path` for the command's whole run; the exit status
 // when the command must stop. `written` names what a running analyzer would write over.
 std::optional<int> LockHistory(const Io& io, InstanceLock& lock, const QString& path,
                                const std::string& written = "imported");
 
-QCommandLineOption FileOption();    // -f, --file PATH
-QCommandLineOption HelpOption();    // -h, --help
-QCommandLineOption OutputOption();  // -o, --output OUT
+// The parser's form of an option of the table.
+QCommandLineOption ParserOption(const OptionText& option);
 
-// Reads a command's options, with its --help, and prints its help or the usage error. A result
+// Reads the options the table gives `command`, and prints its help or the usage error. A result
 // is the exit status the command ends with at once.
 std::optional<int> ParseOptions(const Io& io, QCommandLineParser& parser, const QStringList& args,
-                                const QList<QCommandLineOption>& options,
-                                const std::string& command, const std::string& help);
+                                const std::string& command);
 
 // The usage error of a command that takes no argument and was given one.
 std::optional<int> NoArguments(const Io& io, const QCommandLineParser& parser,
@@ -87,12 +85,10 @@ struct Source {
 
 // --file, else the analyzer's file, else (only when there is no such file) the built-in one;
 // none, with the fault told, when the file there cannot be read.
-std::optional<Source> OpenSource(const Io& io, const QCommandLineParser& parser,
-                                 const QCommandLineOption& file);
+std::optional<Source> OpenSource(const Io& io, const QCommandLineParser& parser);
 
 // Text or bytes to -o OUT, or to standard output for none or "-".
-int Emit(const Io& io, const QCommandLineParser& parser, const QCommandLineOption& output,
-         const QByteArray& bytes);
+int Emit(const Io& io, const QCommandLineParser& parser, const QByteArray& bytes);
 
 // The draw file's text: standard input for "-", else the file as the analyzer reads one (a
 // pipe given on purpose too), bounded either way.

@@ -186,7 +186,7 @@ class SelfClosingWindow : public ProbeWindow {
     if (kind != CommandKind::kChild || id != 1000) return false;
     Close();
     override_runs += 1;  // still alive until the dispatch ends
-    State().PickX = static_cast<int>(Title().size());
+    State().TestedNumber = static_cast<int>(Title().size());
     return true;
   }
 };
@@ -204,7 +204,7 @@ TEST_F(FamilyTest, AWindowClosedByItsOwnHandlerLivesUntilTheHandlerEnds) {
   LotteryWindow* window = context.Topmost();
   ASSERT_NE(window, &main);
   context.Dispatch(*window, CommandKind::kChild, 1000);
-  EXPECT_EQ(state_.PickX, static_cast<int>(std::string("Regression Analyzer").size()));
+  EXPECT_EQ(state_.TestedNumber, static_cast<int>(std::string("Regression Analyzer").size()));
   EXPECT_EQ(context.Topmost(), &main);
   EXPECT_EQ(system_.destroyed.back(), window);
 }
