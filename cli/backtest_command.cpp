@@ -27,16 +27,11 @@ std::string RuleNames() {
 int Backtest(const Io& io, const QStringList& args) {
   QCommandLineParser parser;
   if (auto done = ParseOptions(io, parser, args, "backtest")) return *done;
-  const QString csv = QStringLiteral("csv"), runs = QStringLiteral("runs"),
-                seed = QStringLiteral("seed");
-  const QStringList positional = parser.positionalArguments();
-  if (positional.size() != 1) {
-    return io.Usage(positional.isEmpty() ? "missing RULE (" + RuleNames() + ")"
-                                         : "one RULE only, not also '" + Text(positional[1]) + "'",
-                    "backtest");
-  }
+  const Step<QString> asked_rule =
+      OneArgument(io, parser, "missing RULE (" + RuleNames() + ")", "one RULE", "backtest");
+  if (!asked_rule) return asked_rule.exit;
   std::vector<PickRule> rules;
-  const std::string name = Text(positional.front());
+  const std::string name = Text(*asked_rule.value);
   if (name == "all") {
     rules = AllRules();
   } else if (const std::optional<PickRule> rule = ParseRule(name)) {
@@ -45,43 +40,31 @@ int Backtest(const Io& io, const QStringList& args) {
     return io.Usage("unknown rule '" + name + "' (" + RuleNames() + ")", "backtest");
   }
   BacktestOptions chosen;
-  if (parser.isSet(runs)) {
-    bool ok = false;
-    const int r = parser.value(runs).toInt(&ok);
-    if (!ok || r < kMinRandomRuns || r > kMaxRandomRuns) {
-      return io.Usage("--runs " + Text(parser.value(runs)) + ": expected " +
-                          GroupedNumber(kMinRandomRuns) + " to " + GroupedNumber(kMaxRandomRuns),
-                      "backtest");
-    }
-    chosen.runs = r;
-  }
-  if (parser.isSet(seed)) {
-    bool ok = false;
-    const QString value = parser.value(seed);
-    const qulonglong s = value.toULongLong(&ok);
-    if (!ok || value.startsWith('+') || value.startsWith('-')) {
-      return io.Usage("--seed " + Text(value) + ": expected a whole number 0 to " +
-                          std::to_string(~std::uint64_t{0}),
-                      "backtest");
-    }
-    chosen.seed = s;
-  }
-  const auto source = OpenSource(io, parser);
-  if (!source) return kExitBadData;
-  const DrawStore& store = *source->store;
-  const Step<DrawRange> range = RangeOf(io, parser, store, source->name, "backtest");
-  if (!range) return range.exit;
-  const DrawSpan asked{range.value->first, range.value->end};
+  const auto runs = WholeOption(
+      io, parser, "runs", kMinRandomRuns, kMaxRandomRuns,
+      "expected " + GroupedNumber(kMinRandomRuns) + " to " + GroupedNumber(kMaxRandomRuns),
+      "backtest");
+  if (!runs) return runs.exit;
+  if (*runs.value) chosen.runs = static_cast<int>(**runs.value);
+  const auto seed = SeedOption(io, parser, "backtest");
+  if (!seed) return seed.exit;
+  if (*seed.value) chosen.seed = **seed.value;
+  const Step<RangedSource> ranged = OpenRange(io, parser, "backtest");
+  if (!ranged) return ranged.exit;
+  const DrawStore& store = ranged.value->Store();
+  const std::string& history = ranged.value->source.name;
+  const DrawSpan asked{ranged.value->range.first, ranged.value->range.end};
   const auto tested = TestedSpan(asked);
   if (const std::string* why = std::get_if<std::string>(&tested)) {
     // The whole history too short is the data's fault; a range too early, the options'.
     const bool whole = asked.first == 0 && asked.end == store.TotalDraws();
-    if (whole) return io.Fail(source->name + ": " + *why);
+    if (whole) return io.Fail(history + ": " + *why);
     return io.Usage(*why, "backtest");
   }
   const lk::Backtest bt = RunBacktest(store, rules, asked, chosen);
-  const std::string out =
-      parser.isSet(csv) ? BacktestCsv(bt) : BacktestReport(bt, DrawCalendar(store));
+  const std::string out = parser.isSet(QStringLiteral("csv"))
+                              ? BacktestCsv(bt)
+                              : BacktestReport(bt, DrawCalendar(store));
   return Emit(io, parser, QByteArray::fromStdString(out));
 }
 

@@ -10,12 +10,15 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/history_command.h"
 #include "cli/option_table.h"
 #include "core/draw_store.h"
+#include "core/tickets.h"
 #include "qt/history_import.h"
 #include "qt/instance_lock.h"
 
@@ -96,6 +99,32 @@ DrawFileText ReadDrawText(const Io& io, const QString& name);
 // The same file read through the draw-file reader a piece at a time, no further than it wants.
 DrawFileRead ReadDraws(const Io& io, const QString& name, const DrawFileOptions& options);
 
+// The one positional argument a command takes: `missing` names it when it is not given
+// ("missing RULE (...)"), `what` when more are ("one RULE only, not also 'x'").
+Step<QString> OneArgument(const Io& io, const QCommandLineParser& parser,
+                          const std::string& missing, const std::string& what,
+                          const std::string& command);
+
+// A whole number of `min` to `max` written in digits alone: the one reading of every option
+// that takes a count, a number or a seed.
+std::optional<std::uint64_t> WholeNumber(const QString& text, std::uint64_t min, std::uint64_t max);
+// The value of the option `name` as WholeNumber reads it: none inside when it is not given; the
+// usage error "--NAME VALUE: EXPECTED" when it is not such a number.
+Step<std::optional<std::uint64_t>> WholeOption(const Io& io, const QCommandLineParser& parser,
+                                               const char* name, std::uint64_t min,
+                                               std::uint64_t max, const std::string& expected,
+                                               const std::string& command);
+// --seed S, 0 to 2^64 - 1.
+Step<std::optional<std::uint64_t>> SeedOption(const Io& io, const QCommandLineParser& parser,
+                                              const std::string& command);
+
+// The ticket file `from` ('-': standard input) read and checked as `tickets` reads it: each fault
+// told by line, and the exit status when there is one or no ticket at all.
+Step<std::vector<TicketLine>> ReadTicketFile(const Io& io, const QString& from);
+
+// How messages name an input file the command was given: "(standard input)" for "-".
+std::string ShownName(const QString& from);
+
 // The draws a command works on: [first, end) of the history.
 struct DrawRange {
   int first = 0;
@@ -112,6 +141,19 @@ QList<QCommandLineOption> RangeOptions();
 // usage.
 Step<DrawRange> RangeOf(const Io& io, const QCommandLineParser& parser, const DrawStore& store,
                         const std::string& name, const std::string& command);
+
+// --last N alone, for a command without --from and --to: the whole history without it.
+Step<DrawRange> LastOf(const Io& io, const QCommandLineParser& parser, const DrawStore& store,
+                       const std::string& name, const std::string& command);
+
+// The history a range command reads (OpenSource) and the range its options ask for (RangeOf).
+struct RangedSource {
+  Source source;
+  DrawRange range;
+  const DrawStore& Store() const { return *source.store; }
+};
+Step<RangedSource> OpenRange(const Io& io, const QCommandLineParser& parser,
+                             const std::string& command);
 
 }  // namespace lk::cli
 

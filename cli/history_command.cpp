@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <istream>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -162,14 +163,11 @@ int Write(const Io& io, const QStringList& args, bool replace) {
   const std::string command = replace ? "import" : "append";
   QCommandLineParser parser;
   if (auto done = ParseOptions(io, parser, args, command)) return *done;
-  const QStringList positional = parser.positionalArguments();
-  if (positional.size() != 1) {
-    return io.Usage(positional.isEmpty() ? "missing CSV (a file, or '-' for standard input)"
-                                         : "one CSV only, not also '" + Text(positional[1]) + "'",
-                    command);
-  }
-  const QString& csv = positional.front();
-  const std::string csv_name = csv == QStringLiteral("-") ? kStdinName : Text(csv);
+  const Step<QString> argument = OneArgument(
+      io, parser, "missing CSV (a file, or '-' for standard input)", "one CSV", command);
+  if (!argument) return argument.exit;
+  const QString& csv = *argument.value;
+  const std::string csv_name = ShownName(csv);
   const bool dry = parser.isSet(QStringLiteral("dry-run"));
   const Step<ImportRequest> request = RequestOf(io, parser, replace, command);
   if (!request) return request.exit;
@@ -300,27 +298,13 @@ int Check(const Io& io, const QStringList& args) {
 int Stats(const Io& io, const QStringList& args) {
   QCommandLineParser parser;
   if (auto done = ParseOptions(io, parser, args, "stats")) return *done;
-  const QString last = QStringLiteral("last");
   if (auto done = NoArguments(io, parser, "stats")) return *done;
-  int n = -1;
-  if (parser.isSet(last)) {
-    bool ok = false;
-    n = parser.value(last).toInt(&ok);
-    if (!ok || n < 1) {
-      return io.Usage(
-          "--last " + Text(parser.value(last)) + ": expected a number of draws, 1 or more",
-          "stats");
-    }
-  }
   const auto source = OpenSource(io, parser);
   if (!source) return kExitBadData;
   const DrawStore& store = *source->store;
-  if (n > store.TotalDraws()) {
-    return io.Usage("--last " + std::to_string(n) + ": " + source->name + " holds only " +
-                        GroupedNumber(store.TotalDraws()) + " draws",
-                    "stats");
-  }
-  if (n < 0) n = store.TotalDraws();
+  const Step<DrawRange> range = LastOf(io, parser, store, source->name, "stats");
+  if (!range) return range.exit;
+  const int n = range.value->Count();
   *io.io.out << (parser.isSet(QStringLiteral("csv")) ? FairnessCsv(store, n)
                                                      : FairnessReport(store, n, source->name));
   return kExitOk;
@@ -331,21 +315,17 @@ int Render(const Io& io, const QStringList& args) {
   if (auto done = ParseOptions(io, parser, args, "render")) return *done;
   const QString output = QStringLiteral("output"), number = QStringLiteral("number"),
                 draws = QStringLiteral("draws"), date = QStringLiteral("date"),
-                ticket = QStringLiteral("ticket"), scale = QStringLiteral("scale");
-  const QStringList positional = parser.positionalArguments();
-  if (positional.size() != 1) {
-    return io.Usage(positional.isEmpty()
-                        ? "missing WINDOW"
-                        : "one WINDOW only, not also '" + Text(positional[1]) + "'",
-                    "render");
-  }
+                ticket = QStringLiteral("ticket");
+  const Step<QString> window = OneArgument(io, parser, "missing WINDOW", "one WINDOW", "render");
+  if (!window) return window.exit;
   if (!parser.isSet(output)) return io.Usage("missing -o OUT.png", "render");
   RenderRequest request;
-  request.window = Text(positional.front());
+  request.window = Text(*window.value);
+  // Read as every option's number is; the request's own check says which are in range.
   auto whole = [](const QString& s, int& value) {
-    bool ok = false;
-    value = s.toInt(&ok);
-    return ok;
+    const std::optional<std::uint64_t> n = WholeNumber(s, 0, std::numeric_limits<int>::max());
+    if (n) value = static_cast<int>(*n);
+    return n.has_value();
   };
   if (parser.isSet(number) && !whole(parser.value(number), request.tested_number)) {
     return io.Usage("--number " + Text(parser.value(number)) + ": expected 1..39", "render");
@@ -371,13 +351,10 @@ int Render(const Io& io, const QStringList& args) {
     }
     request.ticket = set;
   }
-  int times = 1;
-  if (parser.isSet(scale) &&
-      (!whole(parser.value(scale), times) || times < 1 || times > kMaxRenderScale)) {
-    return io.Usage(
-        "--scale " + Text(parser.value(scale)) + ": expected 1.." + std::to_string(kMaxRenderScale),
-        "render");
-  }
+  const auto scaled = WholeOption(io, parser, "scale", 1, kMaxRenderScale,
+                                  "expected 1.." + std::to_string(kMaxRenderScale), "render");
+  if (!scaled) return scaled.exit;
+  const int times = static_cast<int>(scaled.value->value_or(1));
   if (std::find(RenderWindowNames().begin(), RenderWindowNames().end(), request.window) ==
       RenderWindowNames().end()) {
     return io.Usage("unknown window '" + request.window + "'", "render");

@@ -30,21 +30,10 @@ int Report(const Io& io, const QStringList& args) {
   if (parser.isSet(tickets)) {
     // Read and told as `tickets` reads and tells them: nothing is written on a fault.
     const QString from = parser.value(tickets);
-    request.tickets_name = from == QStringLiteral("-") ? std::string(kStdinName) : Text(from);
-    const DrawFileText text = ReadDrawText(io, from);
-    if (text.error) return io.Fail(*text.error);
-    const TicketsRead read = ReadTickets(text.text);
-    for (const TicketFault& fault : read.faults) {
-      *io.io.err << request.tickets_name << ":" << fault.line << ": " << fault.what << "\n";
-    }
-    const int more = read.fault_count - static_cast<int>(read.faults.size());
-    if (more > 0) {
-      *io.io.err << request.tickets_name << ": " << GroupedNumber(more) << " more fault"
-                 << (more == 1 ? "" : "s") << " not listed\n";
-    }
-    if (read.fault_count > 0) return kExitBadData;
-    if (read.tickets.empty()) return io.Fail(request.tickets_name + ": no ticket in it");
-    request.tickets = read.tickets;
+    request.tickets_name = ShownName(from);
+    Step<std::vector<TicketLine>> read = ReadTicketFile(io, from);
+    if (!read) return read.exit;
+    request.tickets = std::move(*read.value);
   }
   if (auto planned = PlanReportWindows(*source->store, request.date);
       auto* error = std::get_if<RenderError>(&planned)) {

@@ -65,39 +65,20 @@ Step<std::optional<MoneyTerms>> MoneyOf(const Io& io, const QCommandLineParser& 
 int Tickets(const Io& io, const QStringList& args) {
   QCommandLineParser parser;
   if (auto done = ParseOptions(io, parser, args, "tickets")) return *done;
-  const QStringList positional = parser.positionalArguments();
-  if (positional.size() != 1) {
-    return io.Usage(positional.isEmpty()
-                        ? "missing FILE of tickets (a file, or '-' for standard input)"
-                        : "one FILE only, not also '" + Text(positional[1]) + "'",
-                    "tickets");
-  }
+  const Step<QString> from =
+      OneArgument(io, parser, "missing FILE of tickets (a file, or '-' for standard input)",
+                  "one FILE", "tickets");
+  if (!from) return from.exit;
   const Step<std::optional<MoneyTerms>> money = MoneyOf(io, parser);
   if (!money) return money.exit;
-  const auto source = OpenSource(io, parser);
-  if (!source) return kExitBadData;
-  const DrawStore& store = *source->store;
-  const Step<DrawRange> range = RangeOf(io, parser, store, source->name, "tickets");
-  if (!range) return range.exit;
+  const Step<RangedSource> ranged = OpenRange(io, parser, "tickets");
+  if (!ranged) return ranged.exit;
+  const DrawStore& store = ranged.value->Store();
+  const Step<std::vector<TicketLine>> tickets = ReadTicketFile(io, *from.value);
+  if (!tickets) return tickets.exit;
 
-  const QString& from = positional.front();
-  const std::string name = from == QStringLiteral("-") ? std::string(kStdinName) : Text(from);
-  const DrawFileText text = ReadDrawText(io, from);
-  if (text.error) return io.Fail(*text.error);
-  const TicketsRead read = ReadTickets(text.text);
-  for (const TicketFault& fault : read.faults) {
-    *io.io.err << name << ":" << fault.line << ": " << fault.what << "\n";
-  }
-  const int more = read.fault_count - static_cast<int>(read.faults.size());
-  if (more > 0) {
-    *io.io.err << name << ": " << GroupedNumber(more) << " more fault" << (more == 1 ? "" : "s")
-               << " not listed\n";
-  }
-  if (read.fault_count > 0) return kExitBadData;
-  if (read.tickets.empty()) return io.Fail(name + ": no ticket in it");
-
-  const DrawSpan span{range.value->first, range.value->end};
-  const TicketsCheck check = CheckTickets(store, read.tickets, span, *money.value);
+  const DrawSpan span{ranged.value->range.first, ranged.value->range.end};
+  const TicketsCheck check = CheckTickets(store, *tickets.value, span, *money.value);
   const DrawCalendar calendar(store);
   const std::string out = parser.isSet(QStringLiteral("csv"))
                               ? TicketsCsv(check, calendar)

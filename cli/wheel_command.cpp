@@ -47,14 +47,9 @@ int Wheel(const Io& io, const QStringList& args) {
                       "wheel");
     }
   }
-  if (parser.isSet(seed_option)) {
-    bool ok = false;
-    options.seed = parser.value(seed_option).toULongLong(&ok);
-    if (!ok) {
-      return io.Usage("--seed " + Text(parser.value(seed_option)) + ": expected a whole number",
-                      "wheel");
-    }
-  }
+  const auto seed = SeedOption(io, parser, "wheel");
+  if (!seed) return seed.exit;
+  if (*seed.value) options.seed = **seed.value;
   const bool csv = parser.isSet(csv_option);
   const int v = static_cast<int>(numbers->size());
 
@@ -64,7 +59,7 @@ int Wheel(const Io& io, const QStringList& args) {
     const QString name = parser.value(check_option);
     const DrawFileText read = ReadDrawText(io, name);
     if (read.error) return io.Fail(*read.error);
-    const std::string shown = name == QStringLiteral("-") ? kStdinName : Text(name);
+    const std::string shown = ShownName(name);
     int line = 0;
     const auto parsed = ParseWheelTickets(read.text, *numbers, &error, &line);
     if (!parsed) return io.Fail(shown + ":" + std::to_string(line) + ": " + error);
