@@ -63,9 +63,11 @@ int Restore(const Io& io, const QStringList& args) {
   if (!dry) {
     if (auto done = LockHistory(io, lock, path, "restored")) return *done;
   }
-  if (auto refusal = HistoryTargetRefusal(path)) {
-    return io.Fail(Text(path) + ": " + *refusal + "; a history is written only over a regular " +
-                   "file, so nothing is written");
+  // The history there, read once: what the restore replaces, and how it is kept.
+  const HistoryRepository repository = HistoryRepository::Open(path);
+  if (repository.State() == HistoryRepository::Found::kRefused) {
+    return io.Fail(Text(path) + ": " + repository.Fault() +
+                   "; a history is written only over a regular file, so nothing is written");
   }
   std::variant<DrawStore, std::string> read = ReadBackup(path, name);
   if (const std::string* error = std::get_if<std::string>(&read)) {
@@ -81,7 +83,7 @@ int Restore(const Io& io, const QStringList& args) {
                << "; nothing written (dry run)\n";
     return kExitOk;
   }
-  const CommitOutcome commit = CommitHistory(path, store);
+  const CommitOutcome commit = repository.Commit(store);
   if (commit.error) return io.Fail(*commit.error);
   *io.io.out << "restored " << Text(name) << " into " << Text(path) << ": " << what;
   if (!commit.backup.isEmpty()) {
