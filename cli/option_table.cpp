@@ -383,8 +383,15 @@ std::vector<std::string> Groups(std::string_view synopsis) {
 // The text for roff: hyphens and backslashes as the manual writes them.
 std::string Roff(std::string_view text) {
   std::string out;
-  for (const char c : text) {
-    if (c == '-') {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    // A list of names ("ticket,draws,match5,...") may break after a comma, as a line of its
+    // own could not fit; "1,000,000" never does.
+    if (c == ',' && i > 0 && i + 1 < text.size() &&
+        std::isalnum(static_cast<unsigned char>(text[i - 1])) != 0 &&
+        std::isalpha(static_cast<unsigned char>(text[i + 1])) != 0) {
+      out += ",\\:";
+    } else if (c == '-') {
       out += "\\-";
     } else if (c == '\\') {
       out += "\\e";
@@ -562,7 +569,8 @@ std::string ManualSynopsis() {
 
 std::string ManualOptions() {
   // --help is every command's: it is told once, with lottery-history's own options.
-  std::string roff = ".SH OPTIONS\n.SS lottery-history\n";
+  // Ragged right and unhyphenated: the lists of CSV columns are words to copy, not to break.
+  std::string roff = ".SH OPTIONS\n.na\n.nh\n.SS lottery-history\n";
   for (const OptionText& option : kProgramOptions) roff += ManualEntry(option);
   // Commands that share their options (import and append) share their list.
   for (std::size_t i = 0; i < kCommands.size();) {
@@ -578,7 +586,7 @@ std::string ManualOptions() {
     }
     i = next;
   }
-  return roff;
+  return roff + ".ad\n.hy\n";
 }
 
 }  // namespace lk::cli
