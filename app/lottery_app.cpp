@@ -7,12 +7,12 @@
 
 #include "core/draw_store.h"
 #include "qt/bundled_font.h"
+#include "qt/command_actions.h"
 #include "qt/dialogs.h"
 #include "qt/history_file.h"
 #include "qt/host_window.h"
 #include "qt/instance_lock.h"
 #include "qt/native_path.h"
-#include "ui/command_table.h"
 #include "ui/lottery_window.h"
 #include "ui/program_state.h"
 #include "views/window_factory.h"
@@ -79,8 +79,7 @@ int LotteryApp::Run() {
   HostWindow host;
   host.RestoreZoom();
   {
-    WindowContext context(state, host, MakeProgramWindow, FindSharedCommand, &BundledFont(),
-                          &saver);
+    WindowContext context(state, host, MakeProgramWindow, &BundledFont(), &saver);
     LotteryWindow& main =
         context.CreateMainWindow(LoadBitmapResource(QStringLiteral(":/resources/logo.bmp")));
     if (history.warning) {
