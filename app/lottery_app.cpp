@@ -7,7 +7,6 @@
 
 #include "core/draw_store.h"
 #include "qt/bundled_font.h"
-#include "qt/command_actions.h"
 #include "qt/dialogs.h"
 #include "qt/history_file.h"
 #include "qt/host_window.h"
@@ -45,7 +44,9 @@ int LotteryApp::Run() {
     return refuse("The Lottery Analyzer cannot start: " + *error +
                   ", and the draw history and its lock live there.");
   }
-  const QString lock_path = HistoryLockPath(HistoryFilePath(data_dir));
+  // The history file, located once: its lock, its read at start and every later commit.
+  HistoryFile history_file(data_dir);
+  const QString lock_path = HistoryLockPath(history_file.Path());
   lock_ = std::make_unique<InstanceLock>(lock_path, QString::fromUtf8(kAnalyzerHolder));
   switch (lock_->Acquire()) {
     case InstanceLock::Outcome::kHeld:
@@ -71,15 +72,14 @@ int LotteryApp::Run() {
   ApplyClassicLook(*app);
   QApplication::setQuitOnLastWindowClosed(false);
 
-  HistoryLoad history = LoadHistory(data_dir);
+  // Read once; what was read is what the first save or import commits by.
+  HistoryLoad history = history_file.Load();
   ProgramState state(std::move(history.store));
-  HistoryFile saver(data_dir);
-  saver.KeepDamagedAs(history.damaged_copy);
 
   HostWindow host;
   host.RestoreZoom();
   {
-    WindowContext context(state, host, MakeProgramWindow, &BundledFont(), &saver);
+    WindowContext context(state, host, MakeProgramWindow, &BundledFont(), &history_file);
     LotteryWindow& main =
         context.CreateMainWindow(LoadBitmapResource(QStringLiteral(":/resources/logo.bmp")));
     if (history.warning) {

@@ -878,16 +878,14 @@ void HostWindow::RestoreBackup(LotteryWindow& owner) {
     return;
   }
   RestoreDialog dialog(this, path);
-  if (RunModal(dialog) != QDialog::Accepted || dialog.Chosen() == nullptr) return;
-  if (PageOf(owner) == nullptr || context.MainWindow() != &owner) return;
-  const BackupInfo chosen = *dialog.Chosen();
-  std::variant<DrawStore, std::string> read = ReadBackup(path, chosen.path);
-  if (const std::string* error = std::get_if<std::string>(&read)) {
-    ShowMessage(owner, title,
-                "The backup was not restored: " + *error + ".\n\nThe draw history is as it was.");
+  if (RunModal(dialog) != QDialog::Accepted || dialog.Chosen() == nullptr ||
+      !dialog.Chosen()->store) {
     return;
   }
-  const HistoryReplaced done = context.ReplaceHistory(std::move(std::get<DrawStore>(read)));
+  if (PageOf(owner) == nullptr || context.MainWindow() != &owner) return;
+  // The backup as the list read it: what the user saw is what is put back.
+  BackupInfo chosen = *dialog.Chosen();
+  const HistoryReplaced done = context.ReplaceHistory(std::move(*chosen.store));
   if (done.error) {
     ShowMessage(
         owner, title,
