@@ -124,7 +124,7 @@ std::optional<Source> OpenSource(const Io& io, const QCommandLineParser& parser)
   const QString file = QStringLiteral("file");
   Source source;
   // The analyzer's file, located once.
-  const QString own = io.io.data_dir.isEmpty() ? QString() : HistoryFilePath(io.io.data_dir);
+  const QString own = OwnHistoryPath(io);
   QString path;
   if (parser.isSet(file)) {
     path = parser.value(file);
@@ -344,10 +344,14 @@ Step<RangedSource> OpenRange(const Io& io, const QCommandLineParser& parser,
   return {RangedSource{std::move(*source), *range.value}};
 }
 
+QString OwnHistoryPath(const Io& io) {
+  return io.io.data_dir.isEmpty() ? QString() : HistoryFilePath(io.io.data_dir);
+}
+
 Step<QString> HistoryPath(const Io& io, const QCommandLineParser& parser) {
   const QString file = QStringLiteral("file");
   if (parser.isSet(file)) return {parser.value(file)};
-  if (!io.io.data_dir.isEmpty()) return {HistoryFilePath(io.io.data_dir)};
+  if (const QString own = OwnHistoryPath(io); !own.isEmpty()) return {own};
   return Step<QString>::Stop(io.Fail(NoDataFolderText() + ": name the history file with --file"));
 }
 

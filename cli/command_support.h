@@ -59,6 +59,9 @@ struct Step {
   explicit operator bool() const { return value.has_value(); }
 };
 
+// The analyzer's own history file, in the user's data folder; empty when no folder is known.
+QString OwnHistoryPath(const Io& io);
+
 // The history file a command writes: --file, else the analyzer's; the exit status when no
 // folder for the user's data is known.
 Step<QString> HistoryPath(const Io& io, const QCommandLineParser& parser);

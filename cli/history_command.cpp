@@ -462,9 +462,9 @@ int Dispatch(const Io& io, const std::vector<std::string>& args) {
       return kExitOk;
     }
     if (parser.isSet(help)) {
-      const std::string where = command_io.data_dir.isEmpty()
-                                    ? std::string("(no data folder is known here)")
-                                    : cli::Text(HistoryFilePath(command_io.data_dir));
+      const QString own = cli::OwnHistoryPath(io);
+      const std::string where =
+          own.isEmpty() ? std::string("(no data folder is known here)") : cli::Text(own);
       *command_io.out << MainHelp(where);
       return kExitOk;
     }
