@@ -12,7 +12,6 @@
 #include "qt/host_window.h"
 #include "qt/instance_lock.h"
 #include "qt/native_path.h"
-#include "ui/command_table.h"
 #include "ui/lottery_window.h"
 #include "ui/program_state.h"
 #include "views/window_factory.h"
@@ -80,8 +79,7 @@ int LotteryApp::Run() {
   HostWindow host;
   host.RestoreZoom();
   {
-    WindowContext context(state, host, MakeProgramWindow, FindSharedCommand, &BundledFont(),
-                          &history_file);
+    WindowContext context(state, host, MakeProgramWindow, &BundledFont(), &history_file);
     LotteryWindow& main =
         context.CreateMainWindow(LoadBitmapResource(QStringLiteral(":/resources/logo.bmp")));
     if (history.warning) {

@@ -10,6 +10,7 @@
 #include "bench/bench_support.h"
 #include "bench/window_bench.h"
 #include "core/date_cursor.h"
+#include "qt/command_actions.h"
 #include "ui/command_ids.h"
 #include "views/entry_window.h"
 
@@ -52,7 +53,7 @@ void FullEntryBoxes(OpenedWindow& opened) {
 // draws on every Tuesday and Friday of its middle weeks.
 void MoveByEights(OpenedWindow& opened, int eight, int times) {
   for (int i = 0; i < times; ++i)
-    opened.Context().Dispatch(opened.Window(), CommandKind::kChild, eight);
+    DispatchCommand(opened.Context(), opened.Window(), CommandKind::kChild, eight);
   opened.System().TakeInvalid();
 }
 void InsideTheHistoryBack(OpenedWindow& opened) { MoveByEights(opened, kIdEightBack, 12); }
@@ -134,10 +135,10 @@ void Run(OpenedWindow& opened, const Action& action) {
   LotteryWindow& window = opened.Window();
   switch (action.kind) {
     case Action::kButton:
-      opened.Context().Dispatch(window, CommandKind::kChild, action.id_or_x);
+      DispatchCommand(opened.Context(), window, CommandKind::kChild, action.id_or_x);
       break;
     case Action::kMenu:
-      opened.Context().Dispatch(window, CommandKind::kCommand, action.id_or_x);
+      DispatchCommand(opened.Context(), window, CommandKind::kCommand, action.id_or_x);
       break;
     case Action::kPress:
       window.OnLeftButtonDown(action.id_or_x, action.y);

@@ -50,6 +50,7 @@
 #include "core/number_text.h"
 #include "qt/backtest_dialog.h"
 #include "qt/bundled_font.h"
+#include "qt/command_actions.h"
 #include "qt/dialogs.h"
 #include "qt/draws_dialogs.h"
 #include "qt/fairness_dialog.h"
@@ -497,7 +498,9 @@ void HostWindow::CreateWindow(LotteryWindow& window) {
         // A menu of a window that has gone delivers nothing.
         if (PageOf(*target) == nullptr) return;
         if (RunDrawsCommand(*target, command) || RunViewCommand(*target, command)) return;
-        target->Context().Dispatch(*target, CommandKind::kCommand, command);
+        if (const std::optional<Action> action = ActionOfCommand(CommandKind::kCommand, command)) {
+          target->Context().Do(*target, *action);
+        }
       },
       WordingOf(window.Context().State().store));
   if (page->menu) layout->setMenuBar(page->menu->Bar());
@@ -512,9 +515,10 @@ void HostWindow::CreateWindow(LotteryWindow& window) {
     button->setAutoFillBackground(true);
     button->installEventFilter(this);
     const int id = desc.id;
-    connect(button, &QPushButton::clicked, this, [this, target, id] {
+    const Action action = desc.action;
+    connect(button, &QPushButton::clicked, this, [this, target, action] {
       if (PageOf(*target) == nullptr) return;
-      target->Context().Dispatch(*target, CommandKind::kChild, id);
+      target->Context().Do(*target, action);
     });
     page->buttons.emplace(id, button);
   }

@@ -11,9 +11,9 @@
 #include "core/draw_calendar.h"
 #include "core/draws_csv.h"
 #include "qt/bundled_font.h"
+#include "qt/command_actions.h"
 #include "qt/host_window.h"
 #include "ui/command_ids.h"
-#include "ui/command_table.h"
 #include "ui/cursor_commands.h"
 #include "ui/draws_window.h"
 #include "ui/lottery_window.h"
@@ -260,15 +260,14 @@ std::variant<QImage, RenderError> RenderWindow(const DrawStore& store,
   QuietHost host;
   QImage image;
   {
-    WindowContext context(state, host, MakeProgramWindow, FindSharedCommand, &BundledFont(),
-                          nullptr);
+    WindowContext context(state, host, MakeProgramWindow, &BundledFont(), nullptr);
     context.CreateMainWindow(LoadBitmapResource(QStringLiteral(":/resources/logo.bmp")));
     ProcessPaints();
     // The start-up set stands unless a ticket is asked for.
     if (request.ticket) state.RandomNumbers = *request.ticket;
 
     auto send = [&context](CommandKind kind, int id) {
-      context.Dispatch(*context.Topmost(), kind, id);
+      DispatchCommand(context, *context.Topmost(), kind, id);
       ProcessPaints();
     };
     // A second-level window is opened from its selection window, which the main window opens.

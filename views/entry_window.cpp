@@ -153,8 +153,9 @@ void PaintEntry(Canvas& dc, const EntryResult& r) {
 
 EntryWindow::EntryWindow(WindowContext& context, LotteryWindow* parent)
     : LotteryWindow(context, parent, AppState::kEntry) {
-  AddButton({kIdSaveEntry, "Save New Data and Exit", 353, 140, 279, 80});
-  AddButton({kIdSecondLevelExit, "Exit without Saving", 353, 356, 279, 80});
+  AddButton({kIdSaveEntry, "Save New Data and Exit", 353, 140, 279, 80, Action::SaveEntry()});
+  AddButton(
+      {kIdSecondLevelExit, "Exit without Saving", 353, 356, 279, 80, Action::BackToSelection()});
   const int row = State().cursor.RingCursor;
   // A cursor off the table starts with empty boxes rather than reading past it.
   const DrawRecord draw = row >= 1 && row <= kNewDrawRow
@@ -194,8 +195,8 @@ void EntryWindow::RedrawPress() {
   EndRedraw();
 }
 
-bool EntryWindow::OverrideCommand(CommandKind kind, int id) {
-  if (kind != CommandKind::kChild || id != kIdSaveEntry) return false;
+bool EntryWindow::OnAction(const Action& action) {
+  if (action.kind != ActionKind::kSaveEntry) return false;
   if (State().AppState == AppState::kEntry && validity_ == EntryValidity::kValid) SaveAndExit();
   return true;
 }
@@ -215,7 +216,7 @@ void EntryWindow::SaveAndExit() {
         "The draw was not saved: " + *error + ".\n\nThe stored draw history is unchanged.");
     return;
   }
-  Context().Dispatch(*this, CommandKind::kChild, kIdSecondLevelExit);
+  Context().Do(*this, Action::BackToSelection());
 }
 
 bool EntryWindow::TakeTyped() {
@@ -273,7 +274,7 @@ bool EntryWindow::OnKey(const KeyPress& key) {
       }
       return true;
     case KeyName::kEnter:
-      if (TakeTyped()) Context().Dispatch(*this, CommandKind::kChild, kIdSaveEntry);
+      if (TakeTyped()) Context().Do(*this, Action::SaveEntry());
       return true;
     default:
       typed_.clear();

@@ -61,8 +61,8 @@ class EntryWindow : public LotteryWindow {
   void OnLeftButtonDown(int x, int y) override;
   // cm_EntryUpdate: applies the recorded press and draws the dynamic part outside a paint.
   void InternalRedraw(int command) override;
-  // Child 1000 "Save New Data and Exit": saves a valid entry and goes back to the selection.
-  bool OverrideCommand(CommandKind kind, int id) override;
+  // "Save New Data and Exit": saves a valid entry and goes back to the selection.
+  bool OnAction(const Action& action) override;
   // Typed numbers: digits, then a space or a comma, pick or drop the number as a click on it
   // does; Backspace takes back a digit or the last typed number; Enter presses "Save".
   bool OnKey(const KeyPress& key) override;

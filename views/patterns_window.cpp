@@ -81,7 +81,7 @@ void PaintPatterns(Canvas& dc, const PatternsResult& r) {
 
 PatternsWindow::PatternsWindow(WindowContext& context, LotteryWindow* parent)
     : LotteryWindow(context, parent, AppState::kPatterns) {
-  AddButton({kIdFirstLevelExit, "Exit", 7, 395, 625, 40});
+  AddButton({kIdFirstLevelExit, "Exit", 7, 395, 625, 40, Action::BackToMain()});
   State().DrawsToTest = kOpeningDrawsWindow;
 }
 
