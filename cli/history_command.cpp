@@ -361,14 +361,15 @@ int Render(const Io& io, const QStringList& args) {
   }
   const auto source = OpenSource(io, parser);
   if (!source) return kExitBadData;
-  if (auto error = CheckRenderRequest(*source->store, request)) {
+  const auto checked = CheckRender(*source->store, request);
+  if (const auto* error = std::get_if<RenderError>(&checked)) {
     if (error->bad_data) return io.Fail(error->message);
     return io.Usage(error->message, "render");
   }
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
     return io.Fail("render needs a GUI application");
   }
-  auto rendered = RenderWindow(*source->store, request);
+  auto rendered = RenderWindow(*source->store, std::get<CheckedRender>(checked));
   if (auto* error = std::get_if<RenderError>(&rendered)) return io.Fail(error->message);
   QImage picture = std::get<QImage>(std::move(rendered));
   // Nearest neighbour: each pixel a sharp block, as the analyzer's zoom shows it.

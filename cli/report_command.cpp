@@ -35,15 +35,16 @@ int Report(const Io& io, const QStringList& args) {
     if (!read) return read.exit;
     request.tickets = std::move(*read.value);
   }
-  if (auto planned = PlanReportWindows(*source->store, request.date);
-      auto* error = std::get_if<RenderError>(&planned)) {
+  const auto planned = PlanReportWindows(*source->store, request.date);
+  if (const auto* error = std::get_if<RenderError>(&planned)) {
     if (error->bad_data) return io.Fail(error->message);
     return io.Usage(error->message, "report");
   }
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
     return io.Fail("report needs a GUI application");
   }
-  auto report = MakeHistoryReport(*source->store, request);
+  auto report =
+      MakeHistoryReport(*source->store, request, std::get<std::vector<ReportWindowPage>>(planned));
   if (auto* error = std::get_if<RenderError>(&report)) return io.Fail(error->message);
   return Emit(io, parser, std::get<QByteArray>(report));
 }
