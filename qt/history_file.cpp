@@ -376,69 +376,7 @@ std::optional<std::string> WriteHistoryOver(const QString& path, const DrawStore
   return std::nullopt;
 }
 
-HistoryLoad LoadHistory(const QString& dir) { return HistoryFile(dir).Load(); }
-
-HistoryFile::HistoryFile(const QString& dir)
-    : path_(dir.isEmpty() ? QString() : HistoryFilePath(dir)) {}
-
-HistoryFile HistoryFile::AtPath(QString path) { return HistoryFile(std::move(path), true); }
-
-HistoryLoad HistoryFile::Load() {
-  // No known data folder: never fall back to a file in the working directory.
-  if (path_.isEmpty()) return {DrawStore::Builtin(), std::nullopt, {}};
-  HistoryRepository read = HistoryRepository::Open(path_);
-  std::optional<DrawStore> store = read.TakeStore();
-  HistoryLoad load{store ? std::move(*store) : DrawStore::Builtin(), std::nullopt, {}};
-  if (read.State() == HistoryRepository::Found::kDamaged ||
-      read.State() == HistoryRepository::Found::kRefused) {
-    load.damaged_copy = DamagedCopyPathOf(path_);
-    load.warning = "The draw history file " + Text(path_) + " cannot be used: " + read.Fault() +
-                   ".\n\nThe built-in draw history is used instead. The file is left as it is; "
-                   "before anything is saved it will be kept as " +
-                   Text(load.damaged_copy) + ".";
-    promised_aside_ = load.damaged_copy;
-  }
-  known_ = std::move(read);
-  return load;
-}
-
-const HistoryRepository& HistoryFile::Known() {
-  if (!known_ || !known_->Unchanged()) {
-    known_ = HistoryRepository::Open(path_);
-    known_->TakeStore();  // only what is there counts, not its draws
-  }
-  return *known_;
-}
-
-std::optional<std::string> HistoryFile::Save(const DrawStore& store) {
-  if (path_.isEmpty()) return std::string("no folder for the user's data is known on this system");
-  const HistoryRepository::Found there = Known().State();
-  const bool over_damaged =
-      there == HistoryRepository::Found::kDamaged || there == HistoryRepository::Found::kRefused;
-  QString kept;
-  if (auto error = WriteHistoryOver(path_, store, over_damaged, promised_aside_, kept)) {
-    return error;
-  }
-  known_ = HistoryRepository::Written(path_);
-  return std::nullopt;
-}
-
-HistoryReplaced HistoryFile::Replace(const DrawStore& store) {
-  HistoryReplaced outcome;
-  if (path_.isEmpty()) {
-    outcome.error = "no folder for the user's data is known on this system";
-    return outcome;
-  }
-  // What the analyzer found at start and keeps aside even when it is not a regular file, as
-  // its start-up warning promised.
-  const CommitOutcome commit = Known().CommitAs(store, promised_aside_, /*over_refused=*/true);
-  if (commit.error) {
-    outcome.error = commit.error;
-    return outcome;
-  }
-  outcome.kept_as = Text(!commit.backup.isEmpty() ? commit.backup : commit.damaged);
-  known_ = HistoryRepository::Written(path_);
-  return outcome;
-}
+// HistoryFile's reads and commits go through the repository, and live with it
+// (history_repository.cpp).
 
 }  // namespace lk
