@@ -41,10 +41,6 @@ std::optional<Action> ActionOfChild(int id) {
   if (const WindowRow* row = WindowOpenedBy(AppState::kMain, id)) {
     return Action::OpenFromMain(row->state);
   }
-  if (const CursorCommand* c = FindCursorCommand(id);
-      c != nullptr && c->kind == CommandKind::kChild) {
-    return Action::MoveCursor(c->step);
-  }
   switch (id) {
     case kIdExitProgram:
       return Action::ExitProgram();
@@ -71,10 +67,6 @@ std::optional<Action> ActionOfMenu(int id) {
   if (id >= kCmdNumberFirst && id <= kCmdNumberLast) {
     return Action::ChooseNumber(NumberOfCommand(id));
   }
-  if (const CursorCommand* c = FindCursorCommand(id);
-      c != nullptr && c->kind == CommandKind::kCommand) {
-    return Action::MoveCursor(c->step);
-  }
   switch (id) {
     case kCmdGoToDate:
       return Action::GoToDate();
@@ -91,6 +83,10 @@ std::optional<Action> ActionOfMenu(int id) {
 }  // namespace
 
 std::optional<Action> ActionOfCommand(CommandKind kind, int id) {
+  // The cursor buttons and the "Go Back" / "Go Forward" items share one table of moves.
+  if (const CursorCommand* c = FindCursorCommand(id); c != nullptr && c->kind == kind) {
+    return Action::MoveCursor(c->step);
+  }
   return kind == CommandKind::kChild ? ActionOfChild(id) : ActionOfMenu(id);
 }
 
