@@ -12,7 +12,6 @@
 #include "qt/host_window.h"
 #include "qt/instance_lock.h"
 #include "qt/native_path.h"
-#include "ui/command_table.h"
 #include "ui/lottery_window.h"
 #include "ui/program_state.h"
 #include "views/window_factory.h"
@@ -45,7 +44,9 @@ int LotteryApp::Run() {
     return refuse("The Lottery Analyzer cannot start: " + *error +
                   ", and the draw history and its lock live there.");
   }
-  const QString lock_path = HistoryLockPath(HistoryFilePath(data_dir));
+  // The history file, located once: its lock, its read at start and every later commit.
+  HistoryFile history_file(data_dir);
+  const QString lock_path = HistoryLockPath(history_file.Path());
   lock_ = std::make_unique<InstanceLock>(lock_path, QString::fromUtf8(kAnalyzerHolder));
   switch (lock_->Acquire()) {
     case InstanceLock::Outcome::kHeld:
@@ -71,16 +72,14 @@ int LotteryApp::Run() {
   ApplyClassicLook(*app);
   QApplication::setQuitOnLastWindowClosed(false);
 
-  HistoryLoad history = LoadHistory(data_dir);
+  // Read once; what was read is what the first save or import commits by.
+  HistoryLoad history = history_file.Load();
   ProgramState state(std::move(history.store));
-  HistoryFile saver(data_dir);
-  saver.KeepDamagedAs(history.damaged_copy);
 
   HostWindow host;
   host.RestoreZoom();
   {
-    WindowContext context(state, host, MakeProgramWindow, FindSharedCommand, &BundledFont(),
-                          &saver);
+    WindowContext context(state, host, MakeProgramWindow, &BundledFont(), &history_file);
     LotteryWindow& main =
         context.CreateMainWindow(LoadBitmapResource(QStringLiteral(":/resources/logo.bmp")));
     if (history.warning) {

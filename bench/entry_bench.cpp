@@ -67,8 +67,8 @@ void BM_StoreEnteredDrawInMemory(benchmark::State& state) {
   const std::array<EntryBoxes, 2> entries = {{{0, 1, 2, 3, 4, 5}, {0, 6, 7, 8, 9, 10}}};
   std::size_t i = 0;
   for (auto _ : state) {
-    program.EntryNumbers = entries[i++ % 2];
-    if (StoreEnteredDraw(program, nullptr)) state.SkipWithError("the save was refused");
+    if (StoreEnteredDraw(program, entries[i++ % 2], nullptr))
+      state.SkipWithError("the save was refused");
   }
 }
 BENCHMARK(BM_StoreEnteredDrawInMemory)->Arg(602)->Arg(50000)->Unit(benchmark::kMicrosecond);
@@ -83,6 +83,28 @@ void BM_HistoryFileSave(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HistoryFileSave)->Arg(602)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// A draw saved as the analyzer saves it, the file it replaces kept as a backup: by what the
+// history file's reader already knows of the file (range(1) 1), or reading it first as a new
+// reader must (0), the two paired in one run.
+void BM_HistoryFileReplace(benchmark::State& state) {
+  QTemporaryDir dir;
+  const DrawStore& store = Store(static_cast<int>(state.range(0)));
+  const bool held = state.range(1) == 1;
+  HistoryFile file(dir.path());
+  if (file.Save(store)) {
+    state.SkipWithError("the save failed");
+    return;
+  }
+  for (auto _ : state) {
+    HistoryFile fresh(dir.path());
+    if ((held ? file : fresh).Replace(store).error) state.SkipWithError("the replace failed");
+  }
+}
+BENCHMARK(BM_HistoryFileReplace)
+    ->ArgsProduct({{50000}, {0, 1}})
+    ->ArgNames({"draws", "held"})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_LoadHistory(benchmark::State& state) {
   QTemporaryDir dir;

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "qt/command_actions.h"
 #include "qt/host_window.h"
 #include "raster/canvas.h"
-#include "ui/command_table.h"
 #include "views/window_factory.h"
 
 namespace {
@@ -91,16 +91,16 @@ const WindowRoute& RouteNamed(std::string_view name) {
 }
 
 OpenedWindow::OpenedWindow(const DrawStore& store, const WindowRoute& route)
-    : state_(store), context_(state_, system_, MakeProgramWindow, FindSharedCommand, &ViewFont()) {
+    : state_(store), context_(state_, system_, MakeProgramWindow, &ViewFont()) {
   LotteryWindow& main =
       context_.CreateMainWindow(LoadBitmapResource(QStringLiteral(":/resources/logo.bmp")));
   PaintWhole(main);
   if (route.main_button != 0) {
-    context_.Dispatch(main, CommandKind::kChild, route.main_button);
+    DispatchCommand(context_, main, CommandKind::kChild, route.main_button);
     PaintWhole(*context_.Topmost());
   }
   if (route.second_button != 0) {
-    context_.Dispatch(*context_.Topmost(), CommandKind::kChild, route.second_button);
+    DispatchCommand(context_, *context_.Topmost(), CommandKind::kChild, route.second_button);
     PaintWhole(*context_.Topmost());
   }
   system_.TakeInvalid();

@@ -30,7 +30,6 @@ class SilentWindowSystem final : public WindowSystem {
   void Present(LotteryWindow&) override {}
   void RunDialog(LotteryWindow&, const std::string&) override {}
   void ShowMessage(LotteryWindow&, const std::string&, const std::string&) override {}
-  void ShowWheelMaker(LotteryWindow&) override {}
   void QuitProgram() override {}
 
   // What was invalidated since the last call (the bounding rectangle; empty for nothing).

@@ -10,7 +10,9 @@
 #include "bench/bench_support.h"
 #include "bench/window_bench.h"
 #include "core/date_cursor.h"
+#include "qt/command_actions.h"
 #include "ui/command_ids.h"
+#include "views/entry_window.h"
 
 namespace lk {
 namespace {
@@ -37,13 +39,13 @@ struct ClickRow {
 
 // The entry window with its five boxes empty, as for a draw not yet entered.
 void EmptyEntryBoxes(OpenedWindow& opened) {
-  opened.Context().State().EntryNumbers = {};
+  dynamic_cast<EntryWindow&>(opened.Window()).SetBoxes({});
   OpenedWindow::PaintWhole(opened.Window());
 }
 
 // The entry window's boxes full with 1..5, so that any other number is refused.
 void FullEntryBoxes(OpenedWindow& opened) {
-  opened.Context().State().EntryNumbers = {0, 1, 2, 3, 4, 5};
+  dynamic_cast<EntryWindow&>(opened.Window()).SetBoxes({0, 1, 2, 3, 4, 5});
   OpenedWindow::PaintWhole(opened.Window());
 }
 
@@ -51,7 +53,7 @@ void FullEntryBoxes(OpenedWindow& opened) {
 // draws on every Tuesday and Friday of its middle weeks.
 void MoveByEights(OpenedWindow& opened, int eight, int times) {
   for (int i = 0; i < times; ++i)
-    opened.Context().Dispatch(opened.Window(), CommandKind::kChild, eight);
+    DispatchCommand(opened.Context(), opened.Window(), CommandKind::kChild, eight);
   opened.System().TakeInvalid();
 }
 void InsideTheHistoryBack(OpenedWindow& opened) { MoveByEights(opened, kIdEightBack, 12); }
@@ -133,10 +135,10 @@ void Run(OpenedWindow& opened, const Action& action) {
   LotteryWindow& window = opened.Window();
   switch (action.kind) {
     case Action::kButton:
-      opened.Context().Dispatch(window, CommandKind::kChild, action.id_or_x);
+      DispatchCommand(opened.Context(), window, CommandKind::kChild, action.id_or_x);
       break;
     case Action::kMenu:
-      opened.Context().Dispatch(window, CommandKind::kCommand, action.id_or_x);
+      DispatchCommand(opened.Context(), window, CommandKind::kCommand, action.id_or_x);
       break;
     case Action::kPress:
       window.OnLeftButtonDown(action.id_or_x, action.y);

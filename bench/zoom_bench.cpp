@@ -11,9 +11,9 @@
 
 #include "bench/bench_support.h"
 #include "qt/bundled_font.h"
+#include "qt/command_actions.h"
 #include "qt/host_window.h"
 #include "ui/command_ids.h"
-#include "ui/command_table.h"
 #include "ui/lottery_window.h"
 #include "ui/program_state.h"
 #include "views/window_factory.h"
@@ -42,11 +42,10 @@ void BM_ZoomChange(benchmark::State& state) {
   ViewFont();
   ProgramState program(BuiltinStore());
   BenchHost host;
-  WindowContext context(program, host, MakeProgramWindow, FindSharedCommand, &BundledFont(),
-                        nullptr);
+  WindowContext context(program, host, MakeProgramWindow, &BundledFont(), nullptr);
   context.CreateMainWindow(nullptr);
   Settle();
-  context.Dispatch(*context.Topmost(), CommandKind::kChild, kIdRegressionAnalyses);
+  DispatchCommand(context, *context.Topmost(), CommandKind::kChild, kIdRegressionAnalyses);
   Settle();
   LotteryWindow& window = *context.Topmost();
   const bool zoom = state.range(0) != 0;

@@ -14,6 +14,7 @@
 #include "core/civil_date.h"
 #include "core/draw_calendar.h"
 #include "core/number_text.h"
+#include "core/tickets.h"
 #include "qt/history_file.h"
 #include "qt/native_path.h"
 #include "qt/output_file.h"
@@ -70,19 +71,22 @@ std::string Format(const char* format, const std::string& arg) {
   return s;
 }
 
-QCommandLineOption FileOption() {
-  return QCommandLineOption({"f", "file"}, "history file", "PATH");
+QCommandLineOption ParserOption(const OptionText& option) {
+  QStringList names;
+  if (*option.short_name != '\0') names << QString::fromUtf8(option.short_name);
+  names << QString::fromUtf8(option.long_name);
+  // The parser's own help is never shown: the table's is.
+  return *option.value != '\0'
+             ? QCommandLineOption(names, QString(), QString::fromUtf8(option.value))
+             : QCommandLineOption(names);
 }
-QCommandLineOption HelpOption() { return QCommandLineOption({"h", "help"}, "help"); }
-QCommandLineOption OutputOption() { return QCommandLineOption({"o", "output"}, "output", "OUT"); }
 
-// Reads a command's options, with its --help, and prints its help or the usage error. A result
-// is the exit status the command ends with at once.
 std::optional<int> ParseOptions(const Io& io, QCommandLineParser& parser, const QStringList& args,
-                                const QList<QCommandLineOption>& options,
-                                const std::string& command, const std::string& help) {
-  parser.addOptions(options);
-  parser.addOption(HelpOption());
+                                const std::string& command) {
+  const CommandText* text = CommandTextNamed(command);
+  // Never met: a test holds every subcommand to its row of texts.
+  if (text == nullptr) return io.Fail("no options are known for " + command);
+  for (const OptionText& option : text->options) parser.addOption(ParserOption(option));
   if (!parser.parse(args)) {
     // In the command's own words, not Qt's ("Unknown option 'x'.").
     if (!parser.unknownOptionNames().isEmpty()) {
@@ -94,11 +98,14 @@ std::optional<int> ParseOptions(const Io& io, QCommandLineParser& parser, const 
     std::string error = Text(parser.errorText());
     if (error.starts_with("Missing value after '")) {
       error = "missing value after " + error.substr(20, error.size() - 21);
+    } else if (error.starts_with("Unexpected value after '")) {
+      // A switch given a value: --csv=x.
+      error = "unexpected value after " + error.substr(23, error.size() - 24);
     }
     return io.Usage(error, command);
   }
   if (parser.isSet(QStringLiteral("help"))) {
-    *io.io.out << help;
+    *io.io.out << CommandHelp(*text);
     return kExitOk;
   }
   return std::nullopt;
@@ -113,11 +120,11 @@ std::optional<int> NoArguments(const Io& io, const QCommandLineParser& parser,
 }
 
 // --file, else the analyzer's file, else (only when there is no such file) the built-in one.
-std::optional<Source> OpenSource(const Io& io, const QCommandLineParser& parser,
-                                 const QCommandLineOption& file) {
+std::optional<Source> OpenSource(const Io& io, const QCommandLineParser& parser) {
+  const QString file = QStringLiteral("file");
   Source source;
   // The analyzer's file, located once.
-  const QString own = io.io.data_dir.isEmpty() ? QString() : HistoryFilePath(io.io.data_dir);
+  const QString own = OwnHistoryPath(io);
   QString path;
   if (parser.isSet(file)) {
     path = parser.value(file);
@@ -138,8 +145,8 @@ std::optional<Source> OpenSource(const Io& io, const QCommandLineParser& parser,
 }
 
 // Text or bytes to -o OUT, or to standard output for none or "-".
-int Emit(const Io& io, const QCommandLineParser& parser, const QCommandLineOption& output,
-         const QByteArray& bytes) {
+int Emit(const Io& io, const QCommandLineParser& parser, const QByteArray& bytes) {
+  const QString output = QStringLiteral("output");
   const QString out = parser.isSet(output) ? parser.value(output) : QStringLiteral("-");
   if (out == QStringLiteral("-")) {
     errno = 0;
@@ -196,9 +203,80 @@ DrawFileRead ReadDraws(const Io& io, const QString& name, const DrawFileOptions&
   return read;
 }
 
+Step<QString> OneArgument(const Io& io, const QCommandLineParser& parser,
+                          const std::string& missing, const std::string& what,
+                          const std::string& command) {
+  const QStringList positional = parser.positionalArguments();
+  if (positional.isEmpty()) return Step<QString>::Stop(io.Usage(missing, command));
+  if (positional.size() > 1) {
+    return Step<QString>::Stop(
+        io.Usage(what + " only, not also '" + Text(positional[1]) + "'", command));
+  }
+  return {positional.front()};
+}
+
+std::optional<std::uint64_t> WholeNumber(const QString& text, std::uint64_t min,
+                                         std::uint64_t max) {
+  // Digits alone: no sign, no spaces, no base prefix, which Qt's own readings would take.
+  if (text.isEmpty() || text.size() > 20) return std::nullopt;
+  std::uint64_t n = 0;
+  for (const QChar c : text) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    const auto digit = static_cast<std::uint64_t>(c.unicode() - u'0');
+    if (n > (~std::uint64_t{0} - digit) / 10) return std::nullopt;
+    n = n * 10 + digit;
+  }
+  if (n < min || n > max) return std::nullopt;
+  return n;
+}
+
+Step<std::optional<std::uint64_t>> WholeOption(const Io& io, const QCommandLineParser& parser,
+                                               const char* name, std::uint64_t min,
+                                               std::uint64_t max, const std::string& expected,
+                                               const std::string& command) {
+  using Result = Step<std::optional<std::uint64_t>>;
+  const QString option = QString::fromUtf8(name);
+  if (!parser.isSet(option)) return {std::optional<std::uint64_t>()};
+  const QString value = parser.value(option);
+  if (const std::optional<std::uint64_t> n = WholeNumber(value, min, max)) return {n};
+  return Result::Stop(
+      io.Usage("--" + std::string(name) + " " + Text(value) + ": " + expected, command));
+}
+
+Step<std::optional<std::uint64_t>> SeedOption(const Io& io, const QCommandLineParser& parser,
+                                              const std::string& command) {
+  constexpr std::uint64_t kMax = ~std::uint64_t{0};
+  return WholeOption(io, parser, "seed", 0, kMax,
+                     "expected a whole number 0 to " + std::to_string(kMax), command);
+}
+
+std::string ShownName(const QString& from) {
+  return from == QStringLiteral("-") ? std::string(kStdinName) : Text(from);
+}
+
+Step<std::vector<TicketLine>> ReadTicketFile(const Io& io, const QString& from) {
+  using Result = Step<std::vector<TicketLine>>;
+  const std::string name = ShownName(from);
+  const DrawFileText text = ReadDrawText(io, from);
+  if (text.error) return Result::Stop(io.Fail(*text.error));
+  TicketsRead read = ReadTickets(text.text);
+  for (const TicketFault& fault : read.faults) {
+    *io.io.err << name << ":" << fault.line << ": " << fault.what << "\n";
+  }
+  const int more = read.fault_count - static_cast<int>(read.faults.size());
+  if (more > 0) {
+    *io.io.err << name << ": " << GroupedNumber(more) << " more fault" << (more == 1 ? "" : "s")
+               << " not listed\n";
+  }
+  if (read.fault_count > 0) return Result::Stop(kExitBadData);
+  if (read.tickets.empty()) return Result::Stop(io.Fail(name + ": no ticket in it"));
+  return {std::move(read.tickets)};
+}
+
 QList<QCommandLineOption> RangeOptions() {
-  return {QCommandLineOption({"l", "last"}, "last", "N"),
-          QCommandLineOption("from", "from", "DATE"), QCommandLineOption("to", "to", "DATE")};
+  QList<QCommandLineOption> options;
+  for (const OptionText& option : RangeOptionTexts()) options << ParserOption(option);
+  return options;
 }
 
 Step<DrawRange> RangeOf(const Io& io, const QCommandLineParser& parser, const DrawStore& store,
@@ -211,21 +289,7 @@ Step<DrawRange> RangeOf(const Io& io, const QCommandLineParser& parser, const Dr
     return Step<DrawRange>::Stop(io.Usage(
         "--last counts back from the newest draw: give it without --from and --to", command));
   }
-  if (last) {
-    const QString value = parser.value(QStringLiteral("last"));
-    bool ok = false;
-    const int n = value.toInt(&ok);
-    if (!ok || n < 1) {
-      return Step<DrawRange>::Stop(
-          io.Usage("--last " + Text(value) + ": expected a number of draws, 1 or more", command));
-    }
-    if (n > total) {
-      return Step<DrawRange>::Stop(io.Usage("--last " + std::to_string(n) + ": " + name +
-                                                " holds only " + GroupedNumber(total) + " draws",
-                                            command));
-    }
-    return {DrawRange{total - n, total}};
-  }
+  if (last) return LastOf(io, parser, store, name, command);
   const DrawCalendar calendar(store);
   DrawRange range{0, total};
   // Each end names a day the history holds: its first draw for --from, its last for --to.
@@ -255,10 +319,39 @@ Step<DrawRange> RangeOf(const Io& io, const QCommandLineParser& parser, const Dr
   return {range};
 }
 
-Step<QString> HistoryPath(const Io& io, const QCommandLineParser& parser,
-                          const QCommandLineOption& file) {
+Step<DrawRange> LastOf(const Io& io, const QCommandLineParser& parser, const DrawStore& store,
+                       const std::string& name, const std::string& command) {
+  const int total = store.TotalDraws();
+  // Any count of draws, however large, is a count: beyond the history is said as such.
+  const auto n = WholeOption(io, parser, "last", 1, ~std::uint64_t{0},
+                             "expected a number of draws, 1 or more", command);
+  if (!n) return Step<DrawRange>::Stop(n.exit);
+  if (!n.value->has_value()) return {DrawRange{0, total}};
+  if (**n.value > static_cast<std::uint64_t>(total)) {
+    return Step<DrawRange>::Stop(io.Usage("--last " + std::to_string(**n.value) + ": " + name +
+                                              " holds only " + GroupedNumber(total) + " draws",
+                                          command));
+  }
+  return {DrawRange{total - static_cast<int>(**n.value), total}};
+}
+
+Step<RangedSource> OpenRange(const Io& io, const QCommandLineParser& parser,
+                             const std::string& command) {
+  std::optional<Source> source = OpenSource(io, parser);
+  if (!source) return Step<RangedSource>::Stop(kExitBadData);
+  const Step<DrawRange> range = RangeOf(io, parser, *source->store, source->name, command);
+  if (!range) return Step<RangedSource>::Stop(range.exit);
+  return {RangedSource{std::move(*source), *range.value}};
+}
+
+QString OwnHistoryPath(const Io& io) {
+  return io.io.data_dir.isEmpty() ? QString() : HistoryFilePath(io.io.data_dir);
+}
+
+Step<QString> HistoryPath(const Io& io, const QCommandLineParser& parser) {
+  const QString file = QStringLiteral("file");
   if (parser.isSet(file)) return {parser.value(file)};
-  if (!io.io.data_dir.isEmpty()) return {HistoryFilePath(io.io.data_dir)};
+  if (const QString own = OwnHistoryPath(io); !own.isEmpty()) return {own};
   return Step<QString>::Stop(io.Fail(NoDataFolderText() + ": name the history file with --file"));
 }
 

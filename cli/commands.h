@@ -11,10 +11,10 @@
 namespace lk::cli {
 
 // One subcommand: `args` holds its arguments after "lottery-history NAME" (args[0] is that
-// text); the result is the exit status.
+// text); the result is the exit status. Its summary, synopsis and options are its row of
+// CommandTexts().
 struct Subcommand {
   const char* name;
-  const char* summary;  // its line in lottery-history --help
   int (*run)(const Io& io, const QStringList& args);
   bool needs_gui = false;  // it paints windows, and needs a GUI application
 };

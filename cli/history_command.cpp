@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <istream>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -50,103 +51,8 @@ namespace lk::cli {
 
 namespace {
 
-// --- help texts --------------------------------------------------------------------------------
-
-constexpr const char* kExportHelp =
-    "Usage: lottery-history export [--file PATH] [-o OUT.csv]\n"
-    "Write the history as CSV: a header line \"date,n1,n2,n3,n4,n5\", then one draw a line\n"
-    "in draw order, its date as YYYY-MM-DD and its five numbers ascending.\n"
-    "\n"
-    "  -f, --file PATH     read this history file instead of the analyzer's\n"
-    "  -o, --output OUT    write to OUT (replaced whole or not at all); '-' or none:\n"
-    "                      standard output\n"
-    "  -h, --help          display this help and exit\n";
-
-constexpr const char* kImportHelp =
-    "Usage: lottery-history import CSV [--file PATH] [--dry-run] [--own-dates|--no-date-check]\n"
-    "Replace the whole history with the draws of CSV ('-': standard input).\n"
-    "\n"
-    "%s";
-
-constexpr const char* kAppendHelp =
-    "Usage: lottery-history append CSV [--file PATH] [--dry-run] [--own-dates|--no-date-check]\n"
-    "Add the draws of CSV ('-': standard input) after the last stored draw.\n"
-    "\n"
-    "%s";
-
-constexpr const char* kCsvHelp =
-    "CSV: the draw files lotteries publish and simple lists alike: fields separated by\n"
-    "commas, semicolons or tabs (RFC 4180 quoting), or fixed-width columns; title lines\n"
-    "before the header are passed over. The date column and the number columns (five of one\n"
-    "number each, or columns holding a draw's five numbers each) are found by the header's\n"
-    "names, else by content. Dates as 2020-06-16, 06/16/2020, 16.06.2020, Jun 16, 2020 ...,\n"
-    "with or without a weekday; a file whose newest draw comes first is read in reverse.\n"
-    "Without --own-dates a date must be the Tuesday/Friday draw calendar's date of the draw\n"
-    "the line becomes. A history that keeps its own dates always needs dated lines. append\n"
-    "passes over the draws the history holds already (same date, same numbers).\n"
-    "\n"
-    "  -f, --file PATH     write this history file instead of the analyzer's\n"
-    "  -n, --dry-run       check and report what would be written; write nothing\n"
-    "      --own-dates     keep each line's date: for a game that draws on other days\n"
-    "      --no-date-check take the draws in order and ignore their dates (they are then\n"
-    "                      dated by the Tuesday/Friday calendar)\n"
-    "      --date COLUMN   the date column (a header name or a 1-based position)\n"
-    "      --numbers COLUMN[,COLUMN...]  five one-number columns, or columns of five\n"
-    "                      numbers each, one draw each, in the order drawn\n"
-    "      --date-order dmy|mdy  how to read slash dates the file leaves open\n"
-    "  -h, --help          display this help and exit\n"
-    "\n"
-    "Any fault is reported as FILE:LINE: what is wrong, and nothing is written. The file\n"
-    "replaced is kept beside it as FILE.bak-YYYYMMDD-HHMMSSZ, in UTC (a link, with its\n"
-    "mode); the newest ten backups are kept. While the analyzer runs, or another import writes "
-    "the\n"
-    "file, the command refuses: close the analyzer first.\n";
-
-constexpr const char* kCheckHelp =
-    "Usage: lottery-history check [--file PATH] [--verbose]\n"
-    "Check a history file and print its number of draws, how its draws are dated, the dates\n"
-    "of its first and last draw, the draw days of its last four weeks, a warning for each\n"
-    "stretch without draws longer than its draw days allow, and \"valid\"; or what is wrong\n"
-    "with it (status 1).\n"
-    "\n"
-    "  -f, --file PATH     check this history file instead of the analyzer's\n"
-    "  -v, --verbose       also how the file stores its newest draws: RingPosition (the\n"
-    "                      newest draw's place among the last 208) and RingPasses (how\n"
-    "                      often those 208 places have been filled over)\n"
-    "  -h, --help          display this help and exit\n";
-
-constexpr const char* kStatsHelp =
-    "Usage: lottery-history stats [--file PATH] [--last N] [--csv]\n"
-    "Count each number over the history or its last N draws beside the 5N/39 a fair draw\n"
-    "expects, and test the counts with Pearson's chi-square corrected for five numbers\n"
-    "drawn without replacement (38 degrees of freedom), at the 5 % level.\n"
-    "\n"
-    "  -f, --file PATH     read this history file instead of the analyzer's\n"
-    "  -l, --last N        only the last N draws\n"
-    "      --csv           write the table as CSV: number,count,expected,difference\n"
-    "  -h, --help          display this help and exit\n";
-
 // Beyond 8 the picture passes 5000 x 3500 pixels, more than any screen or page needs.
 constexpr int kMaxRenderScale = 8;
-
-constexpr const char* kRenderHelp =
-    "Usage: lottery-history render WINDOW -o OUT.png [OPTION]...\n"
-    "Paint one window of the analyzer, offscreen, as the analyzer shows it in that state,\n"
-    "and write its 638 x 440 client area as a PNG.\n"
-    "\n"
-    "WINDOW: main, frequency, regression, conjunction, overdue, patterns, skip-table,\n"
-    "random, chart-select, frequency-chart, entry-select, entry, graph-select, trend-graph.\n"
-    "\n"
-    "  -o, --output OUT    the PNG to write ('-': standard output)\n"
-    "  -f, --file PATH     read this history file instead of the analyzer's\n"
-    "      --number N      the tested number, 1..39 (default 1)\n"
-    "      --draws D       the draws window: 208, 104, 52, 26 or 13 (default 208)\n"
-    "      --date DATE     the selected draw of the date windows, YYYY-MM-DD, or\n"
-    "                      YYYY-MM-DD/K for the K-th draw of that day (default: the\n"
-    "                      window's own opening draw)\n"
-    "      --ticket A,B,C,D,E  the random window's five numbers (default: drawn at random)\n"
-    "      --scale K       each pixel a K x K block, K = 1..8 (default 1)\n"
-    "  -h, --help          display this help and exit\n";
 
 std::string DrawSpan(const DrawStore& store, int from = 0) {
   const int last = store.TotalDraws() - 1;
@@ -256,34 +162,19 @@ std::string Summary(const ImportPlan& plan, bool replace) {
 int Write(const Io& io, const QStringList& args, bool replace) {
   const std::string command = replace ? "import" : "append";
   QCommandLineParser parser;
-  const QCommandLineOption file = FileOption();
-  const QList<QCommandLineOption> options = {
-      file,
-      QCommandLineOption({"n", "dry-run"}, "dry run"),
-      QCommandLineOption("no-date-check", "no date check"),
-      QCommandLineOption("own-dates", "own dates"),
-      QCommandLineOption("date", "date column", "COLUMN"),
-      QCommandLineOption("numbers", "number columns", "COLUMNS"),
-      QCommandLineOption("date-order", "date order", "ORDER")};
-  if (auto done = ParseOptions(io, parser, args, options, command,
-                               Format(replace ? kImportHelp : kAppendHelp, kCsvHelp))) {
-    return *done;
-  }
-  const QStringList positional = parser.positionalArguments();
-  if (positional.size() != 1) {
-    return io.Usage(positional.isEmpty() ? "missing CSV (a file, or '-' for standard input)"
-                                         : "one CSV only, not also '" + Text(positional[1]) + "'",
-                    command);
-  }
-  const QString& csv = positional.front();
-  const std::string csv_name = csv == QStringLiteral("-") ? kStdinName : Text(csv);
+  if (auto done = ParseOptions(io, parser, args, command)) return *done;
+  const Step<QString> argument = OneArgument(
+      io, parser, "missing CSV (a file, or '-' for standard input)", "one CSV", command);
+  if (!argument) return argument.exit;
+  const QString& csv = *argument.value;
+  const std::string csv_name = ShownName(csv);
   const bool dry = parser.isSet(QStringLiteral("dry-run"));
   const Step<ImportRequest> request = RequestOf(io, parser, replace, command);
   if (!request) return request.exit;
 
   // The target, locked to the end: a running analyzer would write its own history over ours
   // at its next save. A dry run writes nothing and need not keep the analyzer from starting.
-  const Step<QString> target = HistoryPath(io, parser, file);
+  const Step<QString> target = HistoryPath(io, parser);
   if (!target) return target.exit;
   const QString& path = *target.value;
   InstanceLock lock(HistoryLockPath(path), QString::fromStdString(kProgram + (" " + command)));
@@ -364,24 +255,18 @@ int Append(const Io& io, const QStringList& args) { return Write(io, args, false
 
 int Export(const Io& io, const QStringList& args) {
   QCommandLineParser parser;
-  const QCommandLineOption file = FileOption(), output = OutputOption();
-  if (auto done = ParseOptions(io, parser, args, {file, output}, "export", kExportHelp))
-    return *done;
+  if (auto done = ParseOptions(io, parser, args, "export")) return *done;
   if (auto done = NoArguments(io, parser, "export")) return *done;
-  const auto source = OpenSource(io, parser, file);
+  const auto source = OpenSource(io, parser);
   if (!source) return kExitBadData;
-  return Emit(io, parser, output, QByteArray::fromStdString(WriteDrawsCsv(*source->store)));
+  return Emit(io, parser, QByteArray::fromStdString(WriteDrawsCsv(*source->store)));
 }
 
 int Check(const Io& io, const QStringList& args) {
   QCommandLineParser parser;
-  const QCommandLineOption file = FileOption();
-  const QCommandLineOption verbose({"v", "verbose"}, "verbose");
-  if (auto done = ParseOptions(io, parser, args, {file, verbose}, "check", kCheckHelp)) {
-    return *done;
-  }
+  if (auto done = ParseOptions(io, parser, args, "check")) return *done;
   if (auto done = NoArguments(io, parser, "check")) return *done;
-  const auto source = OpenSource(io, parser, file);
+  const auto source = OpenSource(io, parser);
   if (!source) return kExitBadData;
   const DrawStore& store = *source->store;
   std::ostream& out = *io.io.out;
@@ -397,7 +282,7 @@ int Check(const Io& io, const QStringList& args) {
       << "draw days of the last four weeks: " << ScheduleText(calendar.ScheduleBefore(last))
       << "\n";
   // How the file lays its draws out means nothing to a player; it is there for the curious.
-  if (parser.isSet(verbose)) {
+  if (parser.isSet(QStringLiteral("verbose"))) {
     out << "RingPosition: " << store.RingPosition()
         << " (the newest draw's place among the last 208)\n"
         << "RingPasses: " << store.RingPasses()
@@ -412,63 +297,35 @@ int Check(const Io& io, const QStringList& args) {
 
 int Stats(const Io& io, const QStringList& args) {
   QCommandLineParser parser;
-  const QCommandLineOption file = FileOption();
-  const QCommandLineOption last({"l", "last"}, "last", "N");
-  const QCommandLineOption csv("csv", "csv");
-  if (auto done = ParseOptions(io, parser, args, {file, last, csv}, "stats", kStatsHelp)) {
-    return *done;
-  }
+  if (auto done = ParseOptions(io, parser, args, "stats")) return *done;
   if (auto done = NoArguments(io, parser, "stats")) return *done;
-  int n = -1;
-  if (parser.isSet(last)) {
-    bool ok = false;
-    n = parser.value(last).toInt(&ok);
-    if (!ok || n < 1) {
-      return io.Usage(
-          "--last " + Text(parser.value(last)) + ": expected a number of draws, 1 or more",
-          "stats");
-    }
-  }
-  const auto source = OpenSource(io, parser, file);
+  const auto source = OpenSource(io, parser);
   if (!source) return kExitBadData;
   const DrawStore& store = *source->store;
-  if (n > store.TotalDraws()) {
-    return io.Usage("--last " + std::to_string(n) + ": " + source->name + " holds only " +
-                        GroupedNumber(store.TotalDraws()) + " draws",
-                    "stats");
-  }
-  if (n < 0) n = store.TotalDraws();
-  *io.io.out << (parser.isSet(csv) ? FairnessCsv(store, n)
-                                   : FairnessReport(store, n, source->name));
+  const Step<DrawRange> range = LastOf(io, parser, store, source->name, "stats");
+  if (!range) return range.exit;
+  const int n = range.value->Count();
+  *io.io.out << (parser.isSet(QStringLiteral("csv")) ? FairnessCsv(store, n)
+                                                     : FairnessReport(store, n, source->name));
   return kExitOk;
 }
 
 int Render(const Io& io, const QStringList& args) {
   QCommandLineParser parser;
-  const QCommandLineOption file = FileOption(), output = OutputOption();
-  const QCommandLineOption number("number", "number", "N");
-  const QCommandLineOption draws("draws", "draws", "D");
-  const QCommandLineOption date("date", "date", "DATE");
-  const QCommandLineOption ticket("ticket", "ticket", "A,B,C,D,E");
-  const QCommandLineOption scale("scale", "scale", "K");
-  if (auto done = ParseOptions(io, parser, args, {file, output, number, draws, date, ticket, scale},
-                               "render", kRenderHelp)) {
-    return *done;
-  }
-  const QStringList positional = parser.positionalArguments();
-  if (positional.size() != 1) {
-    return io.Usage(positional.isEmpty()
-                        ? "missing WINDOW"
-                        : "one WINDOW only, not also '" + Text(positional[1]) + "'",
-                    "render");
-  }
+  if (auto done = ParseOptions(io, parser, args, "render")) return *done;
+  const QString output = QStringLiteral("output"), number = QStringLiteral("number"),
+                draws = QStringLiteral("draws"), date = QStringLiteral("date"),
+                ticket = QStringLiteral("ticket");
+  const Step<QString> window = OneArgument(io, parser, "missing WINDOW", "one WINDOW", "render");
+  if (!window) return window.exit;
   if (!parser.isSet(output)) return io.Usage("missing -o OUT.png", "render");
   RenderRequest request;
-  request.window = Text(positional.front());
+  request.window = Text(*window.value);
+  // Read as every option's number is; the request's own check says which are in range.
   auto whole = [](const QString& s, int& value) {
-    bool ok = false;
-    value = s.toInt(&ok);
-    return ok;
+    const std::optional<std::uint64_t> n = WholeNumber(s, 0, std::numeric_limits<int>::max());
+    if (n) value = static_cast<int>(*n);
+    return n.has_value();
   };
   if (parser.isSet(number) && !whole(parser.value(number), request.tested_number)) {
     return io.Usage("--number " + Text(parser.value(number)) + ": expected 1..39", "render");
@@ -494,27 +351,25 @@ int Render(const Io& io, const QStringList& args) {
     }
     request.ticket = set;
   }
-  int times = 1;
-  if (parser.isSet(scale) &&
-      (!whole(parser.value(scale), times) || times < 1 || times > kMaxRenderScale)) {
-    return io.Usage(
-        "--scale " + Text(parser.value(scale)) + ": expected 1.." + std::to_string(kMaxRenderScale),
-        "render");
-  }
+  const auto scaled = WholeOption(io, parser, "scale", 1, kMaxRenderScale,
+                                  "expected 1.." + std::to_string(kMaxRenderScale), "render");
+  if (!scaled) return scaled.exit;
+  const int times = static_cast<int>(scaled.value->value_or(1));
   if (std::find(RenderWindowNames().begin(), RenderWindowNames().end(), request.window) ==
       RenderWindowNames().end()) {
     return io.Usage("unknown window '" + request.window + "'", "render");
   }
-  const auto source = OpenSource(io, parser, file);
+  const auto source = OpenSource(io, parser);
   if (!source) return kExitBadData;
-  if (auto error = CheckRenderRequest(*source->store, request)) {
+  const auto checked = CheckRender(*source->store, request);
+  if (const auto* error = std::get_if<RenderError>(&checked)) {
     if (error->bad_data) return io.Fail(error->message);
     return io.Usage(error->message, "render");
   }
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
     return io.Fail("render needs a GUI application");
   }
-  auto rendered = RenderWindow(*source->store, request);
+  auto rendered = RenderWindow(*source->store, std::get<CheckedRender>(checked));
   if (auto* error = std::get_if<RenderError>(&rendered)) return io.Fail(error->message);
   QImage picture = std::get<QImage>(std::move(rendered));
   // Nearest neighbour: each pixel a sharp block, as the analyzer's zoom shows it.
@@ -527,7 +382,7 @@ int Render(const Io& io, const QStringList& args) {
   if (picture.isNull() || !picture.save(&buffer, "PNG")) {
     return io.Fail("the PNG could not be made");
   }
-  return Emit(io, parser, output, png);
+  return Emit(io, parser, png);
 }
 
 }  // namespace lk::cli
@@ -546,11 +401,7 @@ constexpr const char* kMainHelp =
     "\n"
     "Commands:\n";
 
-constexpr const char* kMainHelpOptions =
-    "\n"
-    "Options:\n"
-    "  -h, --help     display this help and exit (COMMAND --help: that command's)\n"
-    "      --version  output version information and exit\n"
+constexpr const char* kMainHelpWhere =
     "\n"
     "Without --file PATH every command works on the analyzer's own history file:\n"
     "  %s\n"
@@ -571,9 +422,12 @@ std::string MainHelp(const std::string& where) {
   for (const cli::Subcommand& command : cli::Subcommands()) {
     std::string name = command.name;
     name.resize(std::max<std::size_t>(name.size(), 8), ' ');
-    list += "  " + name + "  " + command.summary + "\n";
+    const cli::CommandText* text = cli::CommandTextNamed(command.name);
+    list += "  " + name + "  " + (text != nullptr ? text->summary : "") + "\n";
   }
-  return kMainHelp + list + cli::Format(kMainHelpOptions, where);
+  return kMainHelp + list + "\nOptions:\n" +
+         cli::OptionLines(cli::ProgramOptions(), cli::kProgramHelpColumn) +
+         cli::Format(kMainHelpWhere, where);
 }
 
 // "export, import, append, ... or render", as the missing command's message names them.
@@ -596,9 +450,10 @@ int Dispatch(const Io& io, const std::vector<std::string>& args) {
 
   QCommandLineParser parser;
   parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-  const QCommandLineOption help = cli::HelpOption();
-  const QCommandLineOption version("version", "version");
-  parser.addOptions({help, version});
+  for (const cli::OptionText& option : cli::ProgramOptions()) {
+    parser.addOption(cli::ParserOption(option));
+  }
+  const QString help = QStringLiteral("help"), version = QStringLiteral("version");
   if (!parser.parse(list)) return io.Usage(cli::Text(parser.errorText()), "");
   const QStringList positional = parser.positionalArguments();
   if (positional.isEmpty()) {
@@ -607,9 +462,9 @@ int Dispatch(const Io& io, const std::vector<std::string>& args) {
       return kExitOk;
     }
     if (parser.isSet(help)) {
-      const std::string where = command_io.data_dir.isEmpty()
-                                    ? std::string("(no data folder is known here)")
-                                    : cli::Text(HistoryFilePath(command_io.data_dir));
+      const QString own = cli::OwnHistoryPath(io);
+      const std::string where =
+          own.isEmpty() ? std::string("(no data folder is known here)") : cli::Text(own);
       *command_io.out << MainHelp(where);
       return kExitOk;
     }

@@ -1,5 +1,5 @@
-// The lottery-history command: its subcommands (export, import, append, check, stats,
-// render), their options and help texts, run against streams and paths the caller gives.
+// The lottery-history command: its subcommands, run against streams and paths the caller
+// gives. Their synopses, options and help texts stand in cli/option_table.h.
 #ifndef LK_CLI_HISTORY_COMMAND_H_
 #define LK_CLI_HISTORY_COMMAND_H_
 

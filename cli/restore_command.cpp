@@ -24,21 +24,6 @@ namespace lk::cli {
 
 namespace {
 
-constexpr const char* kRestoreHelp =
-    "Usage: lottery-history restore [NAME] [--file PATH] [--dry-run]\n"
-    "Without NAME, list the backups kept beside the history file, newest first: when each\n"
-    "was made (local time), its draws, its first and last draw, and its name. A backup is\n"
-    "kept each time the history is replaced: by import, append, a draw saved in the\n"
-    "analyzer, or a restore.\n"
-    "With NAME, one of the names the list shows, put that backup back as the history: the\n"
-    "file it replaces is kept as a backup first, as an import keeps it, so a restore can be\n"
-    "taken back too. Only a backup of the list is taken, never another file.\n"
-    "\n"
-    "  -f, --file PATH     the history file whose backups these are, instead of the\n"
-    "                      analyzer's\n"
-    "  -n, --dry-run       say what would be restored, and write nothing\n"
-    "  -h, --help          display this help and exit\n";
-
 int List(const Io& io, const QString& path) {
   const std::vector<BackupInfo> backups = DescribeBackups(path);
   if (backups.empty()) {
@@ -62,29 +47,27 @@ int List(const Io& io, const QString& path) {
 
 int Restore(const Io& io, const QStringList& args) {
   QCommandLineParser parser;
-  const QCommandLineOption file = FileOption();
-  const QCommandLineOption dry_run({"n", "dry-run"}, "dry run");
-  if (auto done = ParseOptions(io, parser, args, {file, dry_run}, "restore", kRestoreHelp)) {
-    return *done;
-  }
+  if (auto done = ParseOptions(io, parser, args, "restore")) return *done;
   const QStringList positional = parser.positionalArguments();
   if (positional.size() > 1) {
     return io.Usage("one backup only, not also '" + Text(positional[1]) + "'", "restore");
   }
-  const Step<QString> target = HistoryPath(io, parser, file);
+  const Step<QString> target = HistoryPath(io, parser);
   if (!target) return target.exit;
   const QString& path = *target.value;
   if (positional.isEmpty()) return List(io, path);
 
   const QString& name = positional.front();
-  const bool dry = parser.isSet(dry_run);
+  const bool dry = parser.isSet(QStringLiteral("dry-run"));
   InstanceLock lock(HistoryLockPath(path), QStringLiteral("lottery-history restore"));
   if (!dry) {
     if (auto done = LockHistory(io, lock, path, "restored")) return *done;
   }
-  if (auto refusal = HistoryTargetRefusal(path)) {
-    return io.Fail(Text(path) + ": " + *refusal + "; a history is written only over a regular " +
-                   "file, so nothing is written");
+  // The history there, read once: what the restore replaces, and how it is kept.
+  const HistoryRepository repository = HistoryRepository::Open(path);
+  if (repository.State() == HistoryRepository::Found::kRefused) {
+    return io.Fail(Text(path) + ": " + repository.Fault() +
+                   "; a history is written only over a regular file, so nothing is written");
   }
   std::variant<DrawStore, std::string> read = ReadBackup(path, name);
   if (const std::string* error = std::get_if<std::string>(&read)) {
@@ -100,7 +83,7 @@ int Restore(const Io& io, const QStringList& args) {
                << "; nothing written (dry run)\n";
     return kExitOk;
   }
-  const CommitOutcome commit = CommitHistory(path, store);
+  const CommitOutcome commit = repository.Commit(store);
   if (commit.error) return io.Fail(*commit.error);
   *io.io.out << "restored " << Text(name) << " into " << Text(path) << ": " << what;
   if (!commit.backup.isEmpty()) {

@@ -13,46 +13,16 @@
 namespace lk::cli {
 namespace {
 
-constexpr const char* kWheelHelp =
-    "Usage: lottery-history wheel NUMBERS --promise TifP [--seconds S] [--seed S]\n"
-    "                             [--check FILE] [--csv]\n"
-    "Make a wheel: tickets of five of the chosen NUMBERS that keep a promise \"T if P\": whenever\n"
-    "P of the five drawn are among the NUMBERS, at least one ticket matches T of them. The\n"
-    "search (a greedy start, then simulated annealing on every core) runs until it reaches the\n"
-    "best known size or the time is up; every P-subset is then checked before the tickets are\n"
-    "written, one a line, ascending, to standard output. The proof, the best known size and the\n"
-    "exact odds over all 575,757 draws go to standard error. A wheel spreads the same odds over\n"
-    "more tickets: it raises no ticket's chance.\n"
-    "\n"
-    "NUMBERS: 6 to 39 distinct numbers of 1..39, as 1,5,9,12,... or ranges, 1-12 or 1-6,9,12.\n"
-    "\n"
-    "  -p, --promise TifP  the promise: 2 <= T <= P <= 5, as 3if4\n"
-    "      --seconds S     the time limit of the search (default 10)\n"
-    "      --seed S        the seed of the search (default 1): the same seed repeats a wheel\n"
-    "                      that reached its target before the time limit\n"
-    "      --check FILE    check the wheel in FILE ('-': standard input; one ticket a line)\n"
-    "                      instead of making one: exit 0 when it keeps the promise, 1 with its\n"
-    "                      holes (the first 20, and how many) when not\n"
-    "      --csv           write only the summary, under the header\n"
-    "                      v,promise,tickets,best_known,verified,p5,p4,p3,p2\n"
-    "  -h, --help          display this help and exit\n";
-
 constexpr double kMaxSeconds = 24 * 3600;
 
 }  // namespace
 
 int Wheel(const Io& io, const QStringList& args) {
   QCommandLineParser parser;
-  const QCommandLineOption promise_option({"p", "promise"}, "promise", "TifP");
-  const QCommandLineOption seconds_option("seconds", "seconds", "S");
-  const QCommandLineOption seed_option("seed", "seed", "S");
-  const QCommandLineOption check_option("check", "check", "FILE");
-  const QCommandLineOption csv_option("csv", "csv");
-  if (auto done = ParseOptions(
-          io, parser, args, {promise_option, seconds_option, seed_option, check_option, csv_option},
-          "wheel", kWheelHelp)) {
-    return *done;
-  }
+  if (auto done = ParseOptions(io, parser, args, "wheel")) return *done;
+  const QString promise_option = QStringLiteral("promise"),
+                seconds_option = QStringLiteral("seconds"), seed_option = QStringLiteral("seed"),
+                check_option = QStringLiteral("check"), csv_option = QStringLiteral("csv");
   const QStringList positional = parser.positionalArguments();
   if (positional.isEmpty()) return io.Usage("missing NUMBERS", "wheel");
   if (positional.size() > 1) {
@@ -77,14 +47,9 @@ int Wheel(const Io& io, const QStringList& args) {
                       "wheel");
     }
   }
-  if (parser.isSet(seed_option)) {
-    bool ok = false;
-    options.seed = parser.value(seed_option).toULongLong(&ok);
-    if (!ok) {
-      return io.Usage("--seed " + Text(parser.value(seed_option)) + ": expected a whole number",
-                      "wheel");
-    }
-  }
+  const auto seed = SeedOption(io, parser, "wheel");
+  if (!seed) return seed.exit;
+  if (*seed.value) options.seed = **seed.value;
   const bool csv = parser.isSet(csv_option);
   const int v = static_cast<int>(numbers->size());
 
@@ -94,7 +59,7 @@ int Wheel(const Io& io, const QStringList& args) {
     const QString name = parser.value(check_option);
     const DrawFileText read = ReadDrawText(io, name);
     if (read.error) return io.Fail(*read.error);
-    const std::string shown = name == QStringLiteral("-") ? kStdinName : Text(name);
+    const std::string shown = ShownName(name);
     int line = 0;
     const auto parsed = ParseWheelTickets(read.text, *numbers, &error, &line);
     if (!parsed) return io.Fail(shown + ":" + std::to_string(line) + ": " + error);

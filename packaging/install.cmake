@@ -36,10 +36,29 @@ configure_file(${LK_PACKAGING_DIR}/${LK_APP_ID}.metainfo.xml.in
 install(FILES ${LK_PACKAGING_OUT}/${LK_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
+# lottery-history's page takes its SYNOPSIS and OPTIONS from the program's own table of options.
+set(LK_MAN_FILES "")
 foreach(page ${LK_MAN_PAGES})
-  configure_file(${LK_PACKAGING_DIR}/${page}.1.in ${LK_PACKAGING_OUT}/${page}.1 @ONLY)
+  if(page STREQUAL lottery-history)
+    configure_file(${LK_PACKAGING_DIR}/${page}.1.in ${LK_PACKAGING_OUT}/${page}.1.prose @ONLY)
+    add_custom_command(
+      OUTPUT ${LK_PACKAGING_OUT}/${page}.1
+      COMMAND man_page_generator ${LK_PACKAGING_OUT}/${page}.1.prose ${LK_PACKAGING_OUT}/${page}.1
+      DEPENDS man_page_generator ${LK_PACKAGING_OUT}/${page}.1.prose
+      COMMENT "Writing the ${page} manual page from its table of options")
+  else()
+    configure_file(${LK_PACKAGING_DIR}/${page}.1.in ${LK_PACKAGING_OUT}/${page}.1 @ONLY)
+  endif()
+  list(APPEND LK_MAN_FILES ${LK_PACKAGING_OUT}/${page}.1)
   install(FILES ${LK_PACKAGING_OUT}/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
+add_custom_target(lk_man_pages ALL DEPENDS ${LK_MAN_FILES})
+# The test that holds the page to the helps reads the page as it is installed.
+if(TARGET option_texts_test)
+  add_dependencies(option_texts_test lk_man_pages)
+  target_compile_definitions(option_texts_test PRIVATE
+                             LK_MANUAL_PAGE="${LK_PACKAGING_OUT}/lottery-history.1")
+endif()
 
 # Each icon size is drawn by the generator on its own grid: no scaled, blurred copies.
 set(LK_ICON_FILES "")

@@ -233,11 +233,6 @@ std::optional<std::string> ReplaceDamaged(const QString& path, const QString& as
   return std::nullopt;
 }
 
-// Whether a file the program could not use is there: it may be the user's only copy.
-bool IsDamaged(const QString& path) {
-  return Occupied(path) && std::holds_alternative<std::string>(ReadHistoryFile(path));
-}
-
 }  // namespace
 
 void ReportWritesPastTheSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
@@ -291,7 +286,7 @@ std::variant<QByteArray, std::string> ReadHistoryBytes(const QString& path) {
   // without end.
   const int fd = ::open(NativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT && Occupied(path)) return DanglingLinkText(path);
+    if (errno == ENOENT && Occupied(path)) return UnreachedEntryText(path, ENOENT);
     return "it cannot be read: " + ErrnoText();
   }
   struct Closer {
@@ -354,48 +349,21 @@ QString DamagedCopyPathOf(const QString& path) {
   return candidate;
 }
 
-HistoryLoad LoadHistory(const QString& dir) {
-  // No known data folder: never fall back to a file in the working directory.
-  if (dir.isEmpty()) return {DrawStore::Builtin(), std::nullopt, {}};
-  const QString path = HistoryFilePath(dir);
-  if (!Occupied(path)) return {DrawStore::Builtin(), std::nullopt, {}};
-  auto read = ReadHistoryFile(path);
-  if (DrawStore* store = std::get_if<DrawStore>(&read))
-    return {std::move(*store), std::nullopt, {}};
-  const QString aside = DamagedCopyPath(dir);
-  return {DrawStore::Builtin(),
-          "The draw history file " + Text(path) +
-              " cannot be used: " + std::get<std::string>(read) +
-              ".\n\nThe built-in draw history is used instead. The file is left as it is; "
-              "before anything is saved it will be kept as " +
-              Text(aside) + ".",
-          aside};
+std::string UnreachedEntryText(const QString& path, int error) {
+  if (error == ENOENT) return DanglingLinkText(path);
+  return "it is not a regular file";
 }
 
-HistoryFile::HistoryFile(QString dir)
-    : dir_(std::move(dir)), path_(dir_.isEmpty() ? QString() : HistoryFilePath(dir_)) {}
-
-HistoryFile HistoryFile::AtPath(QString path) {
-  QString dir = FolderOf(path);
-  return HistoryFile(std::move(dir), std::move(path));
-}
-
-std::optional<std::string> HistoryFile::Save(const DrawStore& store) {
-  QString kept;
-  return SaveKeeping(store, kept);
-}
-
-// HistoryFile::Replace is the repository's commit, and lives with it (history_repository.cpp).
-
-std::optional<std::string> HistoryFile::SaveKeeping(const DrawStore& store, QString& kept) {
-  if (path_.isEmpty()) return std::string("no folder for the user's data is known on this system");
-  const QString& path = path_;
-  if (auto error = MakeFolders(dir_)) return "could not write " + Text(path) + ": " + *error;
+std::optional<std::string> WriteHistoryOver(const QString& path, const DrawStore& store,
+                                            bool over_damaged, const QString& damaged_as,
+                                            QString& kept) {
+  if (auto error = MakeFolders(FolderOf(path)))
+    return "could not write " + Text(path) + ": " + *error;
   const std::vector<std::uint8_t> bytes = store.Serialize();
   // A file the program could not use may still be the user's only copy: it is kept aside.
   std::optional<std::string> error;
-  if (IsDamaged(path)) {
-    QString aside = promised_aside_;
+  if (over_damaged) {
+    QString aside = damaged_as;
     if (aside.isEmpty() || Occupied(aside)) aside = DamagedCopyPathOf(path);
     error = ReplaceDamaged(path, aside, bytes);
     if (!error) kept = aside;
@@ -407,5 +375,8 @@ std::optional<std::string> HistoryFile::SaveKeeping(const DrawStore& store, QStr
   SyncFolder(FolderOf(WrittenFile(path)));
   return std::nullopt;
 }
+
+// HistoryFile's reads and commits go through the repository, and live with it
+// (history_repository.cpp).
 
 }  // namespace lk

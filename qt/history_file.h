@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "core/draw_store.h"
+#include "qt/history_repository.h"
 #include "ui/history_saver.h"
 
 namespace lk {
@@ -52,6 +53,18 @@ std::variant<QByteArray, std::string> ReadHistoryBytes(const QString& path);
 // clause ("it is not a regular file", or the loader's message naming the check and record).
 std::variant<DrawStore, std::string> ReadHistoryFile(const QString& path);
 
+// Why the entry at `path`, which is there, leads nowhere, `error` being the errno of following
+// it: a link to nothing named as such.
+std::string UnreachedEntryText(const QString& path, int error);
+
+// Writes `store` at `path` by what was read there: over a damaged (or refused) entry, which is
+// kept as `damaged_as` (when given and free, else a free damaged-copy name, set in `kept`) once
+// the new file is written; else atomically. The folder is made when missing and synced after.
+// An error text names the file and the reason; the folder is then as it was.
+std::optional<std::string> WriteHistoryOver(const QString& path, const DrawStore& store,
+                                            bool over_damaged, const QString& damaged_as,
+                                            QString& kept);
+
 struct HistoryLoad {
   DrawStore store;
   // Set when a user file was there but refused: the text names the file and the fault.
@@ -60,18 +73,25 @@ struct HistoryLoad {
   QString damaged_copy;
 };
 
-// The user's file in `dir` when present and valid, else the built-in history. A file that is
-// too large, unreadable or fails validation is left untouched and named in the warning.
+// The user's file in `dir` when present and valid, else the built-in history: HistoryFile(dir)
+// .Load().
 HistoryLoad LoadHistory(const QString& dir);
 
-// Saves the whole store to one history file, creating its folder when needed.
+// The one history file a program reads and writes. What it read (or last wrote) is kept, so
+// that a save or replace writes by it without reading the file again; only when the file has
+// changed since (another program wrote it) is it read again, and what is there then is kept
+// as a backup or aside as damaged, never written over unseen.
 class HistoryFile : public HistorySaver {
  public:
   // The user's file in the data folder `dir` (an empty `dir`: no folder is known).
-  explicit HistoryFile(QString dir);
+  explicit HistoryFile(const QString& dir);
   // The history file at `path`.
   static HistoryFile AtPath(QString path);
 
+  // The file, read: its history when present and valid, else the built-in one. A file that
+  // is too large, unreadable or fails validation is left untouched and named in the warning,
+  // with the name it will be kept under before anything is saved.
+  HistoryLoad Load();
   // Writes atomically (the old file stays whole until the new one is complete) and syncs the
   // folder; a file there that is not a valid history is kept under its damaged-copy name once
   // the new file is written. An error text names the file and the reason; the folder is then
@@ -81,18 +101,21 @@ class HistoryFile : public HistorySaver {
   // name promised for it, as Save keeps it), then the atomic save.
   HistoryReplaced Replace(const DrawStore& store) override;
   std::string Location() const override { return path_.toStdString(); }
+  // The file (empty when no folder is known).
+  const QString& Path() const { return path_; }
   // The name a damaged file there is to be kept under, as promised to the user at start-up;
   // another free name is taken only when that one is in use by then.
   void KeepDamagedAs(QString aside) { promised_aside_ = std::move(aside); }
 
  private:
-  HistoryFile(QString dir, QString path) : dir_(std::move(dir)), path_(std::move(path)) {}
-  // Save, and where a damaged file there was kept (empty when there was none).
-  std::optional<std::string> SaveKeeping(const DrawStore& store, QString& kept);
+  explicit HistoryFile(QString path, bool /*at_path*/) : path_(std::move(path)) {}
+  // What is there: what was read or written last while the file is as it was then, else what
+  // a new read finds.
+  const HistoryRepository& Known();
 
-  QString dir_;
   QString path_;
   QString promised_aside_;
+  std::optional<HistoryRepository> known_;
 };
 
 }  // namespace lk

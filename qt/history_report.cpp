@@ -129,14 +129,22 @@ std::variant<std::vector<ReportWindowPage>, RenderError> PlanReportWindows(
       page.note = "At the draw it opens on";
       if (date) {
         page.request.date = date;
-        if (CheckRenderRequest(store, page.request)) {
+        auto checked = CheckRender(store, page.request);
+        if (auto* good = std::get_if<CheckedRender>(&checked)) {
+          page.checked = std::move(*good);
+          page.note = "At the draw of " + *date;
+        } else {
           // The entry windows reach only the last draws: they show their opening draw.
           page.request.date.reset();
           page.note = "At the draw it opens on: " + *date + " is beyond its reach";
-        } else {
-          page.note = "At the draw of " + *date;
         }
       }
+    }
+    if (!page.checked) {
+      auto checked = CheckRender(store, page.request);
+      // A window of the table at its opening state: every such request is good.
+      if (auto* error = std::get_if<RenderError>(&checked)) return std::move(*error);
+      page.checked = std::get<CheckedRender>(std::move(checked));
     }
     pages.push_back(std::move(page));
   }
@@ -147,12 +155,18 @@ std::variant<QByteArray, RenderError> MakeHistoryReport(const DrawStore& store,
                                                         const ReportRequest& request) {
   auto planned = PlanReportWindows(store, request.date);
   if (auto* error = std::get_if<RenderError>(&planned)) return *error;
-  const auto& windows = std::get<std::vector<ReportWindowPage>>(planned);
+  return MakeHistoryReport(store, request, std::get<std::vector<ReportWindowPage>>(planned));
+}
+
+std::variant<QByteArray, RenderError> MakeHistoryReport(
+    const DrawStore& store, const ReportRequest& request,
+    const std::vector<ReportWindowPage>& windows) {
   // Painted before the PDF is begun, so that a failure leaves nothing half made.
   std::vector<QImage> pictures;
   pictures.reserve(windows.size());
   for (const ReportWindowPage& page : windows) {
-    auto rendered = RenderWindow(store, page.request);
+    auto rendered =
+        page.checked ? RenderWindow(store, *page.checked) : RenderWindow(store, page.request);
     if (auto* error = std::get_if<RenderError>(&rendered)) {
       RenderError failed = *error;
       failed.bad_data = true;

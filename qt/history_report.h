@@ -29,8 +29,9 @@ struct ReportRequest {
 // One window's page: which window, in which state, and how its heading words the state.
 struct ReportWindowPage {
   RenderRequest request;
-  std::string title;  // the window's own title
-  std::string note;   // the draw it shows, for a date window; empty otherwise
+  std::string title;                     // the window's own title
+  std::string note;                      // the draw it shows, for a date window; empty otherwise
+  std::optional<CheckedRender> checked;  // `request` as the plan checked it
 };
 
 // The windows in the main window's order (each window opened from a selection window right
@@ -51,6 +52,11 @@ std::vector<ReportTextPart> ReportTextParts(const DrawStore& store, const Report
 // without loss. Needs a QApplication. A RenderError for a date PlanReportWindows refuses.
 std::variant<QByteArray, RenderError> MakeHistoryReport(const DrawStore& store,
                                                         const ReportRequest& request);
+// The same over the windows PlanReportWindows planned for `request.date` on `store`, which it
+// checked: nothing is checked twice.
+std::variant<QByteArray, RenderError> MakeHistoryReport(
+    const DrawStore& store, const ReportRequest& request,
+    const std::vector<ReportWindowPage>& windows);
 
 }  // namespace lk
 

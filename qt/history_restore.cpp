@@ -34,11 +34,12 @@ std::vector<BackupInfo> DescribeBackups(const QString& history_path) {
     info.name = QFileInfo(path).fileName();
     info.made = MadeOf(info.name);
     auto read = ReadHistoryFile(path);
-    if (const DrawStore* store = std::get_if<DrawStore>(&read)) {
+    if (DrawStore* store = std::get_if<DrawStore>(&read)) {
       const DrawCalendar calendar(*store);
       info.draws = store->TotalDraws();
       info.first = calendar.WeekdayIsoDate(0);
       info.last = calendar.WeekdayIsoDate(store->TotalDraws() - 1);
+      info.store = std::move(*store);
     } else {
       info.fault = std::get<std::string>(read);
     }

@@ -23,9 +23,10 @@ struct BackupInfo {
   std::string first;  // "Friday 1991-05-24": its first and last draw's dates
   std::string last;
   std::string fault;  // why it cannot be restored (not a valid history); empty when it can
+  std::optional<DrawStore> store;  // its history, as read for the list, when it can
 };
 
-// The backups of the history file at `history_path`, newest first.
+// The backups of the history file at `history_path`, newest first, each read once.
 std::vector<BackupInfo> DescribeBackups(const QString& history_path);
 
 // When a backup was made, in the words of a list: "2020-06-19 14:03:05" in local time.

@@ -50,6 +50,7 @@
 #include "core/number_text.h"
 #include "qt/backtest_dialog.h"
 #include "qt/bundled_font.h"
+#include "qt/command_actions.h"
 #include "qt/dialogs.h"
 #include "qt/draws_dialogs.h"
 #include "qt/fairness_dialog.h"
@@ -497,7 +498,9 @@ void HostWindow::CreateWindow(LotteryWindow& window) {
         // A menu of a window that has gone delivers nothing.
         if (PageOf(*target) == nullptr) return;
         if (RunDrawsCommand(*target, command) || RunViewCommand(*target, command)) return;
-        target->Context().Dispatch(*target, CommandKind::kCommand, command);
+        if (const std::optional<Action> action = ActionOfCommand(CommandKind::kCommand, command)) {
+          target->Context().Do(*target, *action);
+        }
       },
       WordingOf(window.Context().State().store));
   if (page->menu) layout->setMenuBar(page->menu->Bar());
@@ -512,9 +515,10 @@ void HostWindow::CreateWindow(LotteryWindow& window) {
     button->setAutoFillBackground(true);
     button->installEventFilter(this);
     const int id = desc.id;
-    connect(button, &QPushButton::clicked, this, [this, target, id] {
+    const Action action = desc.action;
+    connect(button, &QPushButton::clicked, this, [this, target, action] {
       if (PageOf(*target) == nullptr) return;
-      target->Context().Dispatch(*target, CommandKind::kChild, id);
+      target->Context().Do(*target, action);
     });
     page->buttons.emplace(id, button);
   }
@@ -666,9 +670,22 @@ void HostWindow::ShowMessage(LotteryWindow& /*owner*/, const std::string& title,
 }
 
 bool HostWindow::RunDrawsCommand(LotteryWindow& window, int command) {
-  if (command != kCmdImportDraws && command != kCmdUpdateDraws && command != kCmdExportDraws &&
-      command != kCmdFairnessTest) {
-    return false;
+  switch (command) {
+    case kCmdImportDraws:
+    case kCmdUpdateDraws:
+    case kCmdExportDraws:
+    case kCmdFairnessTest:
+    case kCmdCheckTickets:
+    case kCmdBacktest:
+    case kCmdRestoreBackup:
+    case kCmdMakeWheel:
+      break;
+    case kCmdKeysHelp:
+      // A help page, whatever window asks.
+      ShowKeysHelp();
+      return true;
+    default:
+      return false;
   }
   // The main window's pop-up, on the screen only while no other window is open.
   WindowContext& context = window.Context();
@@ -683,8 +700,20 @@ bool HostWindow::RunDrawsCommand(LotteryWindow& window, int command) {
     case kCmdExportDraws:
       ExportDraws(window);
       break;
-    default:
+    case kCmdFairnessTest:
       ShowFairnessTest(window);
+      break;
+    case kCmdCheckTickets:
+      ShowTicketsCheck(window);
+      break;
+    case kCmdBacktest:
+      ShowBacktest(window);
+      break;
+    case kCmdRestoreBackup:
+      RestoreBackup(window);
+      break;
+    default:
+      ShowWheelMaker(window);
       break;
   }
   return true;
@@ -849,16 +878,14 @@ void HostWindow::RestoreBackup(LotteryWindow& owner) {
     return;
   }
   RestoreDialog dialog(this, path);
-  if (RunModal(dialog) != QDialog::Accepted || dialog.Chosen() == nullptr) return;
-  if (PageOf(owner) == nullptr || context.MainWindow() != &owner) return;
-  const BackupInfo chosen = *dialog.Chosen();
-  std::variant<DrawStore, std::string> read = ReadBackup(path, chosen.path);
-  if (const std::string* error = std::get_if<std::string>(&read)) {
-    ShowMessage(owner, title,
-                "The backup was not restored: " + *error + ".\n\nThe draw history is as it was.");
+  if (RunModal(dialog) != QDialog::Accepted || dialog.Chosen() == nullptr ||
+      !dialog.Chosen()->store) {
     return;
   }
-  const HistoryReplaced done = context.ReplaceHistory(std::move(std::get<DrawStore>(read)));
+  if (PageOf(owner) == nullptr || context.MainWindow() != &owner) return;
+  // The backup as the list read it: what the user saw is what is put back.
+  BackupInfo chosen = *dialog.Chosen();
+  const HistoryReplaced done = context.ReplaceHistory(std::move(*chosen.store));
   if (done.error) {
     ShowMessage(
         owner, title,
@@ -888,7 +915,7 @@ void HostWindow::ShowBacktest(LotteryWindow& owner) {
   RunModal(dialog);
 }
 
-void HostWindow::ShowKeysHelp(LotteryWindow& /*owner*/) {
+void HostWindow::ShowKeysHelp() {
   KeysHelpDialog dialog(this);
   RunModal(dialog);
 }

@@ -56,13 +56,8 @@ class HostWindow : public QWidget, public WindowSystem {
   void RunDialog(LotteryWindow& owner, const std::string& template_name) override;
   void ShowMessage(LotteryWindow& owner, const std::string& title,
                    const std::string& text) override;
-  void ShowTicketsCheck(LotteryWindow& owner) override;
-  void ShowBacktest(LotteryWindow& owner) override;
-  void ShowKeysHelp(LotteryWindow& owner) override;
-  void RestoreBackup(LotteryWindow& owner) override;
   std::optional<CivilDate> AskDate(LotteryWindow& owner, const CivilDate& shown) override;
   void ShowTip(LotteryWindow& window, int x, int y, const std::string& text) override;
-  void ShowWheelMaker(LotteryWindow& owner) override;
   void QuitProgram() override;
 
   // The "Draws" commands of the main window, the host's own: they need its file dialogs.
@@ -73,6 +68,14 @@ class HostWindow : public QWidget, public WindowSystem {
   void ExportDraws(LotteryWindow& owner);
   // Shows the fairness report of the history.
   void ShowFairnessTest(LotteryWindow& owner);
+  // The check of the player's tickets, and the back-test of the pick rules, on the history.
+  void ShowTicketsCheck(LotteryWindow& owner);
+  void ShowBacktest(LotteryWindow& owner);
+  // Lists the backups kept beside the history file and restores the one the user picks.
+  void RestoreBackup(LotteryWindow& owner);
+  void ShowWheelMaker(LotteryWindow& owner);
+  // The help page of the "Draws" menu and of the keys.
+  void ShowKeysHelp();
   // The main window's "Save Report as PDF...": asks where, and writes the report there.
   void SaveReport(LotteryWindow& owner);
   // Asks for a printer and prints the window's picture under its title.

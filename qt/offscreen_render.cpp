@@ -11,9 +11,9 @@
 #include "core/draw_calendar.h"
 #include "core/draws_csv.h"
 #include "qt/bundled_font.h"
+#include "qt/command_actions.h"
 #include "qt/host_window.h"
 #include "ui/command_ids.h"
-#include "ui/command_table.h"
 #include "ui/cursor_commands.h"
 #include "ui/draws_window.h"
 #include "ui/lottery_window.h"
@@ -193,8 +193,9 @@ const std::vector<std::string>& RenderWindowNames() {
   return names;
 }
 
-std::optional<RenderError> CheckRenderRequest(const DrawStore& store,
-                                              const RenderRequest& request) {
+std::variant<CheckedRender, RenderError> CheckRender(const DrawStore& store,
+                                                     const RenderRequest& request) {
+  std::optional<int> date_draw;
   const std::optional<WindowRoute> route = RouteOf(request.window);
   if (!route) return RenderError{"unknown window '" + request.window + "'"};
   if (!IsGameNumber(request.tested_number)) {
@@ -216,6 +217,7 @@ std::optional<RenderError> CheckRenderRequest(const DrawStore& store,
       refused.bad_data = refused.message.find("expected YYYY-MM-DD") == std::string::npos;
       return refused;
     }
+    date_draw = std::get<int>(resolved);
   }
   if (request.ticket) {
     if (request.window != "random") {
@@ -231,27 +233,41 @@ std::optional<RenderError> CheckRenderRequest(const DrawStore& store,
     if (distinct.size() != kNumbersPerDraw)
       return RenderError{"--ticket: the five numbers must be distinct"};
   }
+  return CheckedRender(request, date_draw);
+}
+
+std::optional<RenderError> CheckRenderRequest(const DrawStore& store,
+                                              const RenderRequest& request) {
+  auto checked = CheckRender(store, request);
+  if (auto* error = std::get_if<RenderError>(&checked)) return std::move(*error);
   return std::nullopt;
 }
 
 std::variant<QImage, RenderError> RenderWindow(const DrawStore& store,
                                                const RenderRequest& request) {
-  if (auto error = CheckRenderRequest(store, request)) return *error;
+  auto checked = CheckRender(store, request);
+  if (auto* error = std::get_if<RenderError>(&checked)) return std::move(*error);
+  return RenderWindow(store, std::get<CheckedRender>(checked));
+}
+
+std::variant<QImage, RenderError> RenderWindow(const DrawStore& store,
+                                               const CheckedRender& checked) {
+  const RenderRequest& request = checked.Request();
+  // Found by the check: the window is one of the table's.
   const WindowRoute route = *RouteOf(request.window);
 
   ProgramState state(store);
   QuietHost host;
   QImage image;
   {
-    WindowContext context(state, host, MakeProgramWindow, FindSharedCommand, &BundledFont(),
-                          nullptr);
+    WindowContext context(state, host, MakeProgramWindow, &BundledFont(), nullptr);
     context.CreateMainWindow(LoadBitmapResource(QStringLiteral(":/resources/logo.bmp")));
     ProcessPaints();
     // The start-up set stands unless a ticket is asked for.
     if (request.ticket) state.RandomNumbers = *request.ticket;
 
     auto send = [&context](CommandKind kind, int id) {
-      context.Dispatch(*context.Topmost(), kind, id);
+      DispatchCommand(context, *context.Topmost(), kind, id);
       ProcessPaints();
     };
     // A second-level window is opened from its selection window, which the main window opens.
@@ -259,9 +275,8 @@ std::variant<QImage, RenderError> RenderWindow(const DrawStore& store,
     const bool second_level = IsSecondLevel(route.state);
     const WindowRow& first_level = second_level ? WindowOf(row.opened_from) : row;
     if (route.state != AppState::kMain) send(CommandKind::kChild, first_level.opener);
-    if (request.date) {
-      const int target = std::get<int>(ResolveDate(store, route, *request.date));
-      for (const CursorCommand* command : CursorPath(state, route, target)) {
+    if (const std::optional<int> target = checked.DateDraw()) {
+      for (const CursorCommand* command : CursorPath(state, route, *target)) {
         send(command->kind, command->id);
       }
     }

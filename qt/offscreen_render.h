@@ -36,14 +36,41 @@ struct RenderError {
   bool bad_data = false;
 };
 
+class CheckedRender;
+
 // The request checked against `store` without painting: a RenderError for an unknown window,
 // parameters out of range, a date that is no draw (naming the nearest) or that the window
-// cannot reach, or --date / --ticket on a window that has no such part.
+// cannot reach, or --date / --ticket on a window that has no such part. Else the request as
+// checked, with the draw its date names, for RenderWindow to paint without a second check.
+std::variant<CheckedRender, RenderError> CheckRender(const DrawStore& store,
+                                                     const RenderRequest& request);
+// The same check, for a caller that only asks whether the request would paint.
 std::optional<RenderError> CheckRenderRequest(const DrawStore& store, const RenderRequest& request);
 
-// Opens the requested window over a fresh main window on `store` through its real commands
-// (main buttons, button 1020, the cursor, tested-number and draws commands), lets every paint
-// run and returns the client area, 638 x 440 RGB32. Needs a QApplication.
+// A request CheckRender found good against one history. Only CheckRender makes one.
+class CheckedRender {
+ public:
+  const RenderRequest& Request() const { return request_; }
+  // The draw the request's date names, for a dated request.
+  std::optional<int> DateDraw() const { return date_draw_; }
+
+ private:
+  friend std::variant<CheckedRender, RenderError> CheckRender(const DrawStore& store,
+                                                              const RenderRequest& request);
+  CheckedRender(RenderRequest request, std::optional<int> date_draw)
+      : request_(std::move(request)), date_draw_(date_draw) {}
+
+  RenderRequest request_;
+  std::optional<int> date_draw_;
+};
+
+// Opens the requested window over a fresh main window on `store`, the history it was checked
+// against, through its real commands (main buttons, button 1020, the cursor, tested-number and
+// draws commands), lets every paint run and returns the client area, 638 x 440 RGB32. Needs a
+// QApplication.
+std::variant<QImage, RenderError> RenderWindow(const DrawStore& store,
+                                               const CheckedRender& checked);
+// CheckRender, then RenderWindow.
 std::variant<QImage, RenderError> RenderWindow(const DrawStore& store,
                                                const RenderRequest& request);
 

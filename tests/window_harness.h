@@ -21,9 +21,9 @@
 
 #include "core/draw_store.h"
 #include "qt/bundled_font.h"
+#include "qt/command_actions.h"
 #include "qt/host_window.h"
 #include "raster/canvas.h"
-#include "ui/command_table.h"
 #include "ui/history_saver.h"
 #include "ui/lottery_window.h"
 #include "ui/program_state.h"
@@ -68,15 +68,6 @@ class RecordingWindowSystem : public WindowSystem {
                    const std::string& text) override {
     messages.push_back({&owner, title + ": " + text});
   }
-  void ShowTicketsCheck(LotteryWindow& owner) override {
-    draws_commands.push_back({&owner, "tickets"});
-  }
-  void ShowBacktest(LotteryWindow& owner) override {
-    draws_commands.push_back({&owner, "backtest"});
-  }
-  void ShowWheelMaker(LotteryWindow& owner) override {
-    draws_commands.push_back({&owner, "wheel"});
-  }
   void QuitProgram() override { ++quits; }
 
   std::vector<const LotteryWindow*> created;
@@ -86,7 +77,6 @@ class RecordingWindowSystem : public WindowSystem {
   std::vector<const LotteryWindow*> presented;
   std::vector<std::pair<const LotteryWindow*, std::string>> dialogs;
   std::vector<std::pair<const LotteryWindow*, std::string>> messages;
-  std::vector<std::pair<const LotteryWindow*, std::string>> draws_commands;
   int quits = 0;
 };
 
@@ -96,8 +86,8 @@ class ProbeWindow : public LotteryWindow {
  public:
   ProbeWindow(WindowContext& context, LotteryWindow* parent, AppState state)
       : LotteryWindow(context, parent, state) {
-    AddButton({kIdFirstLevelExit, "Exit", 527, 395, 105, 40});
-    AddButton({kIdSecondLevelExit, "Back", 10, 395, 105, 40});
+    AddButton({kIdFirstLevelExit, "Exit", 527, 395, 105, 40, Action::BackToMain()});
+    AddButton({kIdSecondLevelExit, "Back", 10, 395, 105, 40, Action::BackToSelection()});
   }
   void Paint(Canvas& dc) override {
     ++paints;
@@ -105,8 +95,8 @@ class ProbeWindow : public LotteryWindow {
   }
   void OnLeftButtonDown(int x, int y) override { presses.push_back({x, y}); }
   void InternalRedraw(int command) override { redraws.push_back(command); }
-  bool OverrideCommand(CommandKind kind, int id) override {
-    if (kind != CommandKind::kChild || id != overridden_child) return false;
+  bool OnAction(const Action& action) override {
+    if (!overridden || !(action == *overridden)) return false;
     ++override_runs;
     return true;
   }
@@ -115,7 +105,7 @@ class ProbeWindow : public LotteryWindow {
   Rect last_clip;
   std::vector<Point> presses;
   std::vector<int> redraws;
-  int overridden_child = -1;  // a child id this window takes over, -1 none
+  std::optional<Action> overridden;  // an action this window takes over, none by default
   int override_runs = 0;
 };
 
@@ -294,7 +284,7 @@ class WindowHarness : public ::testing::Test {
   // Sends a command or click straight to `window` through the command table, bypassing the
   // screen (for checking what a handler does in a state the screen cannot reach).
   void Dispatch(LotteryWindow& window, CommandKind kind, int id) {
-    context_->Dispatch(window, kind, id);
+    DispatchCommand(*context_, window, kind, id);
   }
   // A left button press at client (x, y) of the topmost window.
   void LeftPress(int x, int y) {
@@ -338,8 +328,8 @@ class WindowHarness : public ::testing::Test {
     }
     state_ = std::make_unique<ProgramState>(std::move(store));
     host_ = std::make_unique<RecordingHost>();
-    context_ = std::make_unique<WindowContext>(*state_, *host_, std::move(factory),
-                                               FindSharedCommand, &BundledFont(), saver);
+    context_ =
+        std::make_unique<WindowContext>(*state_, *host_, std::move(factory), &BundledFont(), saver);
     context_->CreateMainWindow(LoadBitmapResource(QStringLiteral(":/resources/logo.bmp")));
     ProcessPaints();
   }

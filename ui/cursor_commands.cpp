@@ -64,6 +64,15 @@ void MoveCursorByCommand(DateCursor& cursor, CursorKind kind, int id) {
   if (const CursorCommand* c = FindCursorCommand(id)) MoveDateCursor(cursor, kind, c->step);
 }
 
+void MoveCursor(WindowContext& context, const CursorStep& step) {
+  ProgramState& state = context.State();
+  if (IsSecondLevel(state.AppState)) return;
+  const CursorKind kind =
+      state.AppState == AppState::kEntrySelect ? CursorKind::kEntry : CursorKind::kArchive;
+  MoveDateCursor(state.cursor, kind, step);
+  context.SendToTopmost(cm_CalendarUpdate);
+}
+
 std::optional<CursorKind> SelectionCursorKind(AppState state) {
   if (IsSecondLevel(state)) return std::nullopt;
   switch (WindowOf(state).cursor) {

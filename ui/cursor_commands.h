@@ -34,6 +34,10 @@ void MoveCursorByCommand(DateCursor& cursor, CursorKind kind, int id);
 class LotteryWindow;
 class WindowContext;
 
+// A cursor button or item: moves the open selection window's cursor by `step` and redraws its
+// calendar; nothing while a second-level window is open.
+void MoveCursor(WindowContext& context, const CursorStep& step);
+
 // The cursor kind of the selection window whose state `state` is; none for any other state
 // and while its second-level window is open.
 std::optional<CursorKind> SelectionCursorKind(AppState state);

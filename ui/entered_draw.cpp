@@ -16,8 +16,9 @@ DrawRecord EntryDraw(const EntryBoxes& boxes) {
   return d;
 }
 
-std::optional<std::string> StoreEnteredDraw(ProgramState& state, HistorySaver* saver) {
-  auto stored = WithEnteredDraw(state.store, state.cursor, EntryDraw(state.EntryNumbers));
+std::optional<std::string> StoreEnteredDraw(ProgramState& state, const EntryBoxes& boxes,
+                                            HistorySaver* saver) {
+  auto stored = WithEnteredDraw(state.store, state.cursor, EntryDraw(boxes));
   if (const StoreError* error = std::get_if<StoreError>(&stored)) return error->message;
   DrawStore& updated = std::get<DrawStore>(stored);
   // Written out before anything in memory changes, so a failed save leaves the run as it was;

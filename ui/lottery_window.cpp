@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "core/random_numbers.h"
+#include "ui/cursor_commands.h"
+#include "ui/parameters.h"
 
 namespace lk {
 
@@ -29,9 +31,10 @@ std::vector<ButtonSpec> MainWindowButtons() {
   std::vector<ButtonSpec> buttons;
   for (const WindowRow* row : openers) {
     const MainButton& b = row->button;
-    buttons.push_back({row->opener, b.text, b.x, b.y, b.width, b.height});
+    buttons.push_back(
+        {row->opener, b.text, b.x, b.y, b.width, b.height, Action::OpenFromMain(row->state)});
   }
-  buttons.push_back({kIdExitProgram, "Exit Program", 259, 260, 120, 70});
+  buttons.push_back({kIdExitProgram, "Exit Program", 259, 260, 120, 70, Action::ExitProgram()});
   return buttons;
 }
 
@@ -56,13 +59,20 @@ void LotteryWindow::OnLeftButtonDown(int /*x*/, int /*y*/) {}
 
 void LotteryWindow::InternalRedraw(int /*command*/) {}
 
-bool LotteryWindow::OverrideCommand(CommandKind /*kind*/, int /*id*/) { return false; }
+bool LotteryWindow::OnAction(const Action& /*action*/) { return false; }
+
+const ButtonSpec* LotteryWindow::ButtonOf(int id) const {
+  for (const ButtonSpec& button : buttons_) {
+    if (button.id == id) return &button;
+  }
+  return nullptr;
+}
 
 bool LotteryWindow::OnKey(const KeyPress& key) {
   if (key.name != KeyName::kEscape || parent_ == nullptr) return false;
   for (const ButtonSpec& button : buttons_) {
     if (button.id == kIdFirstLevelExit || button.id == kIdSecondLevelExit) {
-      context_.Dispatch(*this, CommandKind::kChild, button.id);
+      context_.Do(*this, button.action);
       return true;
     }
   }
@@ -99,13 +109,8 @@ void LotteryWindow::Close() { context_.CloseWindow(*this); }
 ProgramState& LotteryWindow::State() { return context_.State(); }
 
 WindowContext::WindowContext(ProgramState& state, WindowSystem& system, WindowFactory factory,
-                             CommandLookup commands, const Font* font, HistorySaver* saver)
-    : state_(state),
-      system_(system),
-      factory_(std::move(factory)),
-      commands_(commands),
-      font_(font),
-      saver_(saver) {}
+                             const Font* font, HistorySaver* saver)
+    : state_(state), system_(system), factory_(std::move(factory)), font_(font), saver_(saver) {}
 
 WindowContext::~WindowContext() {
   // Take every window off the screen first, so the window system keeps no dangling window.
@@ -162,12 +167,16 @@ void WindowContext::CloseWindow(LotteryWindow& window) {
   if (ends_program) system_.QuitProgram();
 }
 
-void WindowContext::OpenFromMain(LotteryWindow& main, int id) {
+void WindowContext::OpenFromMain(LotteryWindow& main, AppState state) {
   if (state_.AppState != AppState::kMain) return;
-  const WindowRow* row = WindowOpenedBy(AppState::kMain, id);
-  if (row == nullptr) return;
+  if (state == AppState::kMain || WindowOf(state).opened_from != AppState::kMain) return;
   main.GrayMainMenu();
-  OpenWindow(row->state, &main);
+  OpenWindow(state, &main);
+}
+
+void WindowContext::ExitProgram() {
+  if (state_.AppState != AppState::kMain) return;
+  if (LotteryWindow* main = MainWindow()) CloseWindow(*main);
 }
 
 void WindowContext::BackToMain(LotteryWindow& window) {
@@ -180,8 +189,8 @@ void WindowContext::BackToMain(LotteryWindow& window) {
   window.Close();
 }
 
-void WindowContext::OpenFromSelection(LotteryWindow& selection, int id) {
-  const WindowRow* row = WindowOpenedBy(state_.AppState, id);
+void WindowContext::OpenFromSelection(LotteryWindow& selection) {
+  const WindowRow* row = WindowOpenedBy(state_.AppState, kIdOpenSecondLevel);
   if (row == nullptr) return;
   SetOpenerItemsEnabled(*row, selection, false);
   OpenWindow(row->state, &selection);
@@ -208,17 +217,66 @@ void WindowContext::SetOpenerItemsEnabled(const WindowRow& row, LotteryWindow& o
   }
 }
 
-void WindowContext::Dispatch(LotteryWindow& window, CommandKind kind, int id) {
+void WindowContext::Do(LotteryWindow& window, const Action& action) {
   ++dispatch_depth_;
-  if (!window.OverrideCommand(kind, id)) {
-    const CommandEntry* entry = commands_ != nullptr ? commands_(kind, id) : nullptr;
-    if (entry != nullptr) entry->handler(*this, window, id);
-  }
+  if (!window.OnAction(action)) Run(window, action);
   if (--dispatch_depth_ == 0) retired_.clear();
 }
 
+void WindowContext::Run(LotteryWindow& window, const Action& action) {
+  switch (action.kind) {
+    case ActionKind::kOpenFromMain:
+      OpenFromMain(window, action.window);
+      break;
+    case ActionKind::kExitProgram:
+      ExitProgram();
+      break;
+    case ActionKind::kBackToMain:
+      BackToMain(window);
+      break;
+    case ActionKind::kOpenFromSelection:
+      OpenFromSelection(window);
+      break;
+    case ActionKind::kBackToSelection:
+      BackToSelection(window);
+      break;
+    case ActionKind::kStepNumber:
+      StepTestedNumber(*this, window, action.value);
+      break;
+    case ActionKind::kChooseNumber:
+      ChooseTestedNumber(*this, window, action.value);
+      break;
+    case ActionKind::kChooseDraws:
+      ChooseDrawsToTest(*this, window, action.value);
+      break;
+    case ActionKind::kDrawsButton:
+      PressDrawsButton(*this, window, action.value);
+      break;
+    case ActionKind::kNewRandomNumbers:
+      window.InvalidateView();
+      DrawRandomSet(state_.RandomNumbers, TimeOfDaySeed());
+      SortRandomNumbers(state_.RandomNumbers);
+      break;
+    case ActionKind::kMoveCursor:
+      MoveCursor(*this, action.step);
+      break;
+    case ActionKind::kShowDialog:
+      system_.RunDialog(window, std::string(action.dialog));
+      break;
+    case ActionKind::kGoToDate:
+      GoToDate(*this, window);
+      break;
+    case ActionKind::kRedraw:
+      window.InternalRedraw(action.value);
+      break;
+    case ActionKind::kSaveEntry:  // the entry window's own
+    case ActionKind::kNone:
+      break;
+  }
+}
+
 void WindowContext::SendToTopmost(int command) {
-  if (LotteryWindow* target = Topmost()) Dispatch(*target, CommandKind::kCommand, command);
+  if (LotteryWindow* target = Topmost()) Do(*target, Action::Redraw(command));
 }
 
 HistoryReplaced WindowContext::ReplaceHistory(DrawStore store) {

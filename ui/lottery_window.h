@@ -11,7 +11,7 @@
 
 #include "raster/canvas.h"
 #include "raster/geometry.h"
-#include "ui/command_entry.h"
+#include "ui/action.h"
 #include "ui/command_ids.h"
 #include "ui/history_saver.h"
 #include "ui/program_state.h"
@@ -31,6 +31,7 @@ struct ButtonSpec {
   int y = 0;
   int width = 0;
   int height = 0;
+  Action action{};  // what a click runs
 };
 
 // Builds the program window of `state` (any but kMain), as the main window's buttons and the
@@ -50,6 +51,8 @@ class LotteryWindow {
   const std::string& Title() const { return title_; }
   const std::string& MenuName() const { return menu_name_; }
   const std::vector<ButtonSpec>& Buttons() const { return buttons_; }
+  // The button `id`, or null when the window has none.
+  const ButtonSpec* ButtonOf(int id) const;
   LotteryWindow* Parent() const { return parent_; }
   Canvas& WindowCanvas() { return canvas_; }
   const Canvas& WindowCanvas() const { return canvas_; }
@@ -63,8 +66,9 @@ class LotteryWindow {
   virtual void OnLeftButtonDown(int x, int y);
   // Runs the dynamic part of the view for an internal command (11115..11118); default none.
   virtual void InternalRedraw(int command);
-  // A subclass takes over a shared table entry by handling it here and returning true.
-  virtual bool OverrideCommand(CommandKind kind, int id);
+  // A subclass runs an action its own way by handling it here and returning true; the
+  // context's shared handling runs otherwise.
+  virtual bool OnAction(const Action& action);
   // A key pressed while this window is on show; true when the window took it. Each key goes
   // the way of the button or item it stands for; Escape presses the Exit button of any window
   // but the main one.
@@ -112,9 +116,8 @@ class LotteryWindow {
 // Owns the program state's windows: the main window and the stack of open program windows.
 class WindowContext {
  public:
-  // `commands` finds the shared command table's entry of a command (FindSharedCommand).
-  WindowContext(ProgramState& state, WindowSystem& system, WindowFactory factory,
-                CommandLookup commands, const Font* font, HistorySaver* saver = nullptr);
+  WindowContext(ProgramState& state, WindowSystem& system, WindowFactory factory, const Font* font,
+                HistorySaver* saver = nullptr);
   ~WindowContext();
 
   ProgramState& State() { return state_; }
@@ -138,19 +141,21 @@ class WindowContext {
   // main window's About and help items; a second-level window grays what its row names on the
   // selection window below it. Going back enables them again and leaves AppState naming the
   // window below. Each does nothing from a window that has no such way.
-  // Main window button `id` opens its first-level window over `main`.
-  void OpenFromMain(LotteryWindow& main, int id);
+  // A main window button opens the first-level window of `state` over `main`.
+  void OpenFromMain(LotteryWindow& main, AppState state);
   // Closes the first-level `window`, back to the main window.
   void BackToMain(LotteryWindow& window);
-  // Selection window button `id` opens its second-level window over `selection`.
-  void OpenFromSelection(LotteryWindow& selection, int id);
+  // The selection window's button opens its second-level window over `selection`.
+  void OpenFromSelection(LotteryWindow& selection);
   // Closes the second-level `window`, back to its selection window.
   void BackToSelection(LotteryWindow& window);
 
-  // Delivers a button click or a command to `window`: the window's own handling first (the
-  // entry window takes child 1000, Save), else the shared command table's.
-  void Dispatch(LotteryWindow& window, CommandKind kind, int id);
-  // Runs an internal or menu command on the topmost window, synchronously, as a command sent to
+  // "Exit Program": ends the program, from the main window alone.
+  void ExitProgram();
+  // Runs `action` on `window`: the window's own handling first (the entry window's Save),
+  // else the shared one below.
+  void Do(LotteryWindow& window, const Action& action);
+  // Runs internal redraw `command` on the topmost window, synchronously, as a command sent to
   // the main window is routed there: the topmost window receives.
   void SendToTopmost(int command);
   // Makes `store` the history of the whole program: written through the saver first (none:
@@ -159,13 +164,14 @@ class WindowContext {
   HistoryReplaced ReplaceHistory(DrawStore store);
 
  private:
+  // The shared handling of every action no window takes itself.
+  void Run(LotteryWindow& window, const Action& action);
   // Grays (or enables again) what the second-level window of `row` grays on `opener`.
   static void SetOpenerItemsEnabled(const WindowRow& row, LotteryWindow& opener, bool enabled);
 
   ProgramState& state_;
   WindowSystem& system_;
   WindowFactory factory_;
-  CommandLookup commands_;
   const Font* font_;
   HistorySaver* saver_;
   std::vector<std::unique_ptr<LotteryWindow>> windows_;  // [0] the main window

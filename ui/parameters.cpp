@@ -24,26 +24,26 @@ int TestedNumberDown(int number) { return number <= 1 ? kNumberCount : number - 
 
 int TestedNumberUp(int number) { return number >= kNumberCount ? 1 : number + 1; }
 
-void OnChooseTestedNumber(WindowContext& context, LotteryWindow& window, int id) {
-  context.State().TestedNumber = NumberOfCommand(id);
+void ChooseTestedNumber(WindowContext& context, LotteryWindow& window, int n) {
+  context.State().TestedNumber = n;
   ShowParameterChange(context, window);
 }
 
-void OnChooseDrawsToTest(WindowContext& context, LotteryWindow& window, int id) {
-  const DrawsWindow* chosen = DrawsWindowOfMenu(id);
+void ChooseDrawsToTest(WindowContext& context, LotteryWindow& window, int selector) {
+  const DrawsWindow* chosen = FindDrawsWindow(selector);
   if (chosen == nullptr) return;
   context.State().DrawsToTest = chosen->selector;
   ShowParameterChange(context, window);
 }
 
-void OnStepTestedNumber(WindowContext& context, LotteryWindow& window, int id) {
+void StepTestedNumber(WindowContext& context, LotteryWindow& window, int step) {
   int& number = context.State().TestedNumber;
-  number = id == kIdNumberDown ? TestedNumberDown(number) : TestedNumberUp(number);
+  number = step < 0 ? TestedNumberDown(number) : TestedNumberUp(number);
   ShowParameterChange(context, window);
 }
 
-void OnDrawsButton(WindowContext& context, LotteryWindow& window, int id) {
-  const DrawsWindow* chosen = DrawsWindowOfButton(id);
+void PressDrawsButton(WindowContext& context, LotteryWindow& window, int selector) {
+  const DrawsWindow* chosen = FindDrawsWindow(selector);
   if (chosen == nullptr) return;
   context.State().DrawsToTest = chosen->selector;
   window.InvalidateView();

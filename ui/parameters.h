@@ -13,16 +13,16 @@ int TestedNumberDown(int number);
 // One up with wrap-around: 39 or more becomes 1.
 int TestedNumberUp(int number);
 
-// Commands 601..639: TestedNumber := the number of the item, then the redraw of the open window.
-void OnChooseTestedNumber(WindowContext& context, LotteryWindow& window, int id);
-// Commands 101..106: DrawsToTest := the window the item chooses, then the redraw of the open
-// window.
-void OnChooseDrawsToTest(WindowContext& context, LotteryWindow& window, int id);
-// Children 1015 and 1016: TestedNumber one down or up, then the redraw of the open window.
-void OnStepTestedNumber(WindowContext& context, LotteryWindow& window, int id);
-// Children 717..721: DrawsToTest := the window the button chooses, then InvalidateView
-// whatever the state.
-void OnDrawsButton(WindowContext& context, LotteryWindow& window, int id);
+// "Number to Test": TestedNumber := n, then the redraw of the open window.
+void ChooseTestedNumber(WindowContext& context, LotteryWindow& window, int n);
+// "Draws to Test": DrawsToTest := `selector` (a draws window's), then the redraw of the open
+// window; an unknown selector changes nothing.
+void ChooseDrawsToTest(WindowContext& context, LotteryWindow& window, int selector);
+// "Number DN" / "Number UP": TestedNumber one down (step < 0) or up, then the redraw of the
+// open window.
+void StepTestedNumber(WindowContext& context, LotteryWindow& window, int step);
+// A draws window's button: DrawsToTest := `selector`, then InvalidateView whatever the state.
+void PressDrawsButton(WindowContext& context, LotteryWindow& window, int selector);
 
 }  // namespace lk
 

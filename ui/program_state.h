@@ -2,9 +2,6 @@
 #ifndef LK_UI_PROGRAM_STATE_H_
 #define LK_UI_PROGRAM_STATE_H_
 
-#include <array>
-#include <string>
-
 #include "core/date_cursor.h"
 #include "core/draw_store.h"
 #include "core/random_numbers.h"
@@ -24,12 +21,7 @@ struct ProgramState {
 
   DateCursor cursor;  // SelectedDraw, DrawLimit, RingCursor and the entry window's count
 
-  Ticket RandomNumbers{};        // positions 0..4, distinct 1..39
-  int ConjunctionClickX = 1000;  // 1000: no click to apply
-  int PickX = 0;                 // entry window press; 1000: nothing to apply
-  int PickY = -1;                // entry press
-  std::array<int, kNumbersPerDraw + 1> EntryNumbers{};  // boxes 1..5 (0 unused), 0 = empty
-  int EntryInvalid = 1;
+  Ticket RandomNumbers{};  // positions 0..4, distinct 1..39
 };
 
 }  // namespace lk

@@ -33,18 +33,8 @@ class WindowSystem {
   // A modal message box with one OK button (used when a save fails).
   virtual void ShowMessage(LotteryWindow& owner, const std::string& title,
                            const std::string& text) = 0;
-  // Shows the check of the player's tickets, and the back-test of the pick rules, on the
-  // history in use. A system without dialogs shows nothing.
-  virtual void ShowTicketsCheck(LotteryWindow& /*owner*/) {}
-  virtual void ShowBacktest(LotteryWindow& /*owner*/) {}
-  // Shows the wheel maker.
-  virtual void ShowWheelMaker(LotteryWindow& owner) = 0;
   // Ends the program after the main window has been destroyed.
   virtual void QuitProgram() = 0;
-  // Lists the backups kept beside the history file and restores the one the user picks.
-  virtual void RestoreBackup(LotteryWindow& /*owner*/) {}
-  // Shows the help page of the "Draws" menu and of the keys.
-  virtual void ShowKeysHelp(LotteryWindow& /*owner*/) {}
   // Asks for a day to go to, `shown` offered first; nothing when the user cancels.
   virtual std::optional<CivilDate> AskDate(LotteryWindow& /*owner*/, const CivilDate& /*shown*/) {
     return std::nullopt;

@@ -80,7 +80,6 @@ ConjunctionWindow::ConjunctionWindow(WindowContext& context, LotteryWindow* pare
     : LotteryWindow(context, parent, AppState::kConjunction) {
   AddButtons(DrawsWindowButtons());
   State().DrawsToTest = kOpeningDrawsWindow;
-  State().ConjunctionClickX = 1000;
 }
 
 void ConjunctionWindow::Paint(Canvas& dc) {
@@ -90,15 +89,14 @@ void ConjunctionWindow::Paint(Canvas& dc) {
 }
 
 void ConjunctionWindow::OnLeftButtonDown(int x, int y) {
-  ProgramState& state = State();
   if (!InConjunctionArea(x, y)) {
-    state.ConjunctionClickX = 1000;
+    click_x_ = kNoConjunctionClick;
     return;
   }
   // Applied here rather than at the next paint: nothing else in this window changes the
   // tested number, so every later paint would select the same number again anyway.
-  state.ConjunctionClickX = x;
-  state.TestedNumber = ConjunctionSelection(x);
+  click_x_ = x;
+  State().TestedNumber = ConjunctionSelection(x);
   InvalidateView();
 }
 

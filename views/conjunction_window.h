@@ -27,6 +27,9 @@ struct ConjunctionResult : CountChartScale {
 ConjunctionResult ComputeConjunction(const RecentDrawTable& recent, int tested_number,
                                      int draws_to_test);
 
+// A stored click x that selects nothing.
+inline constexpr int kNoConjunctionClick = 1000;
+
 // The number whose strip holds a stored click x, or 0 when the click selects nothing.
 int ConjunctionSelection(int click_x);
 
@@ -46,6 +49,11 @@ class ConjunctionWindow : public LotteryWindow {
   void OnLeftButtonDown(int x, int y) override;
   // A number's bar: how often it was drawn together with the tested number.
   std::string TooltipAt(int x, int y) override;
+  // The x of the last click in the selection area; kNoConjunctionClick when none stands.
+  int ClickX() const { return click_x_; }
+
+ private:
+  int click_x_ = kNoConjunctionClick;
 };
 
 }  // namespace lk

@@ -167,10 +167,12 @@ std::vector<ButtonSpec> DrawsWindowButtons() {
   std::vector<ButtonSpec> buttons;
   int x = kLeft;
   for (const DrawsWindow& w : RingDrawsWindows()) {
-    buttons.push_back({w.button_id, std::to_string(w.size) + " Draws", x, kTop, kWidth, kHeight});
+    buttons.push_back({w.button_id, std::to_string(w.size) + " Draws", x, kTop, kWidth, kHeight,
+                       Action::DrawsButton(w.selector)});
     x += kWidth;
   }
-  buttons.push_back({kIdFirstLevelExit, "Exit", x, kTop, kExitWidth, kHeight});
+  buttons.push_back(
+      {kIdFirstLevelExit, "Exit", x, kTop, kExitWidth, kHeight, Action::BackToMain()});
   return buttons;
 }
 

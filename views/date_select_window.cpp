@@ -12,6 +12,8 @@ namespace lk {
 
 namespace {
 
+constexpr Action MoveBy(CursorMove move) { return Action::MoveCursor({move}); }
+
 // The calendar panel on the left and the date panel on the right share a side.
 constexpr int kPanelLeft = 5;
 constexpr int kPanelTop = 5;
@@ -188,17 +190,20 @@ DateSelectWindow::DateSelectWindow(WindowContext& context, LotteryWindow* parent
                                    CursorKind kind, const char* action_text)
     : LotteryWindow(context, parent, state), kind_(kind) {
   const bool entry = kind == CursorKind::kEntry;
-  AddButton({kIdOpenSecondLevel, action_text, 318, 310, 310, 60});
-  AddButton({kIdFirstLevelExit, "Exit", 318, 370, 310, 60});
-  AddButton({kIdDrawBack, "1 Draw Back", 10, 310, 150, 40});
-  AddButton({kIdEightBack, "8 Draws Back", 10, 350, 150, 40});
-  if (!entry) AddButton({kIdFirstEntered, "First Entered Draw", 10, 390, 150, 40});
-  AddButton({kIdDrawAhead, "1 Draw Ahead", 160, 310, 150, 40});
-  AddButton({kIdEightAhead, "8 Draws Ahead", 160, 350, 150, 40});
+  AddButton({kIdOpenSecondLevel, action_text, 318, 310, 310, 60, Action::OpenFromSelection()});
+  AddButton({kIdFirstLevelExit, "Exit", 318, 370, 310, 60, Action::BackToMain()});
+  AddButton({kIdDrawBack, "1 Draw Back", 10, 310, 150, 40, MoveBy(CursorMove::kOneBack)});
+  AddButton({kIdEightBack, "8 Draws Back", 10, 350, 150, 40, MoveBy(CursorMove::kEightBack)});
+  if (!entry) {
+    AddButton(
+        {kIdFirstEntered, "First Entered Draw", 10, 390, 150, 40, MoveBy(CursorMove::kFirst)});
+  }
+  AddButton({kIdDrawAhead, "1 Draw Ahead", 160, 310, 150, 40, MoveBy(CursorMove::kOneAhead)});
+  AddButton({kIdEightAhead, "8 Draws Ahead", 160, 350, 150, 40, MoveBy(CursorMove::kEightAhead)});
   if (entry) {
-    AddButton({kIdLastEntered, "Last Entered Draw", 10, 390, 300, 40});
+    AddButton({kIdLastEntered, "Last Entered Draw", 10, 390, 300, 40, MoveBy(CursorMove::kLast)});
   } else {
-    AddButton({kIdLastEntered, "Last Entered Draw", 160, 390, 150, 40});
+    AddButton({kIdLastEntered, "Last Entered Draw", 160, 390, 150, 40, MoveBy(CursorMove::kLast)});
   }
 }
 
@@ -240,26 +245,26 @@ void DateSelectWindow::OnLeftButtonDown(int x, int y) {
 
 bool DateSelectWindow::OnKey(const KeyPress& key) {
   const bool entry = kind_ == CursorKind::kEntry;
-  int button = 0;
+  CursorMove move = CursorMove::kOneBack;
   switch (key.name) {
     case KeyName::kLeft:
-      button = kIdDrawBack;
+      move = CursorMove::kOneBack;
       break;
     case KeyName::kRight:
-      button = kIdDrawAhead;
+      move = CursorMove::kOneAhead;
       break;
     case KeyName::kUp:
-      button = kIdEightBack;
+      move = CursorMove::kEightBack;
       break;
     case KeyName::kDown:
-      button = kIdEightAhead;
+      move = CursorMove::kEightAhead;
       break;
     case KeyName::kEnd:
-      button = kIdLastEntered;
+      move = CursorMove::kLast;
       break;
     case KeyName::kHome:
       if (!entry) {
-        button = kIdFirstEntered;
+        move = CursorMove::kFirst;
         break;
       }
       MoveCursorAndRedraw(Context(), [](DateCursor& c, CursorKind k, const DrawCalendar& cal) {
@@ -279,7 +284,8 @@ bool DateSelectWindow::OnKey(const KeyPress& key) {
     default:
       return LotteryWindow::OnKey(key);
   }
-  Context().Dispatch(*this, CommandKind::kChild, button);
+  // The key runs the action of the button it stands for.
+  Context().Do(*this, MoveBy(move));
   return true;
 }
 

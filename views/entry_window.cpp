@@ -96,9 +96,9 @@ EntryResult ComputeEntry(const EntryBoxes& boxes, int pick_x, int pick_y) {
         if (b[i] > b[j]) std::swap(b[i], b[j]);
     }
   }
-  r.EntryInvalid = 0;
+  r.validity = EntryValidity::kValid;
   for (int i = 1; i <= kNumbersPerDraw; ++i)
-    if (b[static_cast<std::size_t>(i)] == 0) r.EntryInvalid = 1;
+    if (b[static_cast<std::size_t>(i)] == 0) r.validity = EntryValidity::kInvalid;
   return r;
 }
 
@@ -142,7 +142,7 @@ void PaintEntry(Canvas& dc, const EntryResult& r) {
     const int v = r.numbers[static_cast<std::size_t>(i)];
     if (v > 0) DrawMark(dc, v, colors::kRed);
   }
-  if (r.EntryInvalid == 0) {
+  if (r.validity == EntryValidity::kValid) {
     dc.SetTextColor(colors::kBlue);
     dc.TextOut(54, 114, kValidText, 37);
   } else {
@@ -153,30 +153,34 @@ void PaintEntry(Canvas& dc, const EntryResult& r) {
 
 EntryWindow::EntryWindow(WindowContext& context, LotteryWindow* parent)
     : LotteryWindow(context, parent, AppState::kEntry) {
-  AddButton({kIdSaveEntry, "Save New Data and Exit", 353, 140, 279, 80});
-  AddButton({kIdSecondLevelExit, "Exit without Saving", 353, 356, 279, 80});
-  State().PickX = 0;
-  State().PickY = 0;
+  AddButton({kIdSaveEntry, "Save New Data and Exit", 353, 140, 279, 80, Action::SaveEntry()});
+  AddButton(
+      {kIdSecondLevelExit, "Exit without Saving", 353, 356, 279, 80, Action::BackToSelection()});
   const int row = State().cursor.RingCursor;
   // A cursor off the table starts with empty boxes rather than reading past it.
   const DrawRecord draw = row >= 1 && row <= kNewDrawRow
                               ? State().RecentDraws[static_cast<std::size_t>(row)]
                               : DrawRecord{};
-  for (int j = 1; j <= kNumbersPerDraw; ++j)
-    State().EntryNumbers[static_cast<std::size_t>(j)] = draw.At(j);
-  State().EntryInvalid = ComputeEntry(State().EntryNumbers, kNoPress, 0).EntryInvalid;
+  EntryBoxes boxes{};
+  for (int j = 1; j <= kNumbersPerDraw; ++j) boxes[static_cast<std::size_t>(j)] = draw.At(j);
+  SetBoxes(boxes);
+}
+
+void EntryWindow::SetBoxes(const EntryBoxes& boxes) {
+  const EntryResult r = ComputeEntry(boxes, kNoPress, 0);
+  boxes_ = r.numbers;
+  validity_ = r.validity;
 }
 
 void EntryWindow::Paint(Canvas& dc) {
   PaintEntryStatic(dc,
                    DrawCalendar(State().store).DateText(std::max(0, State().cursor.SelectedDraw)));
   // A repaint only shows the boxes; it never applies the last press again.
-  PaintEntry(dc, ComputeEntry(State().EntryNumbers, kNoPress, 0));
+  PaintEntry(dc, ComputeEntry(boxes_, kNoPress, 0));
 }
 
 void EntryWindow::OnLeftButtonDown(int x, int y) {
-  State().PickX = x;
-  State().PickY = y;
+  press_ = {x, y};
   // The window takes its own press at once, the redraw cm_EntryUpdate asks for.
   if (IsEntryPressArea(x, y)) RedrawPress();
 }
@@ -191,29 +195,28 @@ void EntryWindow::RedrawPress() {
   EndRedraw();
 }
 
-bool EntryWindow::OverrideCommand(CommandKind kind, int id) {
-  if (kind != CommandKind::kChild || id != kIdSaveEntry) return false;
-  if (State().AppState == AppState::kEntry && State().EntryInvalid == 0) SaveAndExit();
+bool EntryWindow::OnAction(const Action& action) {
+  if (action.kind != ActionKind::kSaveEntry) return false;
+  if (State().AppState == AppState::kEntry && validity_ == EntryValidity::kValid) SaveAndExit();
   return true;
 }
 
 void EntryWindow::ApplyPress(Canvas& dc) {
-  ProgramState& state = State();
-  const EntryResult r = ComputeEntry(state.EntryNumbers, state.PickX, state.PickY);
-  state.EntryNumbers = r.numbers;
-  state.EntryInvalid = r.EntryInvalid;
+  const EntryResult r = ComputeEntry(boxes_, press_.x, press_.y);
+  boxes_ = r.numbers;
+  validity_ = r.validity;
   PaintEntry(dc, r);
 }
 
 void EntryWindow::SaveAndExit() {
-  if (std::optional<std::string> error = StoreEnteredDraw(State(), Context().Saver())) {
+  if (std::optional<std::string> error = StoreEnteredDraw(State(), boxes_, Context().Saver())) {
     // The window stays open with the numbers, so the user can try again or exit.
     Context().System().ShowMessage(
         *this, Title(),
         "The draw was not saved: " + *error + ".\n\nThe stored draw history is unchanged.");
     return;
   }
-  Context().Dispatch(*this, CommandKind::kChild, kIdSecondLevelExit);
+  Context().Do(*this, Action::BackToSelection());
 }
 
 bool EntryWindow::TakeTyped() {
@@ -225,11 +228,11 @@ bool EntryWindow::TakeTyped() {
     Tell(text + " is not a number of 1..39");
     return false;
   }
-  const EntryBoxes before = State().EntryNumbers;
+  const EntryBoxes before = boxes_;
   // The click on the number's cell, so that typing and the mouse share one way.
   const Point corner = CellCorner(n);
   OnLeftButtonDown(corner.x + kCellWidth / 2, corner.y + kCellHeight / 2);
-  if (State().EntryNumbers != before) {
+  if (boxes_ != before) {
     typed_numbers_.push_back(n);
     Tell({});
   } else {
@@ -271,7 +274,7 @@ bool EntryWindow::OnKey(const KeyPress& key) {
       }
       return true;
     case KeyName::kEnter:
-      if (TakeTyped()) Context().Dispatch(*this, CommandKind::kChild, kIdSaveEntry);
+      if (TakeTyped()) Context().Do(*this, Action::SaveEntry());
       return true;
     default:
       typed_.clear();
@@ -280,18 +283,16 @@ bool EntryWindow::OnKey(const KeyPress& key) {
 }
 
 std::string EntryWindow::TooltipAt(int x, int y) {
-  const ProgramState& state = State();
   if (IsEntryPressArea(x, y)) {
     const int n = EntryPressNumber(x, y);
     if (n == 0) return {};
-    const bool picked = std::find(state.EntryNumbers.begin() + 1, state.EntryNumbers.end(), n) !=
-                        state.EntryNumbers.end();
+    const bool picked = std::find(boxes_.begin() + 1, boxes_.end(), n) != boxes_.end();
     return std::to_string(n) + (picked ? ": picked; a click (or typing it) drops it"
                                        : ": a click (or typing it, then a space) picks it");
   }
   for (int i = 1; i <= kNumbersPerDraw; ++i) {
     if (x >= kBoxPitch * i && x < kBoxPitch * i + kBoxWidth && y >= kBoxTop && y < kBoxBottom) {
-      const int v = state.EntryNumbers[static_cast<std::size_t>(i)];
+      const int v = boxes_[static_cast<std::size_t>(i)];
       return "Box " + std::to_string(i) + ": " + (v == 0 ? "empty" : std::to_string(v));
     }
   }

@@ -16,8 +16,11 @@
 
 namespace lk {
 
-// A PickX that lies on no cell: computing with it applies no press.
+// A press x that lies on no cell: computing with it applies no press.
 inline constexpr int kNoPress = 1000;
+
+// Whether the boxes hold a draw that can be saved: all five filled.
+enum class EntryValidity { kValid, kInvalid };
 
 // The area a press must fall in to reach the number grid: x 54..299, y 143..410.
 bool IsEntryPressArea(int x, int y);
@@ -36,7 +39,7 @@ std::string EntryBoxText(int v);
 struct EntryResult {
   EntryBoxes numbers{};  // after the toggle, ascending, empty boxes first
   int erased = 0;        // the number just deselected, whose mark is wiped; 0 none
-  int EntryInvalid = 1;  // 1 while a box is empty
+  EntryValidity validity = EntryValidity::kInvalid;  // invalid while a box is empty
 };
 
 // Applies the press at (pick_x, pick_y) to `boxes`: a selected number is deselected, another
@@ -58,8 +61,8 @@ class EntryWindow : public LotteryWindow {
   void OnLeftButtonDown(int x, int y) override;
   // cm_EntryUpdate: applies the recorded press and draws the dynamic part outside a paint.
   void InternalRedraw(int command) override;
-  // Child 1000 "Save New Data and Exit": saves a valid entry and goes back to the selection.
-  bool OverrideCommand(CommandKind kind, int id) override;
+  // "Save New Data and Exit": saves a valid entry and goes back to the selection.
+  bool OnAction(const Action& action) override;
   // Typed numbers: digits, then a space or a comma, pick or drop the number as a click on it
   // does; Backspace takes back a digit or the last typed number; Enter presses "Save".
   bool OnKey(const KeyPress& key) override;
@@ -67,6 +70,13 @@ class EntryWindow : public LotteryWindow {
   std::string TooltipAt(int x, int y) override;
   // The digits typed of a number not yet ended.
   const std::string& Typed() const { return typed_; }
+  // The boxes as they stand, and whether they can be saved.
+  const EntryBoxes& Boxes() const { return boxes_; }
+  EntryValidity Validity() const { return validity_; }
+  // Where the last press fell; (0, 0) before any.
+  Point LastPress() const { return press_; }
+  // Puts `boxes` in the boxes, as if picked one by one; the caller repaints.
+  void SetBoxes(const EntryBoxes& boxes);
 
  private:
   // Ends the number being typed: a number of 1..39 is clicked; false for any other.
@@ -80,6 +90,9 @@ class EntryWindow : public LotteryWindow {
   // Stores the entry; on success closes as "Exit without Saving" does, else says why.
   void SaveAndExit();
 
+  EntryBoxes boxes_{};
+  EntryValidity validity_ = EntryValidity::kInvalid;
+  Point press_{0, 0};  // the press a redraw applies
   std::string typed_;
   // The numbers typed whose click changed the boxes, the last one last: what Backspace undoes.
   std::vector<int> typed_numbers_;

@@ -9,13 +9,16 @@
 
 namespace lk {
 
-// "Number DN" (or `down_text`), "Number UP" and "Exit" with `exit_id`, left to right.
+// "Number DN" (or `down_text`), "Number UP" and "Exit" with `exit_id`, left to right; Exit
+// goes back to the main window from a first-level window, else to the selection window.
 inline std::vector<ButtonSpec> NumberStepButtons(const char* down_text, int exit_id) {
   constexpr int kTop = 395;
   constexpr int kHeight = 40;
-  return {{kIdNumberDown, down_text, 7, kTop, 208, kHeight},
-          {kIdNumberUp, "Number UP", 215, kTop, 208, kHeight},
-          {exit_id, "Exit", 423, kTop, 209, kHeight}};
+  const Action exit =
+      exit_id == kIdSecondLevelExit ? Action::BackToSelection() : Action::BackToMain();
+  return {{kIdNumberDown, down_text, 7, kTop, 208, kHeight, Action::NumberDown()},
+          {kIdNumberUp, "Number UP", 215, kTop, 208, kHeight, Action::NumberUp()},
+          {exit_id, "Exit", 423, kTop, 209, kHeight, exit}};
 }
 
 }  // namespace lk

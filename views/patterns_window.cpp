@@ -81,9 +81,8 @@ void PaintPatterns(Canvas& dc, const PatternsResult& r) {
 
 PatternsWindow::PatternsWindow(WindowContext& context, LotteryWindow* parent)
     : LotteryWindow(context, parent, AppState::kPatterns) {
-  AddButton({kIdFirstLevelExit, "Exit", 7, 395, 625, 40});
+  AddButton({kIdFirstLevelExit, "Exit", 7, 395, 625, 40, Action::BackToMain()});
   State().DrawsToTest = kOpeningDrawsWindow;
-  State().PickY = -1;
 }
 
 void PatternsWindow::Paint(Canvas& dc) {
@@ -94,8 +93,8 @@ void PatternsWindow::Paint(Canvas& dc) {
 void PatternsWindow::OnLeftButtonDown(int /*x*/, int y) {
   if (y < kPatternsPickTop || y > kPatternsPickBottom) return;
   // Applied here, as the Conjunction click is, so that every paint only reads the number.
-  int pick_y = y;
-  ApplyPatternsPick(State().TestedNumber, pick_y);
+  pick_y_ = y;
+  ApplyPatternsPick(State().TestedNumber, pick_y_);
   Context().SendToTopmost(cm_PatternsUpdate);
 }
 

@@ -57,8 +57,11 @@ class PatternsWindow : public LotteryWindow {
   void OnLeftButtonDown(int x, int y) override;
   // cm_PatternsUpdate: redraw the grid outside a paint.
   void InternalRedraw(int command) override;
+  // The y of a press not yet applied; -1 when none is (a press is applied as it comes).
+  int PendingPickY() const { return pick_y_; }
 
  private:
+  int pick_y_ = -1;
   // Draws the dynamic part for the tested number on `dc`.
   void PatternsRedraw(Canvas& dc);
 };

@@ -109,8 +109,9 @@ void PaintRandom(Canvas& dc, const RandomResult& r) {
 
 RandomWindow::RandomWindow(WindowContext& context, LotteryWindow* parent)
     : LotteryWindow(context, parent, AppState::kRandom) {
-  AddButton({kIdGenerateRandom, "Generate New Random Numbers", 7, 386, 410, 50});
-  AddButton({kIdFirstLevelExit, "Exit", 417, 386, 215, 50});
+  AddButton({kIdGenerateRandom, "Generate New Random Numbers", 7, 386, 410, 50,
+             Action::NewRandomNumbers()});
+  AddButton({kIdFirstLevelExit, "Exit", 417, 386, 215, 50, Action::BackToMain()});
   // Shown ascending; sorted here and on each new set, so the paint only reads it.
   SortRandomNumbers(State().RandomNumbers);
 }

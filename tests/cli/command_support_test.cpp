@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "own_dates.h"
 
@@ -71,6 +75,88 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"BeforeTheFirstDraw", {"--to", "1990-01-02"}, 0, 0, kExitBadData},
         RangeCase{"FromAfterTo", {"--from", "1991-06-04", "--to", "1991-05-28"}, 0, 0, kExitUsage}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace lk::cli
+
+namespace lk::cli {
+namespace {
+
+// --- whole numbers: the one reading of every count, number and seed ---------------------------
+
+struct WholeCase {
+  const char* name;
+  const char* text;
+  std::uint64_t min, max;
+  std::optional<std::uint64_t> read;  // none: refused
+};
+
+class Whole : public ::testing::TestWithParam<WholeCase> {};
+
+TEST_P(Whole, ReadsDigitsAloneWithinTheBounds) {
+  const WholeCase& c = GetParam();
+  EXPECT_EQ(WholeNumber(QString::fromUtf8(c.text), c.min, c.max), c.read) << c.text;
+}
+
+constexpr std::uint64_t kTop = ~std::uint64_t{0};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, Whole,
+    ::testing::Values(WholeCase{"Zero", "0", 0, 9, 0}, WholeCase{"Some", "1000", 1, kTop, 1000},
+                      WholeCase{"LeadingZeros", "007", 0, 9, 7},
+                      WholeCase{"TheTop", "18446744073709551615", 0, kTop, kTop},
+                      WholeCase{"PastTheTop", "18446744073709551616", 0, kTop, std::nullopt},
+                      WholeCase{"FarPastTheTop", "99999999999999999999999", 0, kTop, std::nullopt},
+                      WholeCase{"Empty", "", 0, kTop, std::nullopt},
+                      WholeCase{"Plus", "+5", 0, kTop, std::nullopt},
+                      WholeCase{"Minus", "-1", 0, kTop, std::nullopt},
+                      WholeCase{"Spaces", " 5", 0, kTop, std::nullopt},
+                      WholeCase{"Hex", "0x10", 0, kTop, std::nullopt},
+                      WholeCase{"Fraction", "2.5", 0, kTop, std::nullopt},
+                      WholeCase{"OtherDigits", "\u0663", 0, kTop, std::nullopt},
+                      WholeCase{"BelowTheLeast", "0", 1, 9, std::nullopt},
+                      WholeCase{"AboveTheMost", "10", 1, 9, std::nullopt},
+                      WholeCase{"TheMost", "9", 1, 9, 9}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each command's seed and counts are read alike: what one refuses, every one refuses, with the
+// option and its value named.
+struct SameReading {
+  std::vector<std::string> args;
+  std::string message;
+};
+
+class EveryCommandReadsNumbersAlike : public ::testing::TestWithParam<SameReading> {};
+
+TEST_P(EveryCommandReadsNumbersAlike, RefusesWhatIsNoWholeNumber) {
+  std::vector<std::string> full = {"lottery-history"};
+  full.insert(full.end(), GetParam().args.begin(), GetParam().args.end());
+  std::istringstream in;
+  std::ostringstream out, err;
+  EXPECT_EQ(RunHistoryCommand(full, CommandIo{&in, &out, &err, {}}), kExitUsage) << err.str();
+  EXPECT_NE(err.str().find(GetParam().message), std::string::npos) << err.str();
+  EXPECT_EQ(out.str(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, EveryCommandReadsNumbersAlike,
+    ::testing::Values(
+        SameReading{{"fairness", "--seed", "+5"}, "--seed +5: expected a whole number 0 to "},
+        SameReading{{"backtest", "hot-6", "--seed", "+5"},
+                    "--seed +5: expected a whole number 0 to "},
+        SameReading{{"wheel", "1-12", "-p", "3if4", "--seed", "+5"},
+                    "--seed +5: expected a whole number 0 to "},
+        SameReading{{"wheel", "1-12", "-p", "3if4", "--seed", "18446744073709551616"},
+                    "--seed 18446744073709551616: expected a whole number"},
+        SameReading{{"stats", "--last", "+5"}, "--last +5: expected a number of draws"},
+        SameReading{{"fairness", "--last", " 5"}, "--last  5: expected a number of draws"},
+        SameReading{{"stats", "--last", "99999999999999999999"},
+                    "--last 99999999999999999999: expected a number of draws"},
+        SameReading{{"fairness", "--sims", "+9"}, "--sims +9: expected a number of 1.."},
+        SameReading{{"backtest", "hot-6", "--runs", "1e3"}, "--runs 1e3: expected 1,000 to"},
+        SameReading{{"render", "main", "-o", "-", "--scale", "+2"}, "--scale +2: expected 1..8"},
+        SameReading{{"render", "main", "-o", "-", "--number", "0x7"},
+                    "--number 0x7: expected 1..39"}));
 
 }  // namespace
 }  // namespace lk::cli

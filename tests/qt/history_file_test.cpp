@@ -67,14 +67,20 @@ QStringList DirEntries(const QString& dir) {
   return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
-// A program state whose entry cursor stands on `ring_cursor` with the boxes of `draw`.
-ProgramState StateEntering(DrawStore store, int ring_cursor, const DrawRecord& draw) {
-  ProgramState state(std::move(store));
+// A program state whose entry cursor stands on `ring_cursor`, and the entry window's boxes.
+struct EnteringState : ProgramState {
+  using ProgramState::ProgramState;
+  EntryBoxes boxes{};
+};
+
+// The state entering the boxes of `draw`.
+EnteringState StateEntering(DrawStore store, int ring_cursor, const DrawRecord& draw) {
+  EnteringState state(std::move(store));
   state.cursor = OpenEntryCursor(state.store.TotalDraws());
   MoveDateCursor(state.cursor, CursorKind::kEntry, {CursorMove::kLast});
   state.cursor.RingCursor = ring_cursor;
   state.cursor.SelectedDraw = state.cursor.TotalDraws - 209 + ring_cursor;
-  for (int j = 1; j <= 5; ++j) state.EntryNumbers[static_cast<std::size_t>(j)] = draw.At(j);
+  for (int j = 1; j <= 5; ++j) state.boxes[static_cast<std::size_t>(j)] = draw.At(j);
   return state;
 }
 
@@ -134,10 +140,10 @@ TEST_P(HistoryPersist, ASavedDrawSurvivesAReload) {
   const DrawStore start =
       c.ring_position == 0 ? DrawStore::Builtin() : StoreWith(c.ring_position, c.ring_passes);
   const int total = start.TotalDraws();
-  ProgramState state = StateEntering(start, c.ring_cursor, kEntered);
+  EnteringState state = StateEntering(start, c.ring_cursor, kEntered);
   HistoryFile file(dir);
 
-  const std::optional<std::string> error = StoreEnteredDraw(state, &file);
+  const std::optional<std::string> error = StoreEnteredDraw(state, state.boxes, &file);
   ASSERT_FALSE(error.has_value()) << *error;
   EXPECT_EQ(state.store.RingPosition(), c.position_after);
   EXPECT_EQ(state.store.RingPasses(), c.passes_after);
@@ -157,9 +163,9 @@ TEST_P(HistoryPersist, ASavedDrawSurvivesAReload) {
   // A second save over the valid file replaces it, the file it replaces kept as a backup so
   // that a wrong save can be taken back.
   const std::vector<std::uint8_t> first_save = state.store.Serialize();
-  state.EntryNumbers = {0, 1, 2, 3, 4, 5};
+  state.boxes = {0, 1, 2, 3, 4, 5};
   MoveDateCursor(state.cursor, CursorKind::kEntry, {CursorMove::kOneAhead});
-  ASSERT_FALSE(StoreEnteredDraw(state, &file).has_value());
+  ASSERT_FALSE(StoreEnteredDraw(state, state.boxes, &file).has_value());
   const HistoryLoad again = LoadHistory(dir);
   ASSERT_FALSE(again.warning.has_value());
   EXPECT_EQ(again.store.Serialize(), state.store.Serialize());
@@ -219,9 +225,9 @@ TEST_P(HistoryDamaged, IsReportedLeftAloneAndKeptBeforeTheFirstSave) {
   EXPECT_EQ(load.store.Serialize(), BuiltinBytes());
   EXPECT_EQ(ReadBytes(path), damaged);  // loading never touches it
 
-  ProgramState state = StateEntering(load.store, 209, kEntered);
+  EnteringState state = StateEntering(load.store, 209, kEntered);
   HistoryFile file(tmp.path());
-  ASSERT_FALSE(StoreEnteredDraw(state, &file).has_value());
+  ASSERT_FALSE(StoreEnteredDraw(state, state.boxes, &file).has_value());
   EXPECT_EQ(ReadBytes(aside), damaged);
   const HistoryLoad reloaded = LoadHistory(tmp.path());
   ASSERT_FALSE(reloaded.warning.has_value()) << *reloaded.warning;
@@ -371,9 +377,9 @@ TEST_P(HistorySaveFails, LeavesTheOldFileAndMemoryUnchanged) {
   ASSERT_TRUE(QDir().mkpath(dir));
   const QString path = HistoryFilePath(dir);
   // The old file holds one saved draw already.
-  ProgramState state = StateEntering(DrawStore::Builtin(), 209, kEntered);
+  EnteringState state = StateEntering(DrawStore::Builtin(), 209, kEntered);
   HistoryFile file(dir);
-  ASSERT_FALSE(StoreEnteredDraw(state, &file).has_value());
+  ASSERT_FALSE(StoreEnteredDraw(state, state.boxes, &file).has_value());
   const std::optional<Bytes> old_file = ReadBytes(path);
   ASSERT_TRUE(old_file.has_value());
   const Bytes old_store = state.store.Serialize();
@@ -381,7 +387,7 @@ TEST_P(HistorySaveFails, LeavesTheOldFileAndMemoryUnchanged) {
 
   MoveDateCursor(state.cursor, CursorKind::kEntry, {CursorMove::kOneAhead});
   const DateCursor old_cursor = state.cursor;
-  state.EntryNumbers = {0, 1, 2, 3, 4, 5};
+  state.boxes = {0, 1, 2, 3, 4, 5};
   std::optional<std::string> error;
   {
     std::optional<FileSizeLimit> limit;
@@ -391,7 +397,7 @@ TEST_P(HistorySaveFails, LeavesTheOldFileAndMemoryUnchanged) {
     } else if (!c.break_dir(dir)) {
       GTEST_SKIP() << "this failure cannot be made here";
     }
-    error = StoreEnteredDraw(state, &file);
+    error = StoreEnteredDraw(state, state.boxes, &file);
   }
   if (c.repair_dir) c.repair_dir(dir);
 
@@ -427,9 +433,9 @@ TEST(HistorySaveFails, NoDataFolderNeverMeansTheWorkingDirectory) {
   ASSERT_TRUE(QDir::setCurrent(tmp.path()));
   WriteBytes("draws.dat", WithByte(0, 0));
   const HistoryLoad load = LoadHistory(QString());
-  ProgramState state = StateEntering(DrawStore::Builtin(), 209, kEntered);
+  EnteringState state = StateEntering(DrawStore::Builtin(), 209, kEntered);
   HistoryFile file{QString()};
-  const std::optional<std::string> error = StoreEnteredDraw(state, &file);
+  const std::optional<std::string> error = StoreEnteredDraw(state, state.boxes, &file);
   const QStringList entries = DirEntries(tmp.path());
   const std::optional<Bytes> left = ReadBytes("draws.dat");
   ASSERT_TRUE(QDir::setCurrent(cwd));
@@ -446,9 +452,9 @@ TEST(HistorySaveFails, AFolderThatCannotBeCreatedIsNamed) {
   const QString blocker = tmp.filePath("a file");
   WriteBytes(blocker, Bytes{1, 2, 3});
   const QString dir = blocker + "/data";
-  ProgramState state = StateEntering(DrawStore::Builtin(), 209, kEntered);
+  EnteringState state = StateEntering(DrawStore::Builtin(), 209, kEntered);
   HistoryFile file(dir);
-  const std::optional<std::string> error = StoreEnteredDraw(state, &file);
+  const std::optional<std::string> error = StoreEnteredDraw(state, state.boxes, &file);
   ASSERT_TRUE(error.has_value());
   EXPECT_TRUE(Contains(*error, HistoryFilePath(dir).toStdString())) << *error;
   EXPECT_EQ(state.store.Serialize(), BuiltinBytes());
@@ -523,14 +529,14 @@ TEST_P(HistorySaveFailsOverDamage, LeavesTheFolderExactlyAsItWas) {
   const HistoryLoad load = LoadHistory(dir);
   ASSERT_TRUE(load.warning.has_value());
 
-  ProgramState state = StateEntering(load.store, 209, kEntered);
+  EnteringState state = StateEntering(load.store, 209, kEntered);
   HistoryFile file(dir);
   file.KeepDamagedAs(load.damaged_copy);
   std::optional<std::string> error;
   {
     std::optional<FileSizeLimit> limit;
     if (!c.full_disk) limit.emplace(1000);
-    error = StoreEnteredDraw(state, &file);
+    error = StoreEnteredDraw(state, state.boxes, &file);
   }
   ASSERT_TRUE(error.has_value());
   EXPECT_TRUE(Contains(*error, path.toStdString())) << *error;
@@ -591,13 +597,13 @@ TEST(HistoryDamagedKept, ARefusedFileIsKeptUnderThePromisedNameEvenAfterItChange
 TEST(HistorySaveFails, AWritePastTheFileSizeLimitIsReportedAndTheProgramGoesOn) {
   QTemporaryDir tmp;
   ASSERT_TRUE(tmp.isValid());
-  ProgramState state = StateEntering(DrawStore::Builtin(), 209, kEntered);
+  EnteringState state = StateEntering(DrawStore::Builtin(), 209, kEntered);
   HistoryFile file(tmp.path());
-  ASSERT_FALSE(StoreEnteredDraw(state, &file).has_value());
+  ASSERT_FALSE(StoreEnteredDraw(state, state.boxes, &file).has_value());
   const std::optional<Bytes> old_file = ReadBytes(HistoryFilePath(tmp.path()));
   MoveDateCursor(state.cursor, CursorKind::kEntry, {CursorMove::kOneAhead});
-  state.EntryNumbers = {0, 1, 2, 3, 4, 5};
-  const std::array<int, 6> typed = state.EntryNumbers;
+  state.boxes = {0, 1, 2, 3, 4, 5};
+  const std::array<int, 6> typed = state.boxes;
 
   // As under `ulimit -f 3`, in a child with the signal's default action, which ends the
   // process unless start-up has asked for an error instead.
@@ -612,9 +618,9 @@ TEST(HistorySaveFails, AWritePastTheFileSizeLimitIsReportedAndTheProgramGoesOn) 
     ::getrlimit(RLIMIT_FSIZE, &size);
     size.rlim_cur = 3 * 1024;
     ::setrlimit(RLIMIT_FSIZE, &size);
-    const std::optional<std::string> error = StoreEnteredDraw(state, &file);
+    const std::optional<std::string> error = StoreEnteredDraw(state, state.boxes, &file);
     if (error) std::fprintf(stderr, "save: %s\n", error->c_str());
-    const bool kept = state.EntryNumbers == typed && state.store.TotalDraws() == 603 &&
+    const bool kept = state.boxes == typed && state.store.TotalDraws() == 603 &&
                       ReadBytes(HistoryFilePath(tmp.path())) == old_file;
     ::_exit(!error ? 3 : !Contains(*error, "too large") ? 4 : !kept ? 5 : 0);
   }
@@ -636,8 +642,8 @@ class HistorySaveKilled : public ::testing::TestWithParam<bool> {
       ASSERT_FALSE(old_store_.SetOwnDates(testing_dates::ScheduleDates(
           {1960, 1, 1}, old_store_.TotalDraws(), testing_dates::kDaily)));
     }
-    ProgramState state = StateEntering(old_store_, 209, kEntered);
-    ASSERT_FALSE(StoreEnteredDraw(state, nullptr).has_value());
+    EnteringState state = StateEntering(old_store_, 209, kEntered);
+    ASSERT_FALSE(StoreEnteredDraw(state, state.boxes, nullptr).has_value());
     new_store_ = state.store;
     ASSERT_FALSE(HistoryFile(tmp_.path()).Save(old_store_).has_value());
   }

@@ -97,6 +97,26 @@ TEST_F(RestoreBackupTest, RestoreListsTheBackupsAndPutsTheChosenOneBack) {
       << Messages().back().text;
 }
 
+TEST_F(RestoreBackupTest, WhatIsRestoredIsTheBackupAsTheListShowedIt) {
+  SaveAChangedDraw();
+  const std::vector<QString> listed = ListBackups(path_);
+  ASSERT_EQ(listed.size(), 1u);
+  Host().on_modal = [&listed](QDialog& dialog) {
+    auto* restore = dynamic_cast<RestoreDialog*>(&dialog);
+    if (restore == nullptr) return static_cast<int>(QDialog::Rejected);
+    // Spoiled after it was listed: the list read it once, and that is what is put back.
+    QFile spoiled(listed[0]);
+    EXPECT_TRUE(spoiled.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    spoiled.write("not a history");
+    spoiled.close();
+    restore->RestoreButton()->click();
+    return restore->result();
+  };
+  ASSERT_TRUE(MenuCommand(kCmdRestoreBackup));
+  EXPECT_EQ(State().store.DrawArchive(601).At(1), 5);
+  EXPECT_EQ(FileBytes(), Bytes(DrawStore::Builtin()));
+}
+
 TEST_F(RestoreBackupTest, CancelChangesNothing) {
   SaveAChangedDraw();
   const QByteArray changed = FileBytes();

@@ -320,15 +320,15 @@ TEST_F(WindowKeysTest, TypedNumbersAreClicksAndEnterSaves) {
   ASSERT_NE(entry, nullptr);
 
   Type("3 11,25 40 ");  // 40 is no number of the game
-  EXPECT_EQ(State().EntryNumbers, (EntryBoxes{0, 0, 0, 3, 11, 25}));
+  EXPECT_EQ(entry->Boxes(), (EntryBoxes{0, 0, 0, 3, 11, 25}));
   Type("30 7\b8");  // Backspace takes back the 7 being typed
   EXPECT_EQ(entry->Typed(), "8");
   Type("\b\b");  // ... then the last number typed, 30
-  EXPECT_EQ(State().EntryNumbers, (EntryBoxes{0, 0, 0, 3, 11, 25}));
+  EXPECT_EQ(entry->Boxes(), (EntryBoxes{0, 0, 0, 3, 11, 25}));
   Type("\n");  // four numbers: Save does nothing, as its button does
   EXPECT_EQ(State().AppState, AppState::kEntry);
   Type("30 38 39 ");  // a sixth number is refused as a sixth click is
-  EXPECT_EQ(State().EntryNumbers, (EntryBoxes{0, 3, 11, 25, 30, 38}));
+  EXPECT_EQ(entry->Boxes(), (EntryBoxes{0, 3, 11, 25, 30, 38}));
   // What the keys left is what the same clicks leave.
   Canvas fresh = ViewCanvas();
   entry->Paint(fresh);

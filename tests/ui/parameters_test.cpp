@@ -45,8 +45,7 @@ struct ParameterCase {
 class ParameterHandlerTest : public ::testing::TestWithParam<ParameterCase> {
  protected:
   ParameterHandlerTest()
-      : state_(DrawStore::Builtin()),
-        context_(state_, system_, MakeProbeWindow, FindSharedCommand, nullptr) {
+      : state_(DrawStore::Builtin()), context_(state_, system_, MakeProbeWindow, nullptr) {
     context_.CreateMainWindow(nullptr);
   }
 
@@ -57,13 +56,14 @@ class ParameterHandlerTest : public ::testing::TestWithParam<ParameterCase> {
 
 TEST_P(ParameterHandlerTest, SetsTheParameterAndRedrawsTheHandlingWindow) {
   const ParameterCase& c = GetParam();
-  for (int button : c.path) context_.Dispatch(*context_.Topmost(), CommandKind::kChild, button);
+  for (int button : c.path)
+    DispatchCommand(context_, *context_.Topmost(), CommandKind::kChild, button);
   auto& window = static_cast<ProbeWindow&>(*context_.Topmost());
   state_.TestedNumber = c.tested_before;
   state_.DrawsToTest = 0;
   system_.invalidations.clear();
 
-  context_.Dispatch(window, c.kind, c.id);
+  DispatchCommand(context_, window, c.kind, c.id);
   EXPECT_EQ(state_.TestedNumber, c.tested_after != 0 ? c.tested_after : c.tested_before);
   EXPECT_EQ(state_.DrawsToTest, c.draws_after);
   if (c.redrawn_in_place) {

@@ -19,7 +19,7 @@
 
 #include "core/date_cursor.h"
 #include "qt/bundled_font.h"
-#include "ui/command_table.h"
+#include "qt/command_actions.h"
 #include "ui/cursor_commands.h"
 #include "window_harness.h"
 
@@ -32,16 +32,14 @@ constexpr Rect kViewRect{3, 3, 637, 394};
 
 class FamilyTest : public ::testing::Test {
  protected:
-  FamilyTest()
-      : state_(DrawStore::Builtin()),
-        context_(state_, system_, MakeProbeWindow, FindSharedCommand, nullptr) {
+  FamilyTest() : state_(DrawStore::Builtin()), context_(state_, system_, MakeProbeWindow, nullptr) {
     main_ = &context_.CreateMainWindow(nullptr);
   }
 
   // Clicks a main button, or button 1020 of the topmost; the window it opened.
   ProbeWindow* Click(int id) {
     LotteryWindow* before = context_.Topmost();
-    context_.Dispatch(*before, CommandKind::kChild, id);
+    DispatchCommand(context_, *before, CommandKind::kChild, id);
     return context_.Topmost() == before ? nullptr : static_cast<ProbeWindow*>(context_.Topmost());
   }
 
@@ -94,13 +92,13 @@ TEST_F(FamilyTest, InternalCommandsRunOnTheTopmostWindow) {
 TEST_F(FamilyTest, AWindowTakesOverATableEntryThroughTheHook) {
   ProbeWindow* window = Click(1000);
   ASSERT_NE(window, nullptr);
-  window->overridden_child = kIdFirstLevelExit;
-  context_.Dispatch(*window, CommandKind::kChild, kIdFirstLevelExit);
+  window->overridden = Action::BackToMain();
+  DispatchCommand(context_, *window, CommandKind::kChild, kIdFirstLevelExit);
   EXPECT_EQ(window->override_runs, 1);
   EXPECT_EQ(context_.Topmost(), window);  // the shared Exit did not run
   EXPECT_EQ(state_.AppState, AppState::kFrequency);
   // Other entries still reach the shared table.
-  context_.Dispatch(*window, CommandKind::kChild, 717);
+  DispatchCommand(context_, *window, CommandKind::kChild, 717);
   EXPECT_EQ(system_.invalidations.size(), 1u);
 }
 
@@ -111,15 +109,15 @@ TEST_F(FamilyTest, CommandsNoEntryHoldsDoNothing) {
   for (CommandKind kind : {CommandKind::kChild, CommandKind::kCommand}) {
     for (int id : {0,    100,  107,  119,  300,  305,  400,  405,  600,  640,   716,  722,
                    1011, 1012, 1014, 1018, 1027, 1130, 1133, 1150, 1163, 11114, 11119}) {
-      context_.Dispatch(*window, kind, id);
+      DispatchCommand(context_, *window, kind, id);
     }
   }
   // Ids that exist only as the other kind do nothing either.
   for (int id : {601, 101, 12, 109, 301, 11115}) {
-    context_.Dispatch(*window, CommandKind::kChild, id);
+    DispatchCommand(context_, *window, CommandKind::kChild, id);
   }
   for (int id : {717, 1000, 1013, 1015, 1019, 1020, 1021}) {
-    context_.Dispatch(*window, CommandKind::kCommand, id);
+    DispatchCommand(context_, *window, CommandKind::kCommand, id);
   }
   EXPECT_EQ(state_.AppState, before.AppState);
   EXPECT_EQ(state_.TestedNumber, before.TestedNumber);
@@ -146,7 +144,7 @@ TEST_F(FamilyTest, HelpCommandsRunTheirDialogOnTheHandlingWindow) {
   ASSERT_NE(window, nullptr);
   for (const auto& c : kCases) {
     system_.dialogs.clear();
-    context_.Dispatch(*window, CommandKind::kCommand, c.command);
+    DispatchCommand(context_, *window, CommandKind::kCommand, c.command);
     ASSERT_EQ(system_.dialogs.size(), 1u) << c.command;
     EXPECT_EQ(system_.dialogs[0].first, window) << c.command;
     EXPECT_EQ(system_.dialogs[0].second, c.name) << c.command;
@@ -156,12 +154,12 @@ TEST_F(FamilyTest, HelpCommandsRunTheirDialogOnTheHandlingWindow) {
 TEST_F(FamilyTest, ExitProgramEndsOnlyWhenNoWindowIsOpen) {
   ProbeWindow* window = Click(1009);
   ASSERT_NE(window, nullptr);
-  context_.Dispatch(*main_, CommandKind::kChild, 1010);
+  DispatchCommand(context_, *main_, CommandKind::kChild, 1010);
   EXPECT_EQ(system_.quits, 0);
   EXPECT_EQ(context_.OpenWindowCount(), 2);
 
-  context_.Dispatch(*window, CommandKind::kChild, kIdFirstLevelExit);
-  context_.Dispatch(*main_, CommandKind::kChild, 1010);
+  DispatchCommand(context_, *window, CommandKind::kChild, kIdFirstLevelExit);
+  DispatchCommand(context_, *main_, CommandKind::kChild, 1010);
   EXPECT_EQ(system_.quits, 1);
   EXPECT_EQ(context_.MainWindow(), nullptr);
   EXPECT_EQ(context_.Topmost(), nullptr);
@@ -182,11 +180,11 @@ TEST_F(FamilyTest, ClosingTheMainWindowTakesEveryWindowWithItTopmostFirst) {
 class SelfClosingWindow : public ProbeWindow {
  public:
   using ProbeWindow::ProbeWindow;
-  bool OverrideCommand(CommandKind kind, int id) override {
-    if (kind != CommandKind::kChild || id != 1000) return false;
+  bool OnAction(const Action& action) override {
+    if (!(action == Action::OpenFromMain(AppState::kFrequency))) return false;
     Close();
     override_runs += 1;  // still alive until the dispatch ends
-    State().PickX = static_cast<int>(Title().size());
+    State().TestedNumber = static_cast<int>(Title().size());
     return true;
   }
 };
@@ -198,13 +196,13 @@ TEST_F(FamilyTest, AWindowClosedByItsOwnHandlerLivesUntilTheHandlerEnds) {
          LotteryWindow* parent) -> std::unique_ptr<LotteryWindow> {
         return std::make_unique<SelfClosingWindow>(c, parent, state);
       },
-      FindSharedCommand, nullptr);
+      nullptr);
   LotteryWindow& main = context.CreateMainWindow(nullptr);
-  context.Dispatch(main, CommandKind::kChild, 1001);
+  DispatchCommand(context, main, CommandKind::kChild, 1001);
   LotteryWindow* window = context.Topmost();
   ASSERT_NE(window, &main);
-  context.Dispatch(*window, CommandKind::kChild, 1000);
-  EXPECT_EQ(state_.PickX, static_cast<int>(std::string("Regression Analyzer").size()));
+  DispatchCommand(context, *window, CommandKind::kChild, 1000);
+  EXPECT_EQ(state_.TestedNumber, static_cast<int>(std::string("Regression Analyzer").size()));
   EXPECT_EQ(context.Topmost(), &main);
   EXPECT_EQ(system_.destroyed.back(), window);
 }
@@ -213,7 +211,7 @@ TEST_F(FamilyTest, NewRandomNumbersRepaintTheView) {
   ProbeWindow* window = Click(1009);
   ASSERT_NE(window, nullptr);
   state_.RandomNumbers = {0, 0, 0, 0, 0};
-  context_.Dispatch(*window, CommandKind::kChild, kIdGenerateRandom);
+  DispatchCommand(context_, *window, CommandKind::kChild, kIdGenerateRandom);
   std::set<int> distinct(state_.RandomNumbers.begin(), state_.RandomNumbers.end());
   EXPECT_EQ(distinct.size(), 5u);
   EXPECT_GE(*distinct.begin(), 1);
@@ -246,8 +244,8 @@ TEST_P(CursorCommandTest, MovesByTheWindowsRulesThenRedrawsTheCalendar) {
                expected.RingCursor == other.RingCursor)
       << "the case does not tell the two kinds apart";
 
-  context_.Dispatch(*window, c.command < 1000 ? CommandKind::kCommand : CommandKind::kChild,
-                    c.command);
+  DispatchCommand(context_, *window, c.command < 1000 ? CommandKind::kCommand : CommandKind::kChild,
+                  c.command);
   EXPECT_EQ(state_.cursor.SelectedDraw, expected.SelectedDraw);
   EXPECT_EQ(state_.cursor.RingCursor, expected.RingCursor);
   EXPECT_EQ(window->redraws, std::vector<int>{cm_CalendarUpdate});
@@ -266,10 +264,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FamilyTest, ASecondLevelExitOutsideASecondLevelWindowDoesNothing) {
   ProbeWindow* window = Click(1004);
   ASSERT_NE(window, nullptr);
-  context_.Dispatch(*window, CommandKind::kChild, kIdSecondLevelExit);
+  DispatchCommand(context_, *window, CommandKind::kChild, kIdSecondLevelExit);
   EXPECT_EQ(state_.AppState, AppState::kChartSelect);
   EXPECT_EQ(context_.Topmost(), window);
-  context_.Dispatch(*main_, CommandKind::kChild, kIdFirstLevelExit);
+  DispatchCommand(context_, *main_, CommandKind::kChild, kIdFirstLevelExit);
   EXPECT_EQ(context_.OpenWindowCount(), 2);
 }
 

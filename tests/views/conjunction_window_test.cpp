@@ -223,6 +223,7 @@ TEST_F(ConjunctionPaintTest, HeaderWordFollowsTheDrawnCount) {
 
 class ConjunctionWindowTest : public WindowHarness {
  protected:
+  int ClickX() { return dynamic_cast<ConjunctionWindow&>(*Topmost()).ClickX(); }
   Canvas Expected(int tested, int draws_to_test) {
     Canvas c = ViewCanvas();
     PaintConjunction(c, ComputeConjunction(State().RecentDraws, tested, draws_to_test));
@@ -243,7 +244,6 @@ TEST_F(ConjunctionWindowTest, PressesInsideTheAreaSelectOthersChangeNothing) {
   for (const Press& p : presses) {
     SCOPED_TRACE(::testing::Message() << "press " << p.x << ", " << p.y);
     State().TestedNumber = 7;
-    State().ConjunctionClickX = 1000;
     const int invalidations = InvalidateCount(*Topmost());
     LeftPress(p.x, p.y);
     ProcessPaints();
@@ -253,7 +253,7 @@ TEST_F(ConjunctionWindowTest, PressesInsideTheAreaSelectOthersChangeNothing) {
       EXPECT_EQ(DifferingPixels(TopCanvas(), Expected(p.selects, 1), kViewArea), 0);
     } else {
       EXPECT_EQ(InvalidateCount(*Topmost()), invalidations);
-      EXPECT_EQ(State().ConjunctionClickX, 1000);
+      EXPECT_EQ(ClickX(), 1000);
       // A later repaint does not apply the press either.
       Topmost()->InvalidateView();
       ProcessPaints();
@@ -291,21 +291,20 @@ TEST_F(ConjunctionWindowTest, ThePressSelectsAndPaintsOnlyRead) {
   State().TestedNumber = 7;
   LeftPress(350, 300);
   EXPECT_EQ(State().TestedNumber, 21);  // before any paint
-  EXPECT_EQ(State().ConjunctionClickX, 350);
+  EXPECT_EQ(ClickX(), 350);
   ProcessPaints();
   State().TestedNumber = 9;
   Topmost()->InvalidateView();
   ProcessPaints();
   EXPECT_EQ(State().TestedNumber, 9);
-  EXPECT_EQ(State().ConjunctionClickX, 350);
+  EXPECT_EQ(ClickX(), 350);
   EXPECT_EQ(DifferingPixels(TopCanvas(), Expected(9, 1), kViewArea), 0);
 }
 
 TEST_F(ConjunctionWindowTest, OpensWithoutAPendingPressOnTheCurrentNumber) {
   State().TestedNumber = 12;
-  State().ConjunctionClickX = 300;  // left over: the window forgets it when it opens
   ASSERT_TRUE(OpenFromMain(1002));
-  EXPECT_EQ(State().ConjunctionClickX, 1000);
+  EXPECT_EQ(ClickX(), 1000);
   EXPECT_EQ(State().TestedNumber, 12);
   EXPECT_EQ(DifferingPixels(TopCanvas(), Expected(12, 1), kViewArea), 0);
 }

@@ -112,10 +112,12 @@ struct ToggleCase {
   int number;
   EntryBoxes after;
   int erased;
-  int invalid;
+  EntryValidity validity;
 };
 
 class EntryToggle : public ::testing::TestWithParam<ToggleCase> {};
+
+using V = EntryValidity;
 
 TEST_P(EntryToggle, SelectsDeselectsAndSorts) {
   const ToggleCase& c = GetParam();
@@ -123,20 +125,26 @@ TEST_P(EntryToggle, SelectsDeselectsAndSorts) {
   const EntryResult r = ComputeEntry(c.before, p.x, p.y);
   EXPECT_EQ(r.numbers, c.after);
   EXPECT_EQ(r.erased, c.erased);
-  EXPECT_EQ(r.EntryInvalid, c.invalid);
+  EXPECT_EQ(r.validity, c.validity);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EntryToggle,
     ::testing::Values(
-        ToggleCase{"deselect_moves_empty_box_first", kNewest, 22, {0, 0, 5, 19, 32, 38}, 22, 1},
         ToggleCase{
-            "fill_the_last_empty_box", {0, 0, 5, 19, 32, 38}, 7, {0, 5, 7, 19, 32, 38}, 0, 0},
-        ToggleCase{"sixth_number_refused", kNewest, 1, kNewest, 0, 0},
-        ToggleCase{"first_into_empty", kEmpty, 39, {0, 0, 0, 0, 0, 39}, 0, 1},
-        ToggleCase{"smaller_sorts_before", {0, 0, 0, 0, 0, 39}, 2, {0, 0, 0, 0, 2, 39}, 0, 1},
-        ToggleCase{"deselect_smallest", kNewest, 5, {0, 0, 19, 22, 32, 38}, 5, 1},
-        ToggleCase{"deselect_the_only", {0, 0, 0, 0, 0, 14}, 14, kEmpty, 14, 1}),
+            "deselect_moves_empty_box_first", kNewest, 22, {0, 0, 5, 19, 32, 38}, 22, V::kInvalid},
+        ToggleCase{"fill_the_last_empty_box",
+                   {0, 0, 5, 19, 32, 38},
+                   7,
+                   {0, 5, 7, 19, 32, 38},
+                   0,
+                   V::kValid},
+        ToggleCase{"sixth_number_refused", kNewest, 1, kNewest, 0, V::kValid},
+        ToggleCase{"first_into_empty", kEmpty, 39, {0, 0, 0, 0, 0, 39}, 0, V::kInvalid},
+        ToggleCase{
+            "smaller_sorts_before", {0, 0, 0, 0, 0, 39}, 2, {0, 0, 0, 0, 2, 39}, 0, V::kInvalid},
+        ToggleCase{"deselect_smallest", kNewest, 5, {0, 0, 19, 22, 32, 38}, 5, V::kInvalid},
+        ToggleCase{"deselect_the_only", {0, 0, 0, 0, 0, 14}, 14, kEmpty, 14, V::kInvalid}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EntryToggle, PressingTwiceRestoresTheBoxes) {
@@ -293,7 +301,9 @@ class EntryWindowTest : public WindowHarness {
     const Point p = CellCentre(n);
     LeftPress(p.x, p.y);
   }
-  EntryBoxes Boxes() { return State().EntryNumbers; }
+  EntryWindow& Entry() { return dynamic_cast<EntryWindow&>(*Topmost()); }
+  EntryBoxes Boxes() { return Entry().Boxes(); }
+  Point Pressed() { return Entry().LastPress(); }
 };
 
 TEST_F(EntryWindowTest, OpensOnTheNewestDrawWithItsNumbers) {
@@ -301,7 +311,7 @@ TEST_F(EntryWindowTest, OpensOnTheNewestDrawWithItsNumbers) {
   EXPECT_EQ(State().AppState, AppState::kEntry);
   EXPECT_EQ(ShownTitle(), "Enter New Data");
   EXPECT_EQ(Boxes(), kNewest);
-  EXPECT_EQ(State().EntryInvalid, 0);
+  EXPECT_EQ(Entry().Validity(), EntryValidity::kValid);
   ExpectMarks(TopCanvas(), kNewest);
   EXPECT_GT(CountColour(TopCanvas(), kMessageCell, colors::kBlue), 0);
   EXPECT_EQ(CountColour(TopCanvas(), kMessageCell, colors::kRed), 0);
@@ -314,7 +324,7 @@ TEST_F(EntryWindowTest, OpensOnTheNextDrawEmpty) {
   ASSERT_NE(OpenEntry(1), nullptr);
   EXPECT_EQ(State().cursor.RingCursor, 209);
   EXPECT_EQ(Boxes(), kEmpty);
-  EXPECT_EQ(State().EntryInvalid, 1);
+  EXPECT_EQ(Entry().Validity(), EntryValidity::kInvalid);
   ExpectMarks(TopCanvas(), kEmpty);
   EXPECT_GT(CountColour(TopCanvas(), kMessageCell, colors::kRed), 0);
   EXPECT_NE(
@@ -338,8 +348,8 @@ TEST_P(EntryWindowPress, OnlyPressesInTheGridAreaToggle) {
   EntryBoxes expected = kEmpty;
   if (c.toggled != 0) expected[5] = c.toggled;
   EXPECT_EQ(Boxes(), expected);
-  EXPECT_EQ(State().PickX, c.x);
-  EXPECT_EQ(State().PickY, c.y);
+  EXPECT_EQ(Pressed().x, c.x);
+  EXPECT_EQ(Pressed().y, c.y);
   ExpectMarks(TopCanvas(), expected);
 }
 
@@ -354,13 +364,13 @@ TEST_F(EntryWindowTest, PressesToggleSortAndRepaintsNeverToggle) {
   ASSERT_NE(OpenEntry(), nullptr);
   PressNumber(22);
   EXPECT_EQ(Boxes(), (EntryBoxes{0, 0, 5, 19, 32, 38}));
-  EXPECT_EQ(State().EntryInvalid, 1);
+  EXPECT_EQ(Entry().Validity(), EntryValidity::kInvalid);
   ExpectMarks(TopCanvas(), {0, 0, 5, 19, 32, 38});
   EXPECT_GT(CountColour(TopCanvas(), kMessageCell, colors::kRed), 0);
 
   PressNumber(7);
   EXPECT_EQ(Boxes(), (EntryBoxes{0, 5, 7, 19, 32, 38}));
-  EXPECT_EQ(State().EntryInvalid, 0);
+  EXPECT_EQ(Entry().Validity(), EntryValidity::kValid);
   EXPECT_EQ(CountColour(TopCanvas(), kMessageCell, colors::kRed), 0);
 
   // A repaint (after a help dialog, say) redraws the boxes and applies no press again.
@@ -395,7 +405,7 @@ TEST_F(EntryWindowTest, SavingTheNextDrawAppendsAndEveryBoundFollows) {
   Rebuild(DrawStore::Builtin(), &saver);
   ASSERT_NE(OpenEntry(1), nullptr);
   for (int n : {30, 4, 17, 39, 11}) PressNumber(n);
-  ASSERT_EQ(State().EntryInvalid, 0);
+  ASSERT_EQ(Entry().Validity(), EntryValidity::kValid);
   ASSERT_TRUE(ClickButton(1000));
   ProcessPaints();
 

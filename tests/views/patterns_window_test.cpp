@@ -206,7 +206,7 @@ class PatternsWindowTest : public WindowHarness {
 
 TEST_F(PatternsWindowTest, OpensOnTheCurrentNumber) {
   EXPECT_EQ(State().TestedNumber, 20);
-  EXPECT_EQ(State().PickY, -1);
+  EXPECT_EQ(dynamic_cast<PatternsWindow&>(*Topmost()).PendingPickY(), -1);
   EXPECT_EQ(DifferingPixels(TopCanvas(), FreshPicture(20)), 0);
 }
 
@@ -227,7 +227,7 @@ TEST_P(PatternsPress, SelectsTheRowOfItsY) {
   const int invalidations = InvalidateCount(window);
   LeftPress(c.x, c.y);
   EXPECT_EQ(State().TestedNumber, c.tested_after);
-  EXPECT_EQ(State().PickY, -1);
+  EXPECT_EQ(dynamic_cast<PatternsWindow&>(*Topmost()).PendingPickY(), -1);
   EXPECT_EQ(InvalidateCount(window), invalidations);
   EXPECT_EQ(DifferingPixels(TopCanvas(), FreshPicture(c.tested_after)), 0);
   EXPECT_EQ(PaintCount(window), paints);
