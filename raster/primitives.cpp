@@ -64,7 +64,9 @@ void DrawVerticalLinesOnGround(Canvas& dc, const int* xs, int count, int from_y,
                       ground.left, ground.right, ground_color);
 }
 
-void DrawBox(Canvas& dc, Rect box, Pen pen) {
+void DrawBox(Canvas& dc, Rect box, Pen pen) { DrawBoxAround(dc, box, pen, {}); }
+
+void DrawBoxAround(Canvas& dc, Rect box, Pen pen, const Rect& hole) {
   int left = box.left;
   int top = box.top;
   int right = box.right;
@@ -86,7 +88,17 @@ void DrawBox(Canvas& dc, Rect box, Pen pen) {
     dc.FillRect({left - low, top - low, r - low + w, b - low + w}, color);
     return;
   }
-  dc.FillRect({left, top, right, bottom}, colors::kLightGrey);
+  const Rect inside{left, top, right, bottom};
+  const Rect h = hole.Intersected(inside);
+  if (h.IsEmpty()) {
+    dc.FillRect(inside, colors::kLightGrey);
+  } else {
+    // The fill around the hole: the bands above and below it, then its two sides.
+    dc.FillRect({left, top, right, h.top}, colors::kLightGrey);
+    dc.FillRect({left, h.bottom, right, bottom}, colors::kLightGrey);
+    dc.FillRect({left, h.top, h.left, h.bottom}, colors::kLightGrey);
+    dc.FillRect({h.right, h.top, right, h.bottom}, colors::kLightGrey);
+  }
   // Each side runs one pixel past its last corner, so that every corner pixel is drawn.
   dc.Line({left, top}, {r + 1, top}, outline);
   dc.Line({r, top}, {r, b + 1}, outline);

@@ -25,6 +25,9 @@ void DrawVerticalLinesOnGround(Canvas& dc, const int* xs, int count, int from_y,
 // `box` filled light grey (right and bottom excluded) and outlined solid with the pen's width
 // and colour along its inner edge; corners given the wrong way round mean the same box.
 void DrawBox(Canvas& dc, Rect box, Pen pen);
+// DrawBox(dc, box, pen), except that its light grey fill leaves `hole` as it was: a view that
+// writes the hole over whole right after its fixed part keeps the hole out of that part.
+void DrawBoxAround(Canvas& dc, Rect box, Pen pen, const Rect& hole);
 // The closed outline through `corner`, (far.x, corner.y), `far` and (corner.x, far.y), as four
 // lines with the pen; the inside is not touched.
 void DrawFrame(Canvas& dc, Point corner, Point far, Pen pen);

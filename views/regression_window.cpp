@@ -52,6 +52,13 @@ constexpr int kExpectedX = 570;
 constexpr int DrawX(int i) { return kDrawLeft + kDrawPitch * i; }
 constexpr int RowY(int w) { return kHeadingY + kRowHeight * w; }
 
+// The bars are all of one pen and height. They stand on the frame's light grey, which no other
+// part of the paint writes over where they stand: drawn on that ground, the bars of the number
+// shown before go with it, and the fixed part leaves the ground out.
+constexpr int kBarPen = 2;
+constexpr Rect kBarGround{DrawX(1) - kBarPen / 2, kBarTopY,
+                          DrawX(kRingSlots) - kBarPen / 2 + kBarPen, kBaseY + 1};
+
 // Trunc for values the fits give; anything beyond int range is pinned instead of undefined.
 int TruncToInt(double v) {
   if (!(v == v)) return 0;
@@ -221,7 +228,7 @@ constexpr std::array<RowLabel, 4> kRowLabels = {{{kCorrelationLabelX, "Cor="},
 // The frame, headings, the 208 draw ticks and every row's labels, in the order the rows draw
 // them, where a row's labels cover the last pixel row of the row above.
 void PaintRegressionBase(Canvas& dc, int /*unused*/) {
-  DrawBox(dc, kWindowFrame, SolidPen(kWindowFrameWidth, colors::kRed));
+  DrawBoxAround(dc, kWindowFrame, SolidPen(kWindowFrameWidth, colors::kRed), kBarGround);
   dc.SetTextColor(colors::kDarkRed);
   dc.TextOut(230, kCaptionY, "Frequency and Regression Chart");
   dc.SetTextColor(colors::kNavy);
@@ -248,17 +255,12 @@ void PaintRegression(Canvas& dc, const RegressionResult& r) {
   dc.DrawFixedPart(PaintRegressionBase, 0);
   dc.SetTextColor(colors::kYellow);
   dc.TextOut(610, kHeadingY, NumText(r.tested_number, 2), 2);
-  constexpr int kBarPen = 2;
-  // The bars are all of one pen and height: drawn together, a row at a time.
+  // The bars drawn together, a row at a time.
   std::array<int, kRingSlots> bar_xs{};
   int bars = 0;
   for (int i = 1; i <= kRingSlots; ++i) {
     if (r.DrawnFlags[i] == 1) bar_xs[static_cast<std::size_t>(bars++)] = DrawX(i);
   }
-  // The bars stand on the frame's light grey, which no other part of the paint writes over
-  // where they stand: drawn on that ground, the bars of the number shown before go with it.
-  constexpr Rect kBarGround{DrawX(1) - kBarPen / 2, kBarTopY,
-                            DrawX(kRingSlots) - kBarPen / 2 + kBarPen, kBaseY + 1};
   DrawVerticalLinesOnGround(dc, bar_xs.data(), bars, kBaseY, kBarTopY,
                             SolidPen(kBarPen, colors::kPurple), kBarGround, colors::kLightGrey);
   constexpr int kFitPen = 3;

@@ -701,6 +701,35 @@ struct BoxCase {
   int left, top, right, bottom, width;
 };
 
+// A box drawn around a hole is the box everywhere but the hole, which keeps what it had:
+// holes inside the box, across its outline, past it, empty and covering it.
+TEST(DrawBoxAroundTest, TheBoxOutsideTheHoleAndTheHoleUntouched) {
+  const Rect box{1, 1, 637, 439};
+  const Pen pen = SolidPen(3, kRed);
+  const std::array<Rect, 6> holes = {{{8, 95, 631, 366},
+                                      {0, 200, 30, 220},
+                                      {600, 400, 700, 460},
+                                      {50, 50, 50, 80},
+                                      {-10, -10, 700, 500},
+                                      {2, 2, 3, 3}}};
+  for (const Rect& hole : holes) {
+    const Canvas before = ScribbledCanvas();
+    Canvas got = before;
+    Canvas want = before;
+    DrawBoxAround(got, box, pen, hole);
+    DrawBox(want, box, pen);
+    for (int y = 0; y < Canvas::kHeight; ++y) {
+      for (int x = 0; x < Canvas::kWidth; ++x) {
+        // The outline is drawn over the hole too; only the fill leaves it.
+        const bool outline = x < 3 || y < 3 || x >= 635 || y >= 437;
+        const Canvas& rule = hole.Contains(x, y) && !outline ? before : want;
+        ASSERT_EQ(got.PixelColor(x, y), rule.PixelColor(x, y))
+            << x << "," << y << " hole " << hole.left << "," << hole.top;
+      }
+    }
+  }
+}
+
 class DrawBoxTest : public ::testing::TestWithParam<BoxCase> {};
 
 TEST_P(DrawBoxTest, WipesTheInsideAndOutlinesThroughTheEdgePixels) {
