@@ -152,10 +152,16 @@ std::string RealText(double x, int d) {
   if (!std::isfinite(x)) return "--.---";
   d = std::clamp(d, 0, kMaxDecimals);
   const bool negative = x < 0;
+  // A double is a whole number of 53 bits times 2^(k - 53), so its expansion ends within 53 - k
+  // decimals: asked for those and the one digit after the kept ones, the digits are as exact
+  // as with every decimal a double can have, without writing a thousand zeros.
+  int k = 0;
+  std::frexp(x, &k);
+  const int exact_decimals = std::clamp(53 - k, d + 1, kExactDecimals);
   // 309 integer digits at most, the point and the exact decimals.
   char buf[320 + kExactDecimals];
   const auto res =
-      std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::fixed, kExactDecimals);
+      std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::fixed, exact_decimals);
   const std::string_view exact(buf, static_cast<std::size_t>(res.ptr - buf));
   const std::size_t point = exact.find('.');
   std::string digits(exact.substr(0, point));

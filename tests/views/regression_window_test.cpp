@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
@@ -70,6 +73,53 @@ INSTANTIATE_TEST_SUITE_P(
         RealTextCase{1e20, 2, "100000000000000000000.00"},
         RealTextCase{std::numeric_limits<double>::quiet_NaN(), 2, "--.---"},
         RealTextCase{-std::numeric_limits<double>::infinity(), 4, "--.---"}));
+
+// The text made from every decimal a double has, rounded by the first digit dropped.
+std::string TextFromAllDigits(double x, int d) {
+  std::array<char, 1500> buf{};
+  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(x),
+                                 std::chars_format::fixed, 1075);
+  const std::string exact(buf.data(), res.ptr);
+  const std::size_t point = exact.find('.');
+  std::string digits =
+      exact.substr(0, point) + exact.substr(point + 1, static_cast<std::size_t>(d));
+  if (exact[point + 1 + static_cast<std::size_t>(d)] >= '5') {
+    std::size_t i = digits.size();
+    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+    if (i == 0) {
+      digits.insert(digits.begin(), '1');
+    } else {
+      ++digits[i - 1];
+    }
+  }
+  const std::size_t whole = digits.size() - static_cast<std::size_t>(d);
+  std::string out = x < 0 ? "-" : "";
+  out += digits.substr(0, whole);
+  if (d > 0) out += "." + digits.substr(whole);
+  return out;
+}
+
+// Doubles of every size, halves and their neighbours among them, give the text that every one
+// of their decimals gives.
+TEST(RealTextLimits, SameAsFromEveryDecimal) {
+  std::mt19937_64 random(1075);
+  std::vector<double> values = {0.125, -0.125, 2.5, 0.005, 12.82, 1e-320, 5e-324, 1e300, 0.0};
+  for (double v : {0.125, 2.5, 0.005, 0.0005, 99.995}) {
+    values.push_back(std::nextafter(v, 0.0));
+    values.push_back(std::nextafter(v, 1e9));
+  }
+  for (int i = 0; i < 3000; ++i) {
+    const double v = std::bit_cast<double>(random());
+    if (std::isfinite(v)) values.push_back(v);
+    // Plain sizes, as the window's figures are.
+    values.push_back(static_cast<double>(static_cast<std::int64_t>(random() % 2000001) - 1000000) /
+                     static_cast<double>(1 + random() % 9999));
+  }
+  for (double v : values) {
+    for (int d : {0, 2, 3, 4, 30})
+      ASSERT_EQ(RealText(v, d), TextFromAllDigits(v, d)) << v << ", " << d;
+  }
+}
 
 TEST(RealTextLimits, LargestDoubleHasAllItsDigits) {
   const std::string text = RealText(-std::numeric_limits<double>::max(), 4);
