@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <memory>
+#include <span>
 #include <thread>
 #include <utility>
 
@@ -17,6 +19,10 @@ namespace lk {
 namespace {
 
 constexpr int kTicketSize = 5;
+// Over more numbers than this the search over a group's orbits is left out.
+constexpr int kOrbitSearchMaxNumbers = 24;
+// Rounds an orbit search may go without a smaller wheel before it tries another group.
+constexpr std::uint64_t kOrbitPatience = 20;
 
 // C(n, k) for n <= 64 and k <= 5, the ranks of the search's subsets.
 struct SmallBinomials {
@@ -310,6 +316,8 @@ class Annealer {
 
   const std::vector<std::uint64_t>& best() const { return best_; }
   std::size_t working_size() const { return tickets_.size(); }
+  // A seed for a search that carries on beside this one, drawn from its own stream.
+  std::uint64_t Seed() { return rng_.Next(); }
 
   // A greedy start: while some subset is met by none, the ticket of a few random ones that
   // meet it which meets the most not yet met. Stops early (leaving no wheel) when `stop` says.
@@ -620,6 +628,375 @@ class Annealer {
   std::vector<std::uint32_t> weight_;
   std::vector<std::uint64_t> changed_at_;
   std::uint64_t clock_ = 0;
+};
+
+// ----- the search over orbits of a group ---------------------------------------------------------
+
+// A permutation of the V places, as the image of each.
+using Permutation = std::vector<int>;
+
+// Makes the places from..from+length-1 one cycle, each sent to the next.
+void AddCycle(Permutation& perm, int from, int length) {
+  for (int i = 0; i < length; ++i)
+    perm[static_cast<std::size_t>(from + i)] = from + (i + 1) % length;
+}
+
+Permutation Identity(int v) {
+  Permutation perm(static_cast<std::size_t>(v));
+  for (int i = 0; i < v; ++i) perm[static_cast<std::size_t>(i)] = i;
+  return perm;
+}
+
+bool IsPrime(int n) {
+  if (n < 2) return false;
+  for (int d = 2; d * d <= n; ++d) {
+    if (n % d == 0) return false;
+  }
+  return true;
+}
+
+// An element of order `order` in the multiplicative group mod the prime p, or 0 when none.
+int ElementOfOrder(int p, int order) {
+  if ((p - 1) % order != 0) return 0;
+  for (int a = 2; a < p; ++a) {
+    int x = 1;
+    int k = 0;
+    do {
+      x = x * a % p;
+      ++k;
+    } while (x != 1);
+    if (k == order) return a;
+  }
+  return 0;
+}
+
+// Groups acting on the V places, each given by its generators, in the order the search tries
+// them: measured on the promises of the best known table, small groups (three cycles of V/3
+// places, many cycles of three, two cycles of V/2) give the smallest wheels; the cyclic shifts and
+// the affine maps x -> a x + b of a prime number of places come after.
+std::vector<std::vector<Permutation>> CandidateGroups(int v) {
+  std::vector<std::vector<Permutation>> groups;
+  // `cycles` cycles of `length` places from place 0 on, the rest fixed.
+  auto cycles_of = [&](int cycles, int length) {
+    if (length < 2 || cycles < 1 || cycles * length > v) return;
+    Permutation p = Identity(v);
+    for (int c = 0; c < cycles; ++c) AddCycle(p, c * length, length);
+    groups.push_back({p});
+  };
+  cycles_of(3, v / 3);
+  cycles_of(v / 3, 3);
+  cycles_of(2, v / 2);
+  cycles_of(v / 3 - 1, 3);
+  cycles_of(v / 4, 4);
+  cycles_of(1, v - 1);
+  cycles_of(v / 2, 2);
+  cycles_of(1, v);
+  cycles_of(1, v - 2);
+  for (int fixed = 0; fixed <= 2; ++fixed) {
+    const int prime = v - fixed;
+    if (!IsPrime(prime)) continue;
+    for (const int order : {2, 3, 4, 5}) {
+      const int a = ElementOfOrder(prime, order);
+      if (a == 0) continue;
+      Permutation shift = Identity(v);
+      AddCycle(shift, 0, prime);
+      Permutation times = Identity(v);
+      for (int x = 0; x < prime; ++x) times[static_cast<std::size_t>(x)] = x * a % prime;
+      groups.push_back({shift, times});
+    }
+  }
+  return groups;
+}
+
+std::uint64_t Apply(const Permutation& perm, std::uint64_t mask) {
+  std::uint64_t out = 0;
+  for (std::uint64_t m = mask; m != 0; m &= m - 1) {
+    out |= std::uint64_t{1} << perm[static_cast<std::size_t>(std::countr_zero(m))];
+  }
+  return out;
+}
+
+// The orbits of a group on the tickets and on the P-subsets, and which P-orbits each ticket
+// orbit meets: a wheel made of whole ticket orbits keeps the promise when every P-orbit is met,
+// a search the group's order smaller than over single tickets.
+class OrbitSpace {
+ public:
+  OrbitSpace(const Space& space, const std::vector<Permutation>& generators) {
+    const int v = space.v();
+    // The tickets: masks of five places, colex rank = index.
+    std::vector<std::uint64_t> tickets;
+    tickets.reserve(SmallChoose(v, kTicketSize));
+    const std::uint64_t limit = std::uint64_t{1} << v;
+    for (std::uint64_t m = (std::uint64_t{1} << kTicketSize) - 1; m < limit;) {
+      tickets.push_back(m);
+      const std::uint64_t c = m & (~m + 1);
+      const std::uint64_t r = m + c;
+      m = (((r ^ m) >> 2) / c) | r;
+    }
+    std::vector<std::int32_t> ticket_orbit(tickets.size(), -1);
+    std::vector<std::uint64_t> pending;
+    for (std::size_t i = 0; i < tickets.size(); ++i) {
+      if (ticket_orbit[i] >= 0) continue;
+      const std::int32_t id = static_cast<std::int32_t>(first_.size());
+      first_.push_back(static_cast<std::uint32_t>(members_.size()));
+      pending.assign(1, tickets[i]);
+      ticket_orbit[i] = id;
+      while (!pending.empty()) {
+        const std::uint64_t t = pending.back();
+        pending.pop_back();
+        members_.push_back(t);
+        for (const Permutation& g : generators) {
+          const std::uint64_t image = Apply(g, t);
+          const std::uint32_t r = space.Rank(image);
+          if (ticket_orbit[r] < 0) {
+            ticket_orbit[r] = id;
+            pending.push_back(image);
+          }
+        }
+      }
+    }
+    first_.push_back(static_cast<std::uint32_t>(members_.size()));
+    // The P-subsets.
+    subset_orbit_.assign(space.subset_count(), -1);
+    for (std::uint32_t i = 0; i < space.subset_count(); ++i) {
+      if (subset_orbit_[i] >= 0) continue;
+      const std::int32_t id = static_cast<std::int32_t>(weight_.size());
+      std::uint32_t size = 0;
+      pending.assign(1, space.subset(i));
+      subset_orbit_[i] = id;
+      while (!pending.empty()) {
+        const std::uint64_t s = pending.back();
+        pending.pop_back();
+        ++size;
+        for (const Permutation& g : generators) {
+          const std::uint64_t image = Apply(g, s);
+          const std::uint32_t r = space.Rank(image);
+          if (subset_orbit_[r] < 0) {
+            subset_orbit_[r] = id;
+            pending.push_back(image);
+          }
+        }
+      }
+      weight_.push_back(size);
+    }
+    // What each ticket orbit meets: the P-orbits of the subsets its first ticket meets.
+    std::vector<std::uint32_t> cov(space.per_ticket());
+    std::vector<std::uint32_t> stamp(weight_.size(), 0);
+    std::vector<std::uint32_t> met_by_count(weight_.size(), 0);
+    meets_first_.push_back(0);
+    for (std::size_t o = 0; o + 1 < first_.size(); ++o) {
+      space.Covered(members_[first_[o]], cov.data());
+      for (const std::uint32_t r : cov) {
+        const std::uint32_t q = static_cast<std::uint32_t>(subset_orbit_[r]);
+        if (stamp[q] == o + 1) continue;
+        stamp[q] = static_cast<std::uint32_t>(o + 1);
+        meets_.push_back(q);
+        ++met_by_count[q];
+      }
+      meets_first_.push_back(static_cast<std::uint32_t>(meets_.size()));
+    }
+    met_by_first_.assign(weight_.size() + 1, 0);
+    for (std::size_t q = 0; q < weight_.size(); ++q)
+      met_by_first_[q + 1] = met_by_first_[q] + met_by_count[q];
+    met_by_.resize(meets_.size());
+    std::vector<std::uint32_t> fill(met_by_first_.begin(), met_by_first_.end() - 1);
+    for (std::size_t o = 0; o + 1 < first_.size(); ++o) {
+      for (std::uint32_t k = meets_first_[o]; k < meets_first_[o + 1]; ++k) {
+        met_by_[fill[meets_[k]]++] = static_cast<std::uint32_t>(o);
+      }
+    }
+  }
+
+  std::uint32_t ticket_orbits() const { return static_cast<std::uint32_t>(first_.size() - 1); }
+  std::uint32_t subset_orbits() const { return static_cast<std::uint32_t>(weight_.size()); }
+  std::uint32_t orbit_size(std::uint32_t o) const { return first_[o + 1] - first_[o]; }
+  std::uint32_t weight(std::uint32_t q) const { return weight_[q]; }
+  std::span<const std::uint64_t> members(std::uint32_t o) const {
+    return {members_.data() + first_[o], members_.data() + first_[o + 1]};
+  }
+  std::span<const std::uint32_t> meets(std::uint32_t o) const {
+    return {meets_.data() + meets_first_[o], meets_.data() + meets_first_[o + 1]};
+  }
+  std::span<const std::uint32_t> met_by(std::uint32_t q) const {
+    return {met_by_.data() + met_by_first_[q], met_by_.data() + met_by_first_[q + 1]};
+  }
+
+ private:
+  std::vector<std::uint64_t> members_;      // the tickets, orbit after orbit
+  std::vector<std::uint32_t> first_;        // where each orbit starts in members_
+  std::vector<std::int32_t> subset_orbit_;  // by P-subset rank
+  std::vector<std::uint32_t> weight_;       // P-orbit sizes
+  std::vector<std::uint32_t> meets_;
+  std::vector<std::uint32_t> meets_first_;
+  std::vector<std::uint32_t> met_by_;
+  std::vector<std::uint32_t> met_by_first_;
+};
+
+// Simulated annealing over which ticket orbits to take, at most `limit` tickets in all: a move
+// takes an orbit that meets an unmet P-orbit and gives up one taken, the cost being the
+// P-subsets left unmet. Each time every P-orbit is met the wheel is recorded and the limit goes
+// one lower.
+class OrbitAnnealer {
+ public:
+  OrbitAnnealer(const OrbitSpace& space, std::uint64_t seed, std::size_t limit, double hot)
+      : o_(space),
+        rng_(seed),
+        limit_(limit),
+        hot_(hot),
+        taken_at_(space.ticket_orbits(), -1),
+        count_(space.subset_orbits(), 0),
+        place_(space.subset_orbits(), 0),
+        stamp_(space.subset_orbits(), 0) {
+    uncovered_.resize(o_.subset_orbits());
+    double total = 0;
+    for (std::uint32_t q = 0; q < o_.subset_orbits(); ++q) {
+      uncovered_[q] = q;
+      place_[q] = q;
+      unmet_weight_ += o_.weight(q);
+      total += o_.weight(q);
+    }
+    mean_weight_ = total / std::max<double>(1, o_.subset_orbits());
+    temperature_ = hot_;
+  }
+
+  const std::vector<std::uint64_t>& best() const { return best_; }
+  std::size_t limit() const { return limit_; }
+
+  // Lowers the limit (never raises it): no use searching at a size another thread has beaten.
+  void Cap(std::size_t limit) {
+    limit_ = std::min(limit_, limit);
+    while (total_ > limit_ && !taken_.empty()) Drop(Weakest());
+  }
+
+  void Run(std::uint64_t steps, std::size_t target, const std::function<bool()>& stop) {
+    const double t_min = hot_ / 20;
+    const double cool = std::pow(1.0 / 20, 1.0 / 200000.0);
+    for (std::uint64_t step = 0; step < steps; ++step) {
+      if ((step & 1023) == 1023 && stop()) return;
+      if (uncovered_.empty()) {
+        if (best_.empty() || total_ < best_.size()) Record();
+        if (total_ <= target || limit_ <= 1) return;
+        limit_ = total_ - 1;
+        while (total_ > limit_ && !taken_.empty()) Drop(Weakest());
+        continue;
+      }
+      temperature_ *= cool;
+      if (temperature_ < t_min) temperature_ = hot_;
+      const std::uint32_t u = uncovered_[rng_.Below(static_cast<std::uint32_t>(uncovered_.size()))];
+      const std::span<const std::uint32_t> near = o_.met_by(u);
+      const std::uint32_t a = near[rng_.Below(static_cast<std::uint32_t>(near.size()))];
+      const std::size_t size_a = o_.orbit_size(a);
+      if (size_a > limit_) continue;
+      const std::size_t slack = limit_ - total_;
+      if (size_a <= slack) {
+        Take(a);
+        continue;
+      }
+      if (taken_.empty()) continue;
+      ++stamp_clock_;
+      std::int64_t gain = 0;
+      for (const std::uint32_t q : o_.meets(a)) {
+        stamp_[q] = stamp_clock_;
+        if (count_[q] == 0) gain += o_.weight(q);
+      }
+      // Of a few taken orbits large enough to make room, the one whose loss costs least.
+      std::uint32_t r = 0;
+      std::int64_t delta = std::numeric_limits<std::int64_t>::max();
+      for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::uint32_t c = taken_[rng_.Below(static_cast<std::uint32_t>(taken_.size()))];
+        if (o_.orbit_size(c) + slack < size_a) continue;
+        std::int64_t d = -gain;
+        for (const std::uint32_t q : o_.meets(c)) {
+          if (count_[q] == 1 && stamp_[q] != stamp_clock_) d += o_.weight(q);
+        }
+        if (d < delta) {
+          delta = d;
+          r = c;
+        }
+      }
+      if (delta == std::numeric_limits<std::int64_t>::max()) continue;
+      if (delta > 0 &&
+          rng_.Unit() >= std::exp(-static_cast<double>(delta) / (temperature_ * mean_weight_))) {
+        continue;
+      }
+      Drop(r);
+      Take(a);
+    }
+  }
+
+ private:
+  void Take(std::uint32_t a) {
+    taken_at_[a] = static_cast<std::int32_t>(taken_.size());
+    taken_.push_back(a);
+    total_ += o_.orbit_size(a);
+    for (const std::uint32_t q : o_.meets(a)) {
+      if (count_[q]++ == 0) {
+        const std::uint32_t last = uncovered_.back();
+        uncovered_[place_[q]] = last;
+        place_[last] = place_[q];
+        uncovered_.pop_back();
+        unmet_weight_ -= o_.weight(q);
+      }
+    }
+  }
+  void Drop(std::uint32_t r) {
+    const std::int32_t at = taken_at_[r];
+    const std::uint32_t last = taken_.back();
+    taken_[static_cast<std::size_t>(at)] = last;
+    taken_at_[last] = at;
+    taken_.pop_back();
+    taken_at_[r] = -1;
+    total_ -= o_.orbit_size(r);
+    for (const std::uint32_t q : o_.meets(r)) {
+      if (--count_[q] == 0) {
+        place_[q] = static_cast<std::uint32_t>(uncovered_.size());
+        uncovered_.push_back(q);
+        unmet_weight_ += o_.weight(q);
+      }
+    }
+  }
+  // The taken orbit whose loss leaves the fewest subsets unmet per ticket saved.
+  std::uint32_t Weakest() {
+    double fewest = std::numeric_limits<double>::max();
+    std::uint32_t chosen = taken_[0];
+    std::uint32_t seen = 0;
+    for (const std::uint32_t r : taken_) {
+      std::uint64_t alone = 0;
+      for (const std::uint32_t q : o_.meets(r)) alone += count_[q] == 1 ? o_.weight(q) : 0;
+      const double per = static_cast<double>(alone) / o_.orbit_size(r);
+      if (per < fewest) {
+        fewest = per;
+        chosen = r;
+        seen = 1;
+      } else if (per == fewest && rng_.Below(++seen) == 0) {
+        chosen = r;
+      }
+    }
+    return chosen;
+  }
+  void Record() {
+    best_.clear();
+    for (const std::uint32_t a : taken_) {
+      for (const std::uint64_t t : o_.members(a)) best_.push_back(t);
+    }
+  }
+
+  const OrbitSpace& o_;
+  Rng rng_;
+  std::size_t limit_;
+  double hot_;
+  double temperature_;
+  double mean_weight_ = 1;
+  std::vector<std::uint32_t> taken_;
+  std::vector<std::int32_t> taken_at_;
+  std::size_t total_ = 0;
+  std::vector<std::uint32_t> count_;
+  std::vector<std::uint32_t> place_;
+  std::vector<std::uint32_t> uncovered_;
+  std::uint64_t unmet_weight_ = 0;
+  std::vector<std::uint32_t> stamp_;
+  std::uint32_t stamp_clock_ = 0;
+  std::vector<std::uint64_t> best_;
 };
 
 std::vector<WheelTicket> ToTickets(const std::vector<int>& numbers,
@@ -1119,6 +1496,19 @@ WheelSearchResult SearchWheel(const std::vector<int>& numbers, Promise promise,
   workers.reserve(static_cast<std::size_t>(threads));
   std::uint64_t seeder = options.seed;
   for (int i = 0; i < threads; ++i) workers.emplace_back(space, SplitMix(seeder));
+  // With four threads or more, one in four searches over the orbits of a small group (each
+  // thread its own group), where many record wheels lie; the others then carry on from what it
+  // finds one ticket at a time. Over more numbers the orbit tables grow too large to be worth it.
+  const std::vector<std::vector<Permutation>> groups =
+      threads >= 4 && v <= kOrbitSearchMaxNumbers ? CandidateGroups(v)
+                                                  : std::vector<std::vector<Permutation>>{};
+  // Which group suits a promise is not known beforehand, and a poor one never gets there: each
+  // orbit thread moves on to the next group not its own after kOrbitPatience rounds without a
+  // smaller wheel of its own.
+  const std::size_t orbit_threads = groups.empty() ? 0 : static_cast<std::size_t>(threads + 1) / 4;
+  auto orbit_thread = [&](std::size_t i) { return !groups.empty() && i % 4 == 2; };
+  std::vector<std::unique_ptr<OrbitSpace>> orbit_spaces(static_cast<std::size_t>(threads));
+  std::vector<std::unique_ptr<OrbitAnnealer>> orbit_workers(static_cast<std::size_t>(threads));
 
   // Rounds of fixed work keep the threads in step: what each one does depends only on its
   // seed and on the round's shared best, so a search that ends by reaching its target or its
@@ -1138,11 +1528,14 @@ WheelSearchResult SearchWheel(const std::vector<int>& numbers, Promise promise,
     ++rounds;
     bool improved = false;
     for (std::size_t i = 0; i < workers.size(); ++i) {
-      const std::vector<std::uint64_t>& b = workers[i].best();
-      if (!b.empty() && (shared_best.empty() || b.size() < shared_best.size())) {
-        shared_best = b;
-        shared_owner = i;
-        improved = true;
+      for (const std::vector<std::uint64_t>* b :
+           {&workers[i].best(), orbit_workers[i] ? &orbit_workers[i]->best() : nullptr}) {
+        if (b != nullptr && !b->empty() &&
+            (shared_best.empty() || b->size() < shared_best.size())) {
+          shared_best = *b;
+          shared_owner = i;
+          improved = true;
+        }
       }
     }
     if (!shared_best.empty() && shared_best.size() <= target_size) {
@@ -1176,8 +1569,32 @@ WheelSearchResult SearchWheel(const std::vector<int>& numbers, Promise promise,
     me.Greedy(cancelled);
     sync.arrive_and_wait();
     const std::size_t level = fixed_level(i);
+    std::size_t group = (i / 4) % std::max<std::size_t>(groups.size(), 1);
+    std::uint64_t orbit_idle = 0;
     bool started = false;
     while (!stop) {
+      if (orbit_thread(i) && !shared_best.empty()) {
+        // Starts a quarter above the target (the levels above it are quickly passed), and never
+        // searches at a size another thread has already beaten.
+        const bool stale = orbit_workers[i] && ++orbit_idle >= kOrbitPatience;
+        if (!orbit_workers[i] || stale) {
+          if (stale) group = (group + orbit_threads) % groups.size();
+          orbit_workers[i].reset();
+          orbit_spaces[i] = std::make_unique<OrbitSpace>(space, groups[group]);
+          const std::size_t start_limit =
+              std::min(shared_best.size() - 1, target_size + (target_size + 3) / 4);
+          orbit_workers[i] =
+              std::make_unique<OrbitAnnealer>(*orbit_spaces[i], me.Seed(), start_limit, 1.0);
+          orbit_idle = 0;
+        } else if (orbit_workers[i]->limit() >= shared_best.size()) {
+          orbit_workers[i]->Cap(shared_best.size() - 1);
+        }
+        const std::size_t before = orbit_workers[i]->best().size();
+        orbit_workers[i]->Run(4 * steps_per_round, target_size, time_up);
+        if (orbit_workers[i]->best().size() != before) orbit_idle = 0;
+        sync.arrive_and_wait();
+        continue;
+      }
       if (level != 0) {
         // Carries on at its own size until the shared best is as small; then one below it.
         if (!shared_best.empty() && (!started || shared_best.size() <= me.working_size())) {
@@ -1198,7 +1615,7 @@ WheelSearchResult SearchWheel(const std::vector<int>& numbers, Promise promise,
         if (level != 0) {
           me.Anneal(steps_per_round, target_size, time_up, fixed_heat(i));
         } else if (i % 2 == 0) {
-          me.Weighted(steps_per_round / 8, target_size, time_up);
+          me.Weighted(steps_per_round / 16, target_size, time_up);
         } else {
           me.Anneal(steps_per_round, target_size, time_up);
         }

@@ -212,6 +212,36 @@ TEST(WheelSearchTest, FixedSizeThreadsRepeatWithTheSeed) {
   }
 }
 
+// 3 if 4 over 14 numbers: the plain search stalls at 20 tickets; the best known 19 is a union of
+// orbits of a group of three 3-cycles, which the orbit threads find within a round budget.
+TEST(WheelSearchTest, OrbitSearchReachesTheBestKnownOfFourteenNumbersThreeIfFour) {
+  const std::vector<int> numbers = Range(1, 14);
+  WheelSearchOptions options;
+  options.threads = 15;
+  options.max_rounds = 300;
+  options.seed = 3;
+  const WheelSearchResult r = SearchWheel(numbers, {3, 4}, options);
+  EXPECT_TRUE(r.reached_target);
+  EXPECT_EQ(static_cast<int>(r.tickets.size()), 19);
+  EXPECT_TRUE(ProveWheel(numbers, {3, 4}, r.tickets).Keeps());
+}
+
+// An orbit thread that finds nothing smaller moves on to another group after a number of
+// rounds; a round budget past that point still repeats with the seed.
+TEST(WheelSearchTest, OrbitThreadsRepeatWithTheSeedAcrossGroups) {
+  const std::vector<int> numbers = Range(1, 11);
+  WheelSearchOptions options;
+  options.threads = 4;
+  options.max_rounds = 25;
+  options.seed = 11;
+  options.target = 1;  // never reached: every round runs
+  const WheelSearchResult a = SearchWheel(numbers, {3, 3}, options);
+  const WheelSearchResult b = SearchWheel(numbers, {3, 3}, options);
+  EXPECT_FALSE(a.reached_target);
+  EXPECT_EQ(a.tickets, b.tickets);
+  EXPECT_TRUE(ProveWheel(numbers, {3, 3}, a.tickets).Keeps());
+}
+
 TEST(WheelSearchTest, CancelStopsWithAWheelThatKeepsThePromise) {
   const std::vector<int> numbers = Range(1, 20);
   std::atomic<bool> cancel{false};
