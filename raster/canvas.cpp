@@ -270,6 +270,7 @@ void Canvas::TextOut(int x, int y, std::string_view text, int count) {
   const Rect area = Rect{x, y, x + width, y + height}.Intersected(clip_);
   if (area.IsEmpty()) return;
   cache_.NoteArea(area);
+  NoteGroundWrite(area);
   const std::uint32_t ink = text_color_.Argb();
   const std::uint32_t paper = bk_color_.Argb();
   InkedGlyphs& inked = InkedFor(ink, paper);
@@ -324,6 +325,7 @@ void Canvas::DrawBitmap(int x, int y, const Bitmap& bitmap) {
   const Rect target = Rect{x, y, x + bitmap.width, y + bitmap.height}.Intersected(clip_);
   if (target.IsEmpty()) return;
   cache_.NoteArea(target);
+  NoteGroundWrite(target);
   for (int py = target.top; py < target.bottom; ++py) {
     const auto source = bitmap.pixels.begin() + static_cast<std::ptrdiff_t>(py - y) * bitmap.width +
                         (target.left - x);
@@ -335,6 +337,7 @@ void Canvas::DrawBitmap(int x, int y, const Bitmap& bitmap) {
 void Canvas::SetPixel(int x, int y, Color c) {
   if (!clip_.Contains(x, y)) return;
   cache_.NoteRow(y, x, x + 1);
+  NoteGroundWrite({x, y, x + 1, y + 1});
   pixels_[static_cast<std::size_t>(y * kWidth + x)] = c.Argb();
 }
 
@@ -367,6 +370,12 @@ void Canvas::SetPixels(Point first, Point step, int count, Color c) {
   const int x0 = static_cast<int>(first.x + from * step.x);
   const int y0 = static_cast<int>(first.y + from * step.y);
   const auto n = static_cast<std::size_t>(to - from);
+  {
+    const int x1 = x0 + static_cast<int>(n - 1) * step.x;
+    const int y1 = y0 + static_cast<int>(n - 1) * step.y;
+    NoteGroundWrite(
+        {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1});
+  }
   if (cache_.Watches()) {
     // The dots' bits are gathered a word at a time: a dotted line along a row sets many at once.
     if (step.y == 0 && step.x != 0) {
@@ -411,6 +420,7 @@ void Canvas::FillRect(const Rect& r, Color c) {
   const Rect area = r.Intersected(clip_);
   if (area.IsEmpty()) return;
   cache_.NoteArea(area);
+  NoteGroundWrite(area);
   const std::uint32_t argb = c.Argb();
   const auto width = static_cast<std::size_t>(area.Width());
   std::uint32_t* first = pixels_.data() + static_cast<std::size_t>(area.top) * kWidth + area.left;
@@ -438,6 +448,7 @@ void Canvas::FillRows(int top, const RowSpan* spans, int rows, Color c) {
   const bool note = cache_.Watches();
   const int from = std::max(top, clip_.top);
   const int to = std::min(top + rows, clip_.bottom);
+  NoteGroundWrite({clip_.left, from, clip_.right, to});
   for (int y = from; y < to; ++y) {
     const RowSpan& span = spans[y - top];
     const int left = std::max(span.left, clip_.left);
@@ -467,10 +478,51 @@ void Canvas::FillBarsOnGround(const int* lefts, int count, int width, int top, i
     }
   }
   cache_.NoteArea(area);
+  const Rect whole = Rect{ground_left, top, ground_right, bottom}.Intersected(kSurfaceRect);
   std::uint32_t* to = pixels_.data() + static_cast<std::size_t>(area.top) * kWidth + area.left;
   const std::uint32_t* from = row.data() + area.left;
-  for (int y = area.top; y < area.bottom; ++y, to += kWidth) {
-    std::memcpy(to, from, row_width * sizeof(std::uint32_t));
+  if (area == whole && ground_.area == whole) {
+    // The rows nothing wrote since the last ground are that ground's row: only the columns
+    // whose colour changes are written there.
+    constexpr std::size_t kFewRuns = 4;
+    std::array<RowSpan, kWidth / 2 + 1> runs;
+    std::size_t n = 0;
+    for (int x = area.left; x < area.right; ++x) {
+      if (row[static_cast<std::size_t>(x)] == ground_.row[static_cast<std::size_t>(x)]) continue;
+      if (n > 0 && runs[n - 1].right == x) {
+        ++runs[n - 1].right;
+      } else {
+        runs[n++] = {x, x + 1};
+      }
+    }
+    // Bars changing all along the row touch most of its cache lines anyway: then the row
+    // is written whole, which costs no more and runs in one copy.
+    const bool whole_rows = n > kFewRuns;
+    for (int y = area.top; y < area.bottom; ++y, to += kWidth) {
+      const bool written = (ground_.written[static_cast<std::size_t>(y / 64)] >> (y % 64) & 1) != 0;
+      if (written || whole_rows) {
+        std::memcpy(to, from, row_width * sizeof(std::uint32_t));
+        continue;
+      }
+      std::uint32_t* line = to - area.left;
+      for (std::size_t i = 0; i < n; ++i) {
+        CopyPixels(line + runs[i].left, row.data() + runs[i].left,
+                   static_cast<std::size_t>(runs[i].right - runs[i].left));
+      }
+    }
+  } else {
+    for (int y = area.top; y < area.bottom; ++y, to += kWidth) {
+      std::memcpy(to, from, row_width * sizeof(std::uint32_t));
+    }
+  }
+  if (area == whole) {
+    ground_.area = whole;
+    ground_.row = row;
+    for (int y = area.top; y < area.bottom; ++y) {
+      ground_.written[static_cast<std::size_t>(y / 64)] &= ~(1ull << (y % 64));
+    }
+  } else {
+    NoteGroundWrite(area);
   }
   if (!all_inside) FillBars(lefts, count, width, top, bottom, c);
 }
@@ -513,6 +565,7 @@ void Canvas::FillBars(const int* lefts, int count, int width, int top, int botto
   if (cache_.Watches()) {
     for (int y = from; y < to; ++y) cache_.NoteRowBits(y, w0, cols.data() + w0, w1 - w0 + 1);
   }
+  NoteGroundWrite({runs[0].left, from, runs[n - 1].right, to});
   // Bar by bar down its rows: one store a row for a narrow bar, with nothing else in the loop.
   const std::uint32_t argb = c.Argb();
   std::uint32_t* top_row = pixels_.data() + static_cast<std::size_t>(from) * kWidth;
@@ -535,6 +588,7 @@ void Canvas::FillRowBits(int y, int w0, const std::uint64_t* bits, int words, Co
         bits[w - w0] & WordMask(w, clip_.left, clip_.right);
   }
   cache_.NoteRowBits(y, first, inside.data(), last - first + 1);
+  NoteGroundWrite({64 * first, y, std::min(64 * last + 64, kWidth), y + 1});
   const std::uint32_t argb = c.Argb();
   std::uint32_t* line = pixels_.data() + static_cast<std::size_t>(y) * kWidth;
   for (int w = first; w <= last; ++w) {
@@ -550,7 +604,7 @@ void Canvas::Line(Point from, Point to, const Pen& pen) {
 
 void Canvas::DrawFixedPart(FixedPart part, int arg) {
   // The copy the last part still owes is made before that part gives way to this one.
-  cache_.SettleAll(pixels_.data());
+  Settle();
   if (!cache_.Holds(part, arg, font_)) {
     Canvas scratch;
     scratch.font_ = font_;

@@ -147,7 +147,30 @@ class Canvas {
 
   InkedGlyphs& InkedFor(std::uint32_t ink, std::uint32_t paper);
 
-  void Settle() const { cache_.SettleAll(pixels_.data()); }
+  // What the last FillBarsOnGround over the whole of its ground left there: the area and the
+  // row it wrote down it, and which of the area's rows anything has written since. The next
+  // one over the same area then writes only the columns whose colour changes, and whole only
+  // the rows written since: a chart whose bars move rewrites its bars, not its ground.
+  struct LastGround {
+    Rect area;  // empty: none remembered
+    std::array<std::uint32_t, kWidth> row{};
+    std::array<std::uint64_t, (kHeight + 63) / 64> written{};  // a bit a surface row
+  };
+  mutable LastGround ground_;
+
+  // Every write of the surface tells its area (clipped already), so that the remembered
+  // ground knows the rows it no longer holds whole.
+  void NoteGroundWrite(const Rect& area) const {
+    if (ground_.area.IsEmpty()) return;
+    const Rect hit = area.Intersected(ground_.area);
+    for (int y = hit.top; y < hit.bottom && hit.left < hit.right; ++y) {
+      ground_.written[static_cast<std::size_t>(y / 64)] |= 1ull << (y % 64);
+    }
+  }
+
+  void Settle() const {
+    cache_.SettleAll(pixels_.data(), ground_.area.IsEmpty() ? nullptr : ground_.written.data());
+  }
 };
 
 }  // namespace lk

@@ -113,7 +113,8 @@ void FixedPartCache::NoteArea(const Rect& area) {
   }
 }
 
-void FixedPartCache::Settle(std::uint32_t* pixels, const Rect& area) const {
+void FixedPartCache::Settle(std::uint32_t* pixels, const Rect& area,
+                            std::uint64_t* rows_written) const {
   const Rect a{area.left, std::max(area.top, owed_top_), area.right,
                std::min(area.bottom, owed_bottom_)};
   if (a.IsEmpty()) return;
@@ -134,15 +135,17 @@ void FixedPartCache::Settle(std::uint32_t* pixels, const Rect& area) const {
   bool have_last = false;
   for (int y = a.top; y < a.bottom; ++y) {
     std::uint64_t* bits = owed_.data() + static_cast<std::size_t>(y) * kRowWords;
-    std::array<std::uint64_t, kRowWords> todo{};
+    // Most rows of the range owe nothing: they are only read.
     std::uint64_t any = 0;
+    for (int w = w0; w <= w1; ++w) any |= bits[w] & inside[static_cast<std::size_t>(w)];
+    if (any == 0) continue;
+    std::array<std::uint64_t, kRowWords> todo{};
     for (int w = w0; w <= w1; ++w) {
       const auto i = static_cast<std::size_t>(w);
       todo[i] = bits[w] & inside[i];
       bits[w] &= ~inside[i];
-      any |= todo[i];
     }
-    if (any == 0) continue;
+    if (rows_written != nullptr) rows_written[y / 64] |= 1ull << (y % 64);
     if (!have_last || todo != last) {
       n = 0;
       for (int w = w0; w <= w1; ++w) {

@@ -31,10 +31,11 @@ class FixedPartCache {
   // w0 and on.
   void NoteRowBits(int y, int w0, const std::uint64_t* bits, int words);
 
-  // Makes the copies still owed inside `area` of `pixels`; SettleAll makes all of them.
-  void Settle(std::uint32_t* pixels, const Rect& area) const;
-  void SettleAll(std::uint32_t* pixels) const {
-    if (Owes()) Settle(pixels, {0, owed_top_, kSurfaceWidth, owed_bottom_});
+  // Makes the copies still owed inside `area` of `pixels`; SettleAll makes all of them. Where
+  // `rows_written` is given, the bit of each row a copy writes is set in it (a bit a row).
+  void Settle(std::uint32_t* pixels, const Rect& area, std::uint64_t* rows_written = nullptr) const;
+  void SettleAll(std::uint32_t* pixels, std::uint64_t* rows_written = nullptr) const {
+    if (Owes()) Settle(pixels, {0, owed_top_, kSurfaceWidth, owed_bottom_}, rows_written);
   }
 
   // Whether the pixels of `part` drawn with `arg` in `font` are kept.

@@ -70,7 +70,7 @@ void MoveCursor(WindowContext& context, const CursorStep& step) {
   const CursorKind kind =
       state.AppState == AppState::kEntrySelect ? CursorKind::kEntry : CursorKind::kArchive;
   MoveDateCursor(state.cursor, kind, step);
-  context.SendToTopmost(cm_CalendarUpdate);
+  context.Changed(ModelChange::kDateCursor);
 }
 
 std::optional<CursorKind> SelectionCursorKind(AppState state) {
@@ -91,7 +91,7 @@ void MoveCursorAndRedraw(WindowContext& context, const CursorMover& move) {
   const std::optional<CursorKind> kind = SelectionCursorKind(state.AppState);
   if (!kind) return;
   move(state.cursor, *kind, DrawCalendar(state.store));
-  context.SendToTopmost(cm_CalendarUpdate);
+  context.Changed(ModelChange::kDateCursor);
 }
 
 std::string DateMoveMessage(const DayMove& move, const CivilDate& date,

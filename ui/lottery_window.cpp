@@ -43,6 +43,7 @@ std::vector<ButtonSpec> MainWindowButtons() {
 LotteryWindow::LotteryWindow(WindowContext& context, LotteryWindow* parent, AppState state)
     : context_(context),
       parent_(parent),
+      state_(state),
       title_(WindowOf(state).title),
       menu_name_(WindowOf(state).menu) {
   canvas_.SetFont(context.ViewFont());
@@ -58,6 +59,30 @@ void LotteryWindow::Paint(Canvas& dc) {
 void LotteryWindow::OnLeftButtonDown(int /*x*/, int /*y*/) {}
 
 void LotteryWindow::InternalRedraw(int /*command*/) {}
+
+void LotteryWindow::OnModelChanged(ModelChange what) {
+  if (what == ModelChange::kHistory) {
+    InvalidateView();
+    return;
+  }
+  if (context_.Topmost() != this) return;
+  switch (what) {
+    case ModelChange::kDateCursor:
+      InternalRedraw(cm_CalendarUpdate);
+      return;
+    case ModelChange::kTestedNumber:
+    case ModelChange::kDrawsToTest:
+      if (WindowOf(state_).parameters == ParameterView::kRedrawnInPlace) {
+        InternalRedraw(cm_SkipTableUpdate);
+        return;
+      }
+      break;
+    case ModelChange::kRandomNumbers:
+    case ModelChange::kHistory:
+      break;
+  }
+  InvalidateView();
+}
 
 bool LotteryWindow::OnAction(const Action& /*action*/) { return false; }
 
@@ -241,21 +266,19 @@ void WindowContext::Run(LotteryWindow& window, const Action& action) {
       BackToSelection(window);
       break;
     case ActionKind::kStepNumber:
-      StepTestedNumber(*this, window, action.value);
+      StepTestedNumber(*this, action.value);
       break;
     case ActionKind::kChooseNumber:
-      ChooseTestedNumber(*this, window, action.value);
+      ChooseTestedNumber(*this, action.value);
       break;
     case ActionKind::kChooseDraws:
-      ChooseDrawsToTest(*this, window, action.value);
+      ChooseDrawsToTest(*this, action.value);
       break;
     case ActionKind::kDrawsButton:
       PressDrawsButton(*this, window, action.value);
       break;
     case ActionKind::kNewRandomNumbers:
-      window.InvalidateView();
-      DrawRandomSet(state_.RandomNumbers, TimeOfDaySeed());
-      SortRandomNumbers(state_.RandomNumbers);
+      NewRandomNumbers();
       break;
     case ActionKind::kMoveCursor:
       MoveCursor(*this, action.step);
@@ -279,6 +302,29 @@ void WindowContext::SendToTopmost(int command) {
   if (LotteryWindow* target = Topmost()) Do(*target, Action::Redraw(command));
 }
 
+void WindowContext::SetTestedNumber(int n) {
+  state_.TestedNumber = n;
+  Changed(ModelChange::kTestedNumber);
+}
+
+void WindowContext::SetDrawsToTest(int selector) {
+  state_.DrawsToTest = selector;
+  Changed(ModelChange::kDrawsToTest);
+}
+
+void WindowContext::NewRandomNumbers() {
+  DrawRandomSet(state_.RandomNumbers, TimeOfDaySeed());
+  SortRandomNumbers(state_.RandomNumbers);
+  Changed(ModelChange::kRandomNumbers);
+}
+
+void WindowContext::Changed(ModelChange what) {
+  ++dispatch_depth_;  // a window told may close itself
+  // By index: a window told may close those over it.
+  for (std::size_t i = 0; i < windows_.size(); ++i) windows_[i]->OnModelChanged(what);
+  if (--dispatch_depth_ == 0) retired_.clear();
+}
+
 HistoryReplaced WindowContext::ReplaceHistory(DrawStore store) {
   HistoryReplaced outcome;
   // On the disk before anything in memory changes, so a failed write leaves the run as it was.
@@ -289,7 +335,7 @@ HistoryReplaced WindowContext::ReplaceHistory(DrawStore store) {
   state_.store = std::move(store);
   state_.RecentDraws = state_.store.BuildRecentDraws();
   state_.cursor = DateCursor{};  // each selection window sets its own when it opens
-  for (const auto& window : windows_) window->InvalidateView();
+  Changed(ModelChange::kHistory);
   return outcome;
 }
 

@@ -14,6 +14,7 @@
 #include "ui/action.h"
 #include "ui/command_ids.h"
 #include "ui/history_saver.h"
+#include "ui/model_change.h"
 #include "ui/program_state.h"
 #include "ui/window_keys.h"
 #include "ui/window_system.h"
@@ -66,6 +67,11 @@ class LotteryWindow {
   virtual void OnLeftButtonDown(int x, int y);
   // Runs the dynamic part of the view for an internal command (11115..11118); default none.
   virtual void InternalRedraw(int command);
+  // Part of the shared model changed. The default: the view repainted (the cursor: the calendar
+  // redrawn, TestedNumber and DrawsToTest in place where the window table says so), by the
+  // topmost window alone but for a new history, which every window repaints; a window under
+  // another is painted whole when it shows again.
+  virtual void OnModelChanged(ModelChange what);
   // A subclass runs an action its own way by handling it here and returning true; the
   // context's shared handling runs otherwise.
   virtual bool OnAction(const Action& action);
@@ -106,6 +112,7 @@ class LotteryWindow {
 
   WindowContext& context_;
   LotteryWindow* parent_;
+  AppState state_;  // the window of the table this one is
   std::string title_;
   std::string menu_name_;  // menu resource ("MENU1", "MENU_2", ...)
   std::vector<ButtonSpec> buttons_;
@@ -158,6 +165,15 @@ class WindowContext {
   // Runs internal redraw `command` on the topmost window, synchronously, as a command sent to
   // the main window is routed there: the topmost window receives.
   void SendToTopmost(int command);
+
+  // The shared model: the store, its working table, the date cursor, TestedNumber, DrawsToTest
+  // and the random ticket live in State(); a change made here tells every open window
+  // (OnModelChanged), the main window first.
+  void SetTestedNumber(int n);
+  void SetDrawsToTest(int selector);
+  void NewRandomNumbers();
+  // Tells the windows of a change made to State() directly (a move of the date cursor).
+  void Changed(ModelChange what);
   // Makes `store` the history of the whole program: written through the saver first (none:
   // kept in memory only), then the program's store, its working table and the date cursor
   // replaced, and every open window repainted. On an error nothing has changed.

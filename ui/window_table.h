@@ -31,6 +31,10 @@ enum class AppState : int {
 // Whether a second-level window grays its selection window's "Go Back" and "Go Forward".
 enum class CursorMenu { kKept, kGrayed };
 
+// How a window shows a change of TestedNumber or DrawsToTest: a repaint of its view, or a redraw
+// of its table in place.
+enum class ParameterView { kRepainted, kRedrawnInPlace };
+
 // Which date cursor a window shows: its own (a selection window's) or, for a second-level
 // window, its selection window's.
 enum class DateCursorUse { kNone, kArchive, kEntry };
@@ -66,6 +70,7 @@ struct WindowRow {
   // and whether its cursor items are grayed too. First-level windows gray the main menu.
   int grays_help = 0;
   CursorMenu grays_cursor = CursorMenu::kKept;
+  ParameterView parameters = ParameterView::kRepainted;
 };
 
 // Every row, in AppState order (row i has state i).

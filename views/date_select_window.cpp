@@ -240,7 +240,7 @@ void DateSelectWindow::OnLeftButtonDown(int x, int y) {
     Context().System().ShowTip(*this, x, y, CalendarDayTip(state.store, *day));
     return;
   }
-  Context().SendToTopmost(cm_CalendarUpdate);
+  Context().Changed(ModelChange::kDateCursor);
 }
 
 bool DateSelectWindow::OnKey(const KeyPress& key) {

@@ -95,7 +95,8 @@ void PatternsWindow::OnLeftButtonDown(int /*x*/, int y) {
   // Applied here, as the Conjunction click is, so that every paint only reads the number.
   pick_y_ = y;
   ApplyPatternsPick(State().TestedNumber, pick_y_);
-  Context().SendToTopmost(cm_PatternsUpdate);
+  // The window shows its own change at once, as cm_PatternsUpdate does.
+  InternalRedraw(cm_PatternsUpdate);
 }
 
 void PatternsWindow::InternalRedraw(int command) {

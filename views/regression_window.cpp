@@ -66,28 +66,44 @@ std::string Widened(std::string text, int min_length) {
   return text;
 }
 
-WindowFit FitWindow(const std::array<int, kRingSlots + 1>& flags, const DrawsWindow& window) {
-  const int w = window.selector;
+// A window's means, the sums of its squares and products left to SumWindows.
+WindowFit StartFit(const std::array<int, kRingSlots + 1>& flags, const DrawsWindow& window) {
   WindowFit f;
   f.first_row = window.start_row;
   f.size = window.size;
   const int s = f.first_row;
   const int n = f.size;
+  // The sums of whole numbers and the squares of the half-integer distances from the middle
+  // are exact in a double whatever their order: their closed forms are the same values.
+  int drawn = 0;
+  for (int i = s; i <= kRingSlots; ++i) drawn += flags[i];
+  // 1 + .. + n, and 4 Sxx = the sum of (2k - n - 1)^2 = (n - 1) n (n + 1) / 3: both whole.
+  const int sum_k = n * (n + 1) / 2;
+  const int four_sxx = (n - 1) * n * (n + 1) / 3;
+  f.x_mean = static_cast<double>(sum_k) / n;
+  f.y_mean = static_cast<double>(drawn) / n;
+  f.Sxx = static_cast<double>(four_sxx) / 4;
+  return f;
+}
 
-  double sum_k = 0;
-  for (int k = 1; k <= n; ++k) sum_k += k;
-  f.x_mean = sum_k / n;
-  double sum_y = 0;
-  for (int i = s; i <= kRingSlots; ++i) sum_y += flags[i];
-  f.y_mean = sum_y / n;
-
-  for (int i = s; i <= kRingSlots; ++i) {
-    const double k = i - s + 1;
+// Sxy and Syy of every window, each summed in its own order from its first row on; the
+// windows' sums run side by side, so no window waits on another's additions.
+void SumWindows(const std::array<int, kRingSlots + 1>& flags, std::array<WindowFit, 6>& fits) {
+  for (int i = 1; i <= kRingSlots; ++i) {
     const double y = flags[i];
-    f.Sxy = f.Sxy + (k - f.x_mean) * (y - f.y_mean);
-    f.Sxx = f.Sxx + (k - f.x_mean) * (k - f.x_mean);
-    f.Syy = f.Syy + (y - f.y_mean) * (y - f.y_mean);
+    for (int w = 1; w <= 5; ++w) {
+      WindowFit& f = fits[static_cast<std::size_t>(w)];
+      if (i < f.first_row) continue;
+      const double k = i - f.first_row + 1;
+      f.Sxy = f.Sxy + (k - f.x_mean) * (y - f.y_mean);
+      f.Syy = f.Syy + (y - f.y_mean) * (y - f.y_mean);
+    }
   }
+}
+
+void FinishFit(WindowFit& f, int w) {
+  const int s = f.first_row;
+  const int n = f.size;
   f.slope = f.Sxy / f.Sxx;
   f.intercept = f.y_mean - f.slope * f.x_mean;
   f.covariance = f.Sxy / n;
@@ -121,7 +137,6 @@ WindowFit FitWindow(const std::array<int, kRingSlots + 1>& flags, const DrawsWin
   const int base = kBaseY - kFitRise * (w + 1);
   f.line_from = {DrawX(s), base + (y_end - y0)};
   f.line_to = {kFitRightX, base};
-  return f;
 }
 
 }  // namespace
@@ -170,7 +185,9 @@ RegressionResult ComputeRegression(const RecentDrawTable& recent, int tested_num
   RegressionResult r;
   r.tested_number = tested_number;
   for (int i = 1; i <= kRingSlots; ++i) r.DrawnFlags[i] = recent[i].Contains(tested_number) ? 1 : 0;
-  for (const DrawsWindow& w : RingDrawsWindows()) r.fits[w.selector] = FitWindow(r.DrawnFlags, w);
+  for (const DrawsWindow& w : RingDrawsWindows()) r.fits[w.selector] = StartFit(r.DrawnFlags, w);
+  SumWindows(r.DrawnFlags, r.fits);
+  for (const DrawsWindow& w : RingDrawsWindows()) FinishFit(r.fits[w.selector], w.selector);
   return r;
 }
 

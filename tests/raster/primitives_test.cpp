@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <random>
 #include <set>
 #include <string>
 #include <tuple>
@@ -593,6 +594,108 @@ INSTANTIATE_TEST_SUITE_P(
                       PolylinePenCase{PenStyle::kSolid, 4}, PolylinePenCase{PenStyle::kSolid, 65},
                       PolylinePenCase{PenStyle::kDotted, 1},
                       PolylinePenCase{PenStyle::kDotted, 2}));
+
+// The part under a chart's bars: a framed light grey box, and a line through where the bars
+// stand, so that a copy of it owed there differs from the ground.
+void GroundPart(Canvas& dc, int) {
+  DrawBox(dc, {1, 1, 637, 439}, SolidPen(3, kRed));
+  DrawLine(dc, {30, 200}, {600, 210}, SolidPen(2, kBlue));
+}
+
+const Rect kWholeSurface{0, 0, Canvas::kWidth, Canvas::kHeight};
+
+// Ground after ground on one canvas, the bars moving or staying, with lines, pixels, fills,
+// fixed parts and their copies written between them and some grounds clipped: each time the
+// canvas shows exactly what the ground filled and then the bars show.
+TEST(BarsOnGroundTest, GroundAfterGroundShowsWhatFillingTheGroundShows) {
+  Canvas got = ScribbledCanvas();
+  Canvas want = got;
+  std::mt19937 random(1991);
+  auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const Rect kSurface{0, 0, Canvas::kWidth, Canvas::kHeight};
+  const Rect kGround{8, 95, 631, 366};
+  std::vector<int> lefts;
+  for (int step = 0; step < 400; ++step) {
+    SCOPED_TRACE(step);
+    const bool part = below(3) == 0;
+    const bool clipped = below(5) == 0;
+    const Rect clip =
+        clipped ? Rect{below(600), below(400), 40 + below(600), 40 + below(400)} : kSurface;
+    // Mostly the same ground; sometimes another one, partly over it.
+    const Rect ground =
+        below(8) == 0 ? Rect{below(300), 60 + below(100), 300 + below(338), 380} : kGround;
+    // The same bars again, a few moved, or all new.
+    const int change = below(3);
+    if (change == 2 || lefts.empty()) {
+      lefts.clear();
+      for (int x = ground.left - 4; x < ground.right + 4; x += 1 + below(40)) lefts.push_back(x);
+    } else if (change == 1) {
+      for (int i = 0; i < 1 + below(3); ++i) {
+        lefts[static_cast<std::size_t>(below(static_cast<int>(lefts.size())))] += below(9) - 4;
+      }
+    }
+    for (Canvas* dc : {&got, &want}) {
+      dc->SetClip(clip);
+      if (part) dc->DrawFixedPart(GroundPart, 0);
+    }
+    const int n = static_cast<int>(lefts.size());
+    got.FillBarsOnGround(lefts.data(), n, 2, ground.top, ground.bottom, colors::kPurple,
+                         ground.left, ground.right, kLightGrey);
+    want.FillRect(ground, kLightGrey);
+    want.FillBars(lefts.data(), n, 2, ground.top, ground.bottom, colors::kPurple);
+    // What a paint writes after its bars, over them or elsewhere.
+    const Point a{below(638), 80 + below(300)};
+    const Point b{below(638), 80 + below(300)};
+    const Rect area{below(600), 90 + below(280), 0, 0};
+    const Rect fill{area.left, area.top, area.left + 1 + below(40), area.top + 1 + below(20)};
+    const Rect shown{below(600), 90 + below(280), 600, 380};
+    const int what = below(6);
+    for (Canvas* dc : {&got, &want}) {
+      switch (what) {
+        case 0:
+          DrawLine(*dc, a, b, SolidPen(3, kBlue));
+          break;
+        case 1:
+          dc->SetPixel(a.x, a.y, kBlue);
+          dc->SetPixels(b, {3, 1}, 30, kRed);
+          break;
+        case 2:
+          dc->FillRect(fill, colors::kYellow);
+          break;
+        case 3:
+          dc->ShowFixedPart(shown);
+          break;
+        default:
+          break;
+      }
+      dc->ClearClip();
+    }
+    ASSERT_TRUE(SamePixels(got, want, kSurface));
+  }
+}
+
+// A fixed part shown again over a ground and copied there when the canvas is read leaves the
+// ground's rows as the part has them: the same bars drawn next are drawn whole again.
+TEST(BarsOnGroundTest, APartCopiedOverTheGroundIsWrittenOverByTheNextGround) {
+  Canvas got = ScribbledCanvas();
+  Canvas want = got;
+  const Rect kGround{8, 95, 631, 366};
+  const std::vector<int> lefts = {20, 100, 199, 300, 450, 600};
+  const int n = static_cast<int>(lefts.size());
+  for (int paint = 0; paint < 3; ++paint) {
+    SCOPED_TRACE(paint);
+    for (Canvas* dc : {&got, &want}) dc->DrawFixedPart(GroundPart, 0);
+    got.FillBarsOnGround(lefts.data(), n, 2, kGround.top, kGround.bottom, colors::kPurple,
+                         kGround.left, kGround.right, kLightGrey);
+    want.FillRect(kGround, kLightGrey);
+    want.FillBars(lefts.data(), n, 2, kGround.top, kGround.bottom, colors::kPurple);
+    ASSERT_TRUE(SamePixels(got, want, kWholeSurface));
+    // The part shown over the bars is copied there on the next read.
+    for (Canvas* dc : {&got, &want}) dc->ShowFixedPart({0, 150, 400, 250});
+    ASSERT_TRUE(SamePixels(got, want, kWholeSurface));
+    ASSERT_EQ(got.PixelColor(100, 200), kBlue);
+  }
+}
 
 struct BoxCase {
   int left, top, right, bottom, width;

@@ -756,3 +756,60 @@ TEST_F(WindowHarness, TheCloseBoxEndsTheProgramWithEveryOpenWindow) {
 
 }  // namespace
 }  // namespace lk
+
+namespace lk {
+namespace {
+
+// The model tells the open windows what changed: the one on show repaints what it shows of it
+// (the windows under it are painted whole when they show again); a new history repaints all.
+TEST_F(FamilyTest, AModelChangeReachesTheWindowOnShowAndANewHistoryEveryWindow) {
+  ProbeWindow* selection = Click(1007);
+  ASSERT_NE(selection, nullptr);
+  ProbeWindow* graph = Click(kIdOpenSecondLevel);
+  ASSERT_NE(graph, nullptr);
+  const auto invalidated = [&] {
+    std::vector<const LotteryWindow*> windows;
+    for (const auto& i : system_.invalidations) windows.push_back(i.window);
+    system_.invalidations.clear();
+    return windows;
+  };
+  invalidated();
+
+  context_.SetTestedNumber(17);
+  EXPECT_EQ(state_.TestedNumber, 17);
+  EXPECT_EQ(invalidated(), std::vector<const LotteryWindow*>{graph});
+  context_.SetDrawsToTest(3);
+  EXPECT_EQ(state_.DrawsToTest, 3);
+  EXPECT_EQ(invalidated(), std::vector<const LotteryWindow*>{graph});
+  state_.RandomNumbers = {0, 0, 0, 0, 0};
+  context_.NewRandomNumbers();
+  EXPECT_EQ(invalidated(), std::vector<const LotteryWindow*>{graph});
+  EXPECT_NE(state_.RandomNumbers, (Ticket{0, 0, 0, 0, 0}));
+
+  context_.Changed(ModelChange::kDateCursor);
+  EXPECT_EQ(graph->redraws, std::vector<int>{cm_CalendarUpdate});
+  EXPECT_TRUE(selection->redraws.empty());
+  EXPECT_TRUE(invalidated().empty());
+
+  ASSERT_FALSE(context_.ReplaceHistory(DrawStore::Builtin()).error);
+  EXPECT_EQ(invalidated(), (std::vector<const LotteryWindow*>{main_, selection, graph}));
+}
+
+// The Skipping Habit Table redraws its table in place for either parameter, by its row of the
+// window table; no other window does.
+TEST_F(FamilyTest, TheSkipTableRedrawsItsParametersInPlace) {
+  for (const WindowRow& row : WindowTable()) {
+    EXPECT_EQ(row.parameters == ParameterView::kRedrawnInPlace, row.state == AppState::kSkipTable)
+        << row.render_name;
+  }
+  ProbeWindow* table = Click(1008);
+  ASSERT_NE(table, nullptr);
+  system_.invalidations.clear();
+  context_.SetTestedNumber(5);
+  context_.SetDrawsToTest(2);
+  EXPECT_EQ(table->redraws, (std::vector<int>{cm_SkipTableUpdate, cm_SkipTableUpdate}));
+  EXPECT_TRUE(system_.invalidations.empty());
+}
+
+}  // namespace
+}  // namespace lk

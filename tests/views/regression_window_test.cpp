@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -280,6 +282,63 @@ TEST(RegressionCompute, WindowsIgnoreFlagsBeforeTheirStart) {
     EXPECT_EQ(before.fits[w].slope, after.fits[w].slope) << w;
     EXPECT_EQ(before.fits[w].correlation_field, after.fits[w].correlation_field) << w;
     EXPECT_EQ(before.fits[w].line_from, after.fits[w].line_from) << w;
+  }
+}
+
+// The textbook sums, one window at a time in draw order: the figures the window shows must be
+// exactly these, bit for bit, however the sums are arranged.
+struct PlainSums {
+  double x_mean, y_mean, Sxx, Sxy, Syy;
+};
+PlainSums PlainWindowSums(const RecentDrawTable& t, int tested, int first_row) {
+  const int n = 208 - first_row + 1;
+  double sum_k = 0;
+  for (int k = 1; k <= n; ++k) sum_k += k;
+  double sum_y = 0;
+  for (int i = first_row; i <= 208; ++i) sum_y += t[i].Contains(tested) ? 1 : 0;
+  PlainSums p{sum_k / n, sum_y / n, 0, 0, 0};
+  for (int i = first_row; i <= 208; ++i) {
+    const double k = i - first_row + 1;
+    const double y = t[i].Contains(tested) ? 1 : 0;
+    p.Sxy = p.Sxy + (k - p.x_mean) * (y - p.y_mean);
+    p.Sxx = p.Sxx + (k - p.x_mean) * (k - p.x_mean);
+    p.Syy = p.Syy + (y - p.y_mean) * (y - p.y_mean);
+  }
+  return p;
+}
+
+TEST(RegressionCompute, SumsAreTheTextbookOnesBitForBit) {
+  std::mt19937 random(20260523);
+  std::uniform_int_distribution<int> number(1, 39);
+  for (int table = 0; table < 40; ++table) {
+    // Sparse and dense tables: each row drawn from a smaller or larger part of the numbers.
+    const int spread = 5 + table;
+    RecentDrawTable t{};
+    for (int k = 1; k <= 208; ++k) {
+      std::array<int, 5> five{};
+      for (int j = 0; j < 5; ++j) {
+        int v = 0;
+        do {
+          v = 1 + number(random) % std::min(spread, 39);
+        } while (std::find(five.begin(), five.begin() + j, v) != five.begin() + j);
+        five[static_cast<std::size_t>(j)] = v;
+      }
+      t[k] = Draw(five[0], five[1], five[2], five[3], five[4]);
+    }
+    for (int tested = 1; tested <= 39; ++tested) {
+      const RegressionResult r = ComputeRegression(t, tested);
+      for (int w = 1; w <= 5; ++w) {
+        SCOPED_TRACE(testing::Message()
+                     << "table " << table << ", number " << tested << ", w " << w);
+        const WindowFit& f = r.fits[static_cast<std::size_t>(w)];
+        const PlainSums p = PlainWindowSums(t, tested, f.first_row);
+        ASSERT_EQ(f.x_mean, p.x_mean);
+        ASSERT_EQ(f.y_mean, p.y_mean);
+        ASSERT_EQ(f.Sxx, p.Sxx);
+        ASSERT_EQ(f.Sxy, p.Sxy);
+        ASSERT_EQ(f.Syy, p.Syy);
+      }
+    }
   }
 }
 
