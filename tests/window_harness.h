@@ -281,7 +281,7 @@ class WindowHarness : public ::testing::Test {
     action->trigger();
     return true;
   }
-  // Sends a command or click straight to `window` through the command table, bypassing the
+  // Sends a command or click straight to `window` by its number, as its action, bypassing the
   // screen (for checking what a handler does in a state the screen cannot reach).
   void Dispatch(LotteryWindow& window, CommandKind kind, int id) {
     DispatchCommand(*context_, window, kind, id);

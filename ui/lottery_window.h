@@ -1,6 +1,6 @@
-// The window family: LotteryWindow (the main window's class) whose one shared command table
-// every program window inherits, and the context that owns the open windows and routes
-// commands to the topmost one.
+// The window family: LotteryWindow (the main window's class), whose shared handling of the
+// typed actions every program window inherits, and the context that owns the open windows,
+// runs the actions and tells the windows what of the shared model changed.
 #ifndef LK_UI_LOTTERY_WINDOW_H_
 #define LK_UI_LOTTERY_WINDOW_H_
 
