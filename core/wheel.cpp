@@ -22,7 +22,7 @@ constexpr int kTicketSize = 5;
 // Over more numbers than this the search over a group's orbits is left out.
 constexpr int kOrbitSearchMaxNumbers = 24;
 // Rounds an orbit search may go without a smaller wheel before it tries another group.
-constexpr std::uint64_t kOrbitPatience = 20;
+constexpr std::uint64_t kOrbitPatience = 45;
 
 // C(n, k) for n <= 64 and k <= 5, the ranks of the search's subsets.
 struct SmallBinomials {
@@ -1496,17 +1496,21 @@ WheelSearchResult SearchWheel(const std::vector<int>& numbers, Promise promise,
   workers.reserve(static_cast<std::size_t>(threads));
   std::uint64_t seeder = options.seed;
   for (int i = 0; i < threads; ++i) workers.emplace_back(space, SplitMix(seeder));
-  // With four threads or more, one in four searches over the orbits of a small group (each
-  // thread its own group), where many record wheels lie; the others then carry on from what it
-  // finds one ticket at a time. Over more numbers the orbit tables grow too large to be worth it.
+  // With four threads or more, two in four search over the orbits of a small group (each thread
+  // its own group), where many record wheels lie; the others carry on from what they find one
+  // ticket at a time. Over more numbers the orbit tables grow too large to be worth it.
   const std::vector<std::vector<Permutation>> groups =
       threads >= 4 && v <= kOrbitSearchMaxNumbers ? CandidateGroups(v)
                                                   : std::vector<std::vector<Permutation>>{};
   // Which group suits a promise is not known beforehand, and a poor one never gets there: each
   // orbit thread moves on to the next group not its own after kOrbitPatience rounds without a
   // smaller wheel of its own.
-  const std::size_t orbit_threads = groups.empty() ? 0 : static_cast<std::size_t>(threads + 1) / 4;
-  auto orbit_thread = [&](std::size_t i) { return !groups.empty() && i % 4 == 2; };
+  std::vector<std::size_t> orbit_rank(static_cast<std::size_t>(threads), 0);
+  std::size_t orbit_threads = 0;
+  auto orbit_thread = [&](std::size_t i) { return !groups.empty() && i % 4 >= 2; };
+  for (std::size_t i = 0; i < orbit_rank.size(); ++i) {
+    if (orbit_thread(i)) orbit_rank[i] = orbit_threads++;
+  }
   std::vector<std::unique_ptr<OrbitSpace>> orbit_spaces(static_cast<std::size_t>(threads));
   std::vector<std::unique_ptr<OrbitAnnealer>> orbit_workers(static_cast<std::size_t>(threads));
 
@@ -1552,7 +1556,8 @@ WheelSearchResult SearchWheel(const std::vector<int>& numbers, Promise promise,
   // The greedy start runs to its end whatever the time limit, so that there is always a wheel;
   // only Cancel cuts it short.
   auto cancelled = [&] { return cancel != nullptr && cancel->load(); };
-  // With four threads or more, the odd ones anneal at a fixed size from the start: at the
+  // With four threads or more, the odd ones not searching orbits anneal at a fixed size from the
+  // start: at the
   // target, 3 % or 6 % above it (rounded up), each going one ticket lower whenever it keeps the
   // promise. The greedy wheel is often far above the best known, and the rest of the threads reach
   // the sizes near it one ticket at a time.
@@ -1569,7 +1574,7 @@ WheelSearchResult SearchWheel(const std::vector<int>& numbers, Promise promise,
     me.Greedy(cancelled);
     sync.arrive_and_wait();
     const std::size_t level = fixed_level(i);
-    std::size_t group = (i / 4) % std::max<std::size_t>(groups.size(), 1);
+    std::size_t group = orbit_rank[i] % std::max<std::size_t>(groups.size(), 1);
     std::uint64_t orbit_idle = 0;
     bool started = false;
     while (!stop) {

@@ -152,12 +152,13 @@ struct WheelSearchResult {
 };
 
 // Searches for a small wheel keeping `promise` over `numbers` (a valid request): a greedy
-// start, then on every thread a local search (a weighted one with a short tabu, or simulated
-// annealing, on alternate threads), dropping a ticket each time the promise is kept; after each
-// round a thread that has fallen behind carries on from the smallest wheel yet. The wheel returned
-// always keeps the promise. With the same seed, thread count and numbers, a search that ends at its
-// target or at `max_rounds` gives the same wheel. `cancel` (may be null) stops it at the next
-// round; `progress` (may be empty) is called from a worker thread.
+// start, then on every thread a local search (a weighted one with a short tabu, simulated
+// annealing, or with four threads or more on half of them annealing over the orbits of a small
+// group of permutations of the numbers), dropping a ticket each time the promise is kept; after
+// each round a thread that has fallen behind carries on from the smallest wheel yet. The wheel
+// returned always keeps the promise. With the same seed, thread count and numbers, a search that
+// ends at its target or at `max_rounds` gives the same wheel. `cancel` (may be null) stops it at
+// the next round; `progress` (may be empty) is called from a worker thread.
 WheelSearchResult SearchWheel(const std::vector<int>& numbers, Promise promise,
                               const WheelSearchOptions& options,
                               const std::atomic<bool>* cancel = nullptr,

@@ -229,10 +229,10 @@ TEST(WheelSearchTest, OrbitSearchReachesTheBestKnownOfFourteenNumbersThreeIfFour
 // An orbit thread that finds nothing smaller moves on to another group after a number of
 // rounds; a round budget past that point still repeats with the seed.
 TEST(WheelSearchTest, OrbitThreadsRepeatWithTheSeedAcrossGroups) {
-  const std::vector<int> numbers = Range(1, 11);
+  const std::vector<int> numbers = Range(1, 9);
   WheelSearchOptions options;
   options.threads = 4;
-  options.max_rounds = 25;
+  options.max_rounds = 50;
   options.seed = 11;
   options.target = 1;  // never reached: every round runs
   const WheelSearchResult a = SearchWheel(numbers, {3, 3}, options);
