@@ -71,10 +71,13 @@ std::optional<Action> ActionOfMenu(int id) {
     case kCmdGoToDate:
       return Action::GoToDate();
     case cm_CalendarUpdate:
+      return Action::Redraw(ViewRedraw::kCalendar);
     case cm_PatternsUpdate:
+      return Action::Redraw(ViewRedraw::kPatterns);
     case cm_SkipTableUpdate:
+      return Action::Redraw(ViewRedraw::kSkipTable);
     case cm_EntryUpdate:
-      return Action::Redraw(id);
+      return Action::Redraw(ViewRedraw::kEntry);
     default:
       return std::nullopt;
   }

@@ -10,6 +10,13 @@
 
 namespace lk {
 
+// The internal redraw commands `render` may name, sent to the main window and run on the open
+// window.
+inline constexpr int cm_CalendarUpdate = 11115;
+inline constexpr int cm_PatternsUpdate = 11116;
+inline constexpr int cm_SkipTableUpdate = 11117;
+inline constexpr int cm_EntryUpdate = 11118;
+
 class LotteryWindow;
 class WindowContext;
 

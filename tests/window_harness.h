@@ -94,7 +94,7 @@ class ProbeWindow : public LotteryWindow {
     last_clip = dc.Clip();
   }
   void OnLeftButtonDown(int x, int y) override { presses.push_back({x, y}); }
-  void InternalRedraw(int command) override { redraws.push_back(command); }
+  void InternalRedraw(ViewRedraw redraw) override { redraws.push_back(redraw); }
   bool OnAction(const Action& action) override {
     if (!overridden || !(action == *overridden)) return false;
     ++override_runs;
@@ -104,7 +104,7 @@ class ProbeWindow : public LotteryWindow {
   int paints = 0;
   Rect last_clip;
   std::vector<Point> presses;
-  std::vector<int> redraws;
+  std::vector<ViewRedraw> redraws;
   std::optional<Action> overridden;  // an action this window takes over, none by default
   int override_runs = 0;
 };

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/date_cursor.h"
+#include "ui/view_redraw.h"
 #include "ui/window_table.h"
 
 namespace lk {
@@ -27,7 +28,7 @@ enum class ActionKind {
   kShowDialog,         // a help or About dialog: `dialog` its template
   kGoToDate,           // "Go to Date..."
   kSaveEntry,          // "Save New Data and Exit" of the entry window
-  kRedraw,             // the dynamic part of the open view: value the internal redraw
+  kRedraw,             // the dynamic part of the open view: `redraw`
 };
 
 struct Action {
@@ -35,6 +36,7 @@ struct Action {
   int value = 0;
   AppState window = AppState::kMain;
   CursorStep step{CursorMove::kOneBack};
+  ViewRedraw redraw = ViewRedraw::kCalendar;
   std::string_view dialog;
 
   static constexpr Action Of(ActionKind kind, int value = 0) {
@@ -74,11 +76,16 @@ struct Action {
   }
   static constexpr Action GoToDate() { return Of(ActionKind::kGoToDate); }
   static constexpr Action SaveEntry() { return Of(ActionKind::kSaveEntry); }
-  static constexpr Action Redraw(int command) { return Of(ActionKind::kRedraw, command); }
+  static constexpr Action Redraw(ViewRedraw redraw) {
+    Action action = Of(ActionKind::kRedraw);
+    action.redraw = redraw;
+    return action;
+  }
 
   friend constexpr bool operator==(const Action& a, const Action& b) {
     return a.kind == b.kind && a.value == b.value && a.window == b.window &&
-           a.step.move == b.step.move && a.step.draws == b.step.draws && a.dialog == b.dialog;
+           a.step.move == b.step.move && a.step.draws == b.step.draws && a.redraw == b.redraw &&
+           a.dialog == b.dialog;
   }
 };
 

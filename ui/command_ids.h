@@ -6,12 +6,6 @@
 
 namespace lk {
 
-// Internal redraw commands, sent to the main window and run on the open window.
-inline constexpr int cm_CalendarUpdate = 11115;
-inline constexpr int cm_PatternsUpdate = 11116;
-inline constexpr int cm_SkipTableUpdate = 11117;
-inline constexpr int cm_EntryUpdate = 11118;
-
 // "208 Draws" .. "13 Draws": the draws windows' buttons (ui/draws_window.h).
 inline constexpr int kIdDrawsWindowFirst = 717;
 inline constexpr int kIdDrawsWindowLast = 721;

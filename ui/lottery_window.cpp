@@ -58,7 +58,7 @@ void LotteryWindow::Paint(Canvas& dc) {
 
 void LotteryWindow::OnLeftButtonDown(int /*x*/, int /*y*/) {}
 
-void LotteryWindow::InternalRedraw(int /*command*/) {}
+void LotteryWindow::InternalRedraw(ViewRedraw /*redraw*/) {}
 
 void LotteryWindow::OnModelChanged(ModelChange what) {
   if (what == ModelChange::kHistory) {
@@ -68,12 +68,12 @@ void LotteryWindow::OnModelChanged(ModelChange what) {
   if (context_.Topmost() != this) return;
   switch (what) {
     case ModelChange::kDateCursor:
-      InternalRedraw(cm_CalendarUpdate);
+      InternalRedraw(ViewRedraw::kCalendar);
       return;
     case ModelChange::kTestedNumber:
     case ModelChange::kDrawsToTest:
       if (WindowOf(state_).parameters == ParameterView::kRedrawnInPlace) {
-        InternalRedraw(cm_SkipTableUpdate);
+        InternalRedraw(ViewRedraw::kSkipTable);
         return;
       }
       break;
@@ -290,7 +290,7 @@ void WindowContext::Run(LotteryWindow& window, const Action& action) {
       GoToDate(*this, window);
       break;
     case ActionKind::kRedraw:
-      window.InternalRedraw(action.value);
+      window.InternalRedraw(action.redraw);
       break;
     case ActionKind::kSaveEntry:  // the entry window's own
     case ActionKind::kNone:
@@ -298,8 +298,8 @@ void WindowContext::Run(LotteryWindow& window, const Action& action) {
   }
 }
 
-void WindowContext::SendToTopmost(int command) {
-  if (LotteryWindow* target = Topmost()) Do(*target, Action::Redraw(command));
+void WindowContext::SendToTopmost(ViewRedraw redraw) {
+  if (LotteryWindow* target = Topmost()) Do(*target, Action::Redraw(redraw));
 }
 
 void WindowContext::SetTestedNumber(int n) {

@@ -16,6 +16,7 @@
 #include "ui/history_saver.h"
 #include "ui/model_change.h"
 #include "ui/program_state.h"
+#include "ui/view_redraw.h"
 #include "ui/window_keys.h"
 #include "ui/window_system.h"
 #include "ui/window_table.h"
@@ -65,8 +66,8 @@ class LotteryWindow {
   virtual void Paint(Canvas& dc);
   // Left button pressed at client (x, y); ignored unless a subclass handles it.
   virtual void OnLeftButtonDown(int x, int y);
-  // Runs the dynamic part of the view for an internal command (11115..11118); default none.
-  virtual void InternalRedraw(int command);
+  // Redraws that dynamic part of the view outside a paint; a window without it does nothing.
+  virtual void InternalRedraw(ViewRedraw redraw);
   // Part of the shared model changed. The default: the view repainted (the cursor: the calendar
   // redrawn, TestedNumber and DrawsToTest in place where the window table says so), by the
   // topmost window alone but for a new history, which every window repaints; a window under
@@ -162,9 +163,9 @@ class WindowContext {
   // Runs `action` on `window`: the window's own handling first (the entry window's Save),
   // else the shared one below.
   void Do(LotteryWindow& window, const Action& action);
-  // Runs internal redraw `command` on the topmost window, synchronously, as a command sent to
-  // the main window is routed there: the topmost window receives.
-  void SendToTopmost(int command);
+  // Runs `redraw` on the topmost window, synchronously, as a command sent to the main window
+  // is routed there: the topmost window receives.
+  void SendToTopmost(ViewRedraw redraw);
 
   // The shared model: the store, its working table, the date cursor, TestedNumber, DrawsToTest
   // and the random ticket live in State(); a change made here tells every open window

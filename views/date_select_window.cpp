@@ -221,8 +221,8 @@ void DateSelectWindow::Paint(Canvas& dc) {
   RunCalendarRedraw(dc);
 }
 
-void DateSelectWindow::InternalRedraw(int command) {
-  if (command != cm_CalendarUpdate) return;
+void DateSelectWindow::InternalRedraw(ViewRedraw redraw) {
+  if (redraw != ViewRedraw::kCalendar) return;
   Canvas& dc = BeginRedraw();
   dc.SetBkColor(colors::kLightGrey);
   RunCalendarRedraw(dc);

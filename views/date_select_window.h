@@ -63,8 +63,8 @@ class DateSelectWindow : public LotteryWindow {
  public:
   // CalendarFrame, then the calendar redraw.
   void Paint(Canvas& dc) override;
-  // cm_CalendarUpdate: the calendar redraw on a canvas of its own, no invalidation.
-  void InternalRedraw(int command) override;
+  // kCalendar: the calendar redraw on a canvas of its own, no invalidation.
+  void InternalRedraw(ViewRedraw redraw) override;
   // A click on a day of the month grid that holds a draw moves the cursor to that day's first
   // draw, as the cursor buttons move it; anywhere else it does nothing.
   void OnLeftButtonDown(int x, int y) override;

@@ -181,12 +181,12 @@ void EntryWindow::Paint(Canvas& dc) {
 
 void EntryWindow::OnLeftButtonDown(int x, int y) {
   press_ = {x, y};
-  // The window takes its own press at once, the redraw cm_EntryUpdate asks for.
+  // The window takes its own press at once, its grid redraw.
   if (IsEntryPressArea(x, y)) RedrawPress();
 }
 
-void EntryWindow::InternalRedraw(int command) {
-  if (command == cm_EntryUpdate) RedrawPress();
+void EntryWindow::InternalRedraw(ViewRedraw redraw) {
+  if (redraw == ViewRedraw::kEntry) RedrawPress();
 }
 
 void EntryWindow::RedrawPress() {

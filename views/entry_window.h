@@ -56,11 +56,11 @@ class EntryWindow : public LotteryWindow {
   EntryWindow(WindowContext& context, LotteryWindow* parent);
   // Static part, then the boxes, marks and message as they stand; changes nothing.
   void Paint(Canvas& dc) override;
-  // A press on the grid area records it and redraws it as cm_EntryUpdate does; others do
+  // A press on the grid area records it and redraws it as kEntry does; others do
   // nothing.
   void OnLeftButtonDown(int x, int y) override;
-  // cm_EntryUpdate: applies the recorded press and draws the dynamic part outside a paint.
-  void InternalRedraw(int command) override;
+  // kEntry: applies the recorded press and draws the dynamic part outside a paint.
+  void InternalRedraw(ViewRedraw redraw) override;
   // "Save New Data and Exit": saves a valid entry and goes back to the selection.
   bool OnAction(const Action& action) override;
   // Typed numbers: digits, then a space or a comma, pick or drop the number as a click on it

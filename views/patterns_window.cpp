@@ -95,12 +95,12 @@ void PatternsWindow::OnLeftButtonDown(int /*x*/, int y) {
   // Applied here, as the Conjunction click is, so that every paint only reads the number.
   pick_y_ = y;
   ApplyPatternsPick(State().TestedNumber, pick_y_);
-  // The window shows its own change at once, as cm_PatternsUpdate does.
-  InternalRedraw(cm_PatternsUpdate);
+  // The window shows its own change at once, as kPatterns does.
+  InternalRedraw(ViewRedraw::kPatterns);
 }
 
-void PatternsWindow::InternalRedraw(int command) {
-  if (command != cm_PatternsUpdate) return;
+void PatternsWindow::InternalRedraw(ViewRedraw redraw) {
+  if (redraw != ViewRedraw::kPatterns) return;
   Canvas& dc = BeginRedraw();
   PatternsRedraw(dc);
   EndRedraw();

@@ -52,11 +52,11 @@ class PatternsWindow : public LotteryWindow {
   PatternsWindow(WindowContext& context, LotteryWindow* parent);
   // Static part, then PatternsRedraw on the same context.
   void Paint(Canvas& dc) override;
-  // A press in the grid band makes its row's number the tested one and asks for
-  // cm_PatternsUpdate; others do nothing.
+  // A press in the grid band makes its row's number the tested one and redraws
+  // the grid (kPatterns); others do nothing.
   void OnLeftButtonDown(int x, int y) override;
-  // cm_PatternsUpdate: redraw the grid outside a paint.
-  void InternalRedraw(int command) override;
+  // kPatterns: redraw the grid outside a paint.
+  void InternalRedraw(ViewRedraw redraw) override;
   // The y of a press not yet applied; -1 when none is (a press is applied as it comes).
   int PendingPickY() const { return pick_y_; }
 

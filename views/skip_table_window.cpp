@@ -194,8 +194,8 @@ void SkipTableWindow::Paint(Canvas& dc) {
   SkipTableRedraw(dc);
 }
 
-void SkipTableWindow::InternalRedraw(int command) {
-  if (command != cm_SkipTableUpdate) return;
+void SkipTableWindow::InternalRedraw(ViewRedraw redraw) {
+  if (redraw != ViewRedraw::kSkipTable) return;
   Canvas& dc = BeginRedraw();
   SkipTableRedraw(dc);
   EndRedraw();

@@ -60,8 +60,8 @@ class SkipTableWindow : public LotteryWindow {
   SkipTableWindow(WindowContext& context, LotteryWindow* parent);
   // Static part, then SkipTableRedraw on the same context.
   void Paint(Canvas& dc) override;
-  // cm_SkipTableUpdate: recompute and redraw the table outside a paint.
-  void InternalRedraw(int command) override;
+  // kSkipTable: recompute and redraw the table outside a paint.
+  void InternalRedraw(ViewRedraw redraw) override;
 
  private:
   // Recomputes from the program state and draws the dynamic part on `dc`.

@@ -39,7 +39,7 @@ struct ParameterCase {
   int tested_before;
   int tested_after;       // 0: TestedNumber is not this handler's
   int draws_after;        // 0: DrawsToTest is not this handler's
-  bool redrawn_in_place;  // cm_SkipTableUpdate instead of InvalidateView
+  bool redrawn_in_place;  // the kSkipTable redraw instead of InvalidateView
 };
 
 class ParameterHandlerTest : public ::testing::TestWithParam<ParameterCase> {
@@ -67,7 +67,7 @@ TEST_P(ParameterHandlerTest, SetsTheParameterAndRedrawsTheHandlingWindow) {
   EXPECT_EQ(state_.TestedNumber, c.tested_after != 0 ? c.tested_after : c.tested_before);
   EXPECT_EQ(state_.DrawsToTest, c.draws_after);
   if (c.redrawn_in_place) {
-    EXPECT_EQ(window.redraws, std::vector<int>{cm_SkipTableUpdate});
+    EXPECT_EQ(window.redraws, std::vector<ViewRedraw>{ViewRedraw::kSkipTable});
     EXPECT_TRUE(system_.invalidations.empty());
   } else {
     EXPECT_TRUE(window.redraws.empty());

@@ -82,10 +82,16 @@ TEST_F(FamilyTest, InternalCommandsRunOnTheTopmostWindow) {
   ASSERT_NE(selection, nullptr);
   ProbeWindow* chart = Click(kIdOpenSecondLevel);
   ASSERT_NE(chart, nullptr);
-  for (int command : {cm_CalendarUpdate, cm_PatternsUpdate, cm_SkipTableUpdate, cm_EntryUpdate}) {
-    context_.SendToTopmost(command);
+  const std::vector<ViewRedraw> all = {ViewRedraw::kCalendar, ViewRedraw::kPatterns,
+                                       ViewRedraw::kSkipTable, ViewRedraw::kEntry};
+  for (ViewRedraw redraw : all) context_.SendToTopmost(redraw);
+  EXPECT_EQ(chart->redraws, all);
+  // The numbers `render` gives them, in the same order, reach the same redraws.
+  chart->redraws.clear();
+  for (int command : {11115, 11116, 11117, 11118}) {
+    DispatchCommand(context_, *context_.Topmost(), CommandKind::kCommand, command);
   }
-  EXPECT_EQ(chart->redraws, (std::vector<int>{11115, 11116, 11117, 11118}));
+  EXPECT_EQ(chart->redraws, all);
   EXPECT_TRUE(selection->redraws.empty());
 }
 
@@ -248,7 +254,7 @@ TEST_P(CursorCommandTest, MovesByTheWindowsRulesThenRedrawsTheCalendar) {
                   c.command);
   EXPECT_EQ(state_.cursor.SelectedDraw, expected.SelectedDraw);
   EXPECT_EQ(state_.cursor.RingCursor, expected.RingCursor);
-  EXPECT_EQ(window->redraws, std::vector<int>{cm_CalendarUpdate});
+  EXPECT_EQ(window->redraws, std::vector<ViewRedraw>{ViewRedraw::kCalendar});
   EXPECT_TRUE(system_.invalidations.empty());
 }
 
@@ -787,7 +793,7 @@ TEST_F(FamilyTest, AModelChangeReachesTheWindowOnShowAndANewHistoryEveryWindow) 
   EXPECT_NE(state_.RandomNumbers, (Ticket{0, 0, 0, 0, 0}));
 
   context_.Changed(ModelChange::kDateCursor);
-  EXPECT_EQ(graph->redraws, std::vector<int>{cm_CalendarUpdate});
+  EXPECT_EQ(graph->redraws, std::vector<ViewRedraw>{ViewRedraw::kCalendar});
   EXPECT_TRUE(selection->redraws.empty());
   EXPECT_TRUE(invalidated().empty());
 
@@ -807,7 +813,8 @@ TEST_F(FamilyTest, TheSkipTableRedrawsItsParametersInPlace) {
   system_.invalidations.clear();
   context_.SetTestedNumber(5);
   context_.SetDrawsToTest(2);
-  EXPECT_EQ(table->redraws, (std::vector<int>{cm_SkipTableUpdate, cm_SkipTableUpdate}));
+  EXPECT_EQ(table->redraws,
+            (std::vector<ViewRedraw>{ViewRedraw::kSkipTable, ViewRedraw::kSkipTable}));
   EXPECT_TRUE(system_.invalidations.empty());
 }
 

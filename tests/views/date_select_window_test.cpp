@@ -318,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------
-// The real windows: cursor commands redraw through cm_CalendarUpdate, not a repaint.
+// The real windows: cursor commands redraw the calendar in place, not by a repaint.
 
 // A fresh paint of the calendar for the state's cursor, as the open window should show it.
 Canvas FreshCalendar(ProgramState& state, CursorKind kind) {
@@ -397,7 +397,7 @@ TEST_F(SelectWindowTest, CursorCommandsDoNothingWhileTheChartIsOpen) {
     Dispatch(*selection, CommandKind::kChild, id);
   }
   for (int id : {301, 304, 401, 404}) Dispatch(*selection, CommandKind::kCommand, id);
-  Context().SendToTopmost(cm_CalendarUpdate);
+  Context().SendToTopmost(ViewRedraw::kCalendar);
   ProcessPaints();
   EXPECT_EQ(State().cursor.SelectedDraw, 600);
   EXPECT_EQ(State().AppState, AppState::kFrequencyChart);
