@@ -135,9 +135,12 @@ ProgramState& LotteryWindow::State() { return context_.State(); }
 
 WindowContext::WindowContext(ProgramState& state, WindowSystem& system, WindowFactory factory,
                              const Font* font, HistorySaver* saver)
-    : state_(state), system_(system), factory_(std::move(factory)), font_(font), saver_(saver) {}
+    : state_(state), system_(system), factory_(std::move(factory)), font_(font), saver_(saver) {
+  state_.Model().AddListener(*this);
+}
 
 WindowContext::~WindowContext() {
+  state_.Model().RemoveListener(*this);
   // Take every window off the screen first, so the window system keeps no dangling window.
   while (!windows_.empty()) {
     system_.DestroyWindow(*windows_.back());
@@ -302,23 +305,15 @@ void WindowContext::SendToTopmost(ViewRedraw redraw) {
   if (LotteryWindow* target = Topmost()) Do(*target, Action::Redraw(redraw));
 }
 
-void WindowContext::SetTestedNumber(int n) {
-  state_.TestedNumber = n;
-  Changed(ModelChange::kTestedNumber);
-}
+void WindowContext::SetTestedNumber(int n) { state_.Model().SetTestedNumber(n); }
 
-void WindowContext::SetDrawsToTest(int selector) {
-  state_.DrawsToTest = selector;
-  Changed(ModelChange::kDrawsToTest);
-}
+void WindowContext::SetDrawsToTest(int selector) { state_.Model().SetDrawsToTest(selector); }
 
-void WindowContext::NewRandomNumbers() {
-  DrawRandomSet(state_.RandomNumbers, TimeOfDaySeed());
-  SortRandomNumbers(state_.RandomNumbers);
-  Changed(ModelChange::kRandomNumbers);
-}
+void WindowContext::NewRandomNumbers() { state_.Model().NewRandomNumbers(TimeOfDaySeed()); }
 
-void WindowContext::Changed(ModelChange what) {
+void WindowContext::Changed(ModelChange what) { state_.Model().Changed(what); }
+
+void WindowContext::OnModelChanged(ModelChange what) {
   ++dispatch_depth_;  // a window told may close itself
   // By index: a window told may close those over it.
   for (std::size_t i = 0; i < windows_.size(); ++i) windows_[i]->OnModelChanged(what);
@@ -332,10 +327,7 @@ HistoryReplaced WindowContext::ReplaceHistory(DrawStore store) {
     outcome = saver_->Replace(store);
     if (outcome.error) return outcome;
   }
-  state_.store = std::move(store);
-  state_.RecentDraws = state_.store.BuildRecentDraws();
-  state_.cursor = DateCursor{};  // each selection window sets its own when it opens
-  Changed(ModelChange::kHistory);
+  state_.Model().ReplaceHistory(std::move(store));
   return outcome;
 }
 

@@ -121,12 +121,15 @@ class LotteryWindow {
   Canvas canvas_;
 };
 
-// Owns the program state's windows: the main window and the stack of open program windows.
-class WindowContext {
+// Owns the program state's windows: the main window and the stack of open program windows. It
+// listens to the shared model and tells the open windows what of it changed.
+class WindowContext : private ModelListener {
  public:
   WindowContext(ProgramState& state, WindowSystem& system, WindowFactory factory, const Font* font,
                 HistorySaver* saver = nullptr);
   ~WindowContext();
+  WindowContext(const WindowContext&) = delete;
+  WindowContext& operator=(const WindowContext&) = delete;
 
   ProgramState& State() { return state_; }
   WindowSystem& System() { return system_; }
@@ -167,13 +170,13 @@ class WindowContext {
   // is routed there: the topmost window receives.
   void SendToTopmost(ViewRedraw redraw);
 
-  // The shared model: the store, its working table, the date cursor, TestedNumber, DrawsToTest
-  // and the random ticket live in State(); a change made here tells every open window
-  // (OnModelChanged), the main window first.
+  // Changes of the shared model (State().Model()), which tells every open window through this
+  // context (OnModelChanged), the main window first.
   void SetTestedNumber(int n);
   void SetDrawsToTest(int selector);
   void NewRandomNumbers();
-  // Tells the windows of a change made to State() directly (a move of the date cursor).
+  // Tells the windows of a change made to the model's values directly (a move of the date
+  // cursor).
   void Changed(ModelChange what);
   // Makes `store` the history of the whole program: written through the saver first (none:
   // kept in memory only), then the program's store, its working table and the date cursor
@@ -181,6 +184,8 @@ class WindowContext {
   HistoryReplaced ReplaceHistory(DrawStore store);
 
  private:
+  // Relays a change of the model to the open windows.
+  void OnModelChanged(ModelChange what) override;
   // The shared handling of every action no window takes itself.
   void Run(LotteryWindow& window, const Action& action);
   // Grays (or enables again) what the second-level window of `row` grays on `opener`.

@@ -1,0 +1,77 @@
+#include "ui/shared_model.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "core/random_numbers.h"
+#include "store_blocks.h"
+
+namespace lk {
+namespace {
+
+using testing_blocks::StoreWith;
+
+struct Recorder : ModelListener {
+  void OnModelChanged(ModelChange what) override { told.push_back(what); }
+  std::vector<ModelChange> told;
+};
+
+TEST(SharedModel, EachSetterChangesItsValueAndTellsEveryListenerWhat) {
+  SharedModel model(StoreWith(5, 1));
+  Recorder first;
+  Recorder second;
+  model.AddListener(first);
+  model.AddListener(second);
+
+  model.SetTestedNumber(17);
+  EXPECT_EQ(model.TestedNumber, 17);
+  model.SetDrawsToTest(4);
+  EXPECT_EQ(model.DrawsToTest, 4);
+  model.NewRandomNumbers(12345);
+  Ticket expected{};
+  DrawRandomSet(expected, 12345);
+  SortRandomNumbers(expected);
+  EXPECT_EQ(model.RandomNumbers, expected);
+  model.Changed(ModelChange::kDateCursor);
+
+  const std::vector<ModelChange> all = {ModelChange::kTestedNumber, ModelChange::kDrawsToTest,
+                                        ModelChange::kRandomNumbers, ModelChange::kDateCursor};
+  EXPECT_EQ(first.told, all);
+  EXPECT_EQ(second.told, all);
+}
+
+TEST(SharedModel, ANewHistoryRebuildsItsTableAndResetsTheCursor) {
+  SharedModel model(StoreWith(5, 1));
+  model.cursor.SelectedDraw = 40;
+  Recorder recorder;
+  model.AddListener(recorder);
+  DrawStore next = StoreWith(100, 2);
+  const RecentDrawTable table = next.BuildRecentDraws();
+  const int total = next.TotalDraws();
+  model.ReplaceHistory(std::move(next));
+  EXPECT_EQ(model.store.TotalDraws(), total);
+  EXPECT_EQ(model.RecentDraws, table);
+  EXPECT_EQ(model.cursor.SelectedDraw, DateCursor{}.SelectedDraw);
+  EXPECT_EQ(recorder.told, std::vector<ModelChange>{ModelChange::kHistory});
+}
+
+TEST(SharedModel, AListenerRemovedOrACopyHearsNothing) {
+  SharedModel model(StoreWith(5, 1));
+  Recorder gone;
+  Recorder kept;
+  model.AddListener(gone);
+  model.AddListener(kept);
+  model.RemoveListener(gone);
+  SharedModel copy = model;
+  copy.SetTestedNumber(9);  // the copy's change reaches no listener of the original
+  EXPECT_EQ(model.TestedNumber, 1);
+  model.SetTestedNumber(3);
+  EXPECT_TRUE(gone.told.empty());
+  EXPECT_EQ(kept.told, std::vector<ModelChange>{ModelChange::kTestedNumber});
+  EXPECT_EQ(copy.TestedNumber, 9);
+}
+
+}  // namespace
+}  // namespace lk
