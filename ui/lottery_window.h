@@ -56,6 +56,8 @@ class LotteryWindow {
   // The button `id`, or null when the window has none.
   const ButtonSpec* ButtonOf(int id) const;
   LotteryWindow* Parent() const { return parent_; }
+  // The window of the window table this one is.
+  AppState Kind() const { return state_; }
   Canvas& WindowCanvas() { return canvas_; }
   const Canvas& WindowCanvas() const { return canvas_; }
   // The picture the main window shows; only the main window holds one.

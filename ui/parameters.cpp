@@ -4,6 +4,7 @@
 #include "ui/command_ids.h"
 #include "ui/draws_window.h"
 #include "ui/lottery_window.h"
+#include "ui/window_table.h"
 
 namespace lk {
 
@@ -26,8 +27,13 @@ void StepTestedNumber(WindowContext& context, int step) {
 void PressDrawsButton(WindowContext& context, LotteryWindow& window, int selector) {
   const DrawsWindow* chosen = FindDrawsWindow(selector);
   if (chosen == nullptr) return;
-  // The buttons stand under the count charts alone, which repaint their view whatever the
-  // window: the selector is set without telling the other windows.
+  // The buttons stand under the count charts, which repaint their view when told, the one on
+  // show alone. A window that redraws in place instead (the table) still repaints its view.
+  if (context.Topmost() == &window &&
+      WindowOf(window.Kind()).parameters == ParameterView::kRepainted) {
+    context.SetDrawsToTest(chosen->selector);
+    return;
+  }
   context.State().DrawsToTest = chosen->selector;
   window.InvalidateView();
 }

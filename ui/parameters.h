@@ -20,7 +20,8 @@ void ChooseTestedNumber(WindowContext& context, int n);
 void ChooseDrawsToTest(WindowContext& context, int selector);
 // "Number DN" / "Number UP": TestedNumber one down (step < 0) or up, the open windows told.
 void StepTestedNumber(WindowContext& context, int step);
-// A draws window's button: DrawsToTest := `selector`, then InvalidateView whatever the state.
+// A draws window's button: DrawsToTest := `selector`, then `window`'s view repainted whatever
+// the state, the open windows told.
 void PressDrawsButton(WindowContext& context, LotteryWindow& window, int selector);
 
 }  // namespace lk

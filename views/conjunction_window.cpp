@@ -96,8 +96,8 @@ void ConjunctionWindow::OnLeftButtonDown(int x, int y) {
   // Applied here rather than at the next paint: nothing else in this window changes the
   // tested number, so every later paint would select the same number again anyway.
   click_x_ = x;
-  State().TestedNumber = ConjunctionSelection(x);
-  InvalidateView();
+  // The model tells the windows; this one, on show, repaints its view.
+  Context().SetTestedNumber(ConjunctionSelection(x));
 }
 
 std::string ConjunctionWindow::TooltipAt(int x, int y) {

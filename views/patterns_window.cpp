@@ -94,9 +94,20 @@ void PatternsWindow::OnLeftButtonDown(int /*x*/, int y) {
   if (y < kPatternsPickTop || y > kPatternsPickBottom) return;
   // Applied here, as the Conjunction click is, so that every paint only reads the number.
   pick_y_ = y;
-  ApplyPatternsPick(State().TestedNumber, pick_y_);
-  // The window shows its own change at once, as kPatterns does.
-  InternalRedraw(ViewRedraw::kPatterns);
+  int tested = State().TestedNumber;
+  ApplyPatternsPick(tested, pick_y_);
+  // The model tells this window, which redraws its grid at once (OnModelChanged).
+  Context().SetTestedNumber(tested);
+}
+
+void PatternsWindow::OnModelChanged(ModelChange what) {
+  // Only a click on the grid changes the tested number while this window is on show; the
+  // window shows it in place rather than by a repaint.
+  if (what == ModelChange::kTestedNumber && Context().Topmost() == this) {
+    InternalRedraw(ViewRedraw::kPatterns);
+    return;
+  }
+  LotteryWindow::OnModelChanged(what);
 }
 
 void PatternsWindow::InternalRedraw(ViewRedraw redraw) {

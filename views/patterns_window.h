@@ -57,6 +57,9 @@ class PatternsWindow : public LotteryWindow {
   void OnLeftButtonDown(int x, int y) override;
   // kPatterns: redraw the grid outside a paint.
   void InternalRedraw(ViewRedraw redraw) override;
+  // A new tested number (its own click's) redraws the grid in place; any other change as
+  // every window takes it.
+  void OnModelChanged(ModelChange what) override;
   // The y of a press not yet applied; -1 when none is (a press is applied as it comes).
   int PendingPickY() const { return pick_y_; }
 
