@@ -125,7 +125,7 @@ class LotteryWindow {
 
 // Owns the program state's windows: the main window and the stack of open program windows. It
 // listens to the shared model and tells the open windows what of it changed.
-class WindowContext : private ModelListener {
+class WindowContext final : private ModelListener {
  public:
   WindowContext(ProgramState& state, WindowSystem& system, WindowFactory factory, const Font* font,
                 HistorySaver* saver = nullptr);
