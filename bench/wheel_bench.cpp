@@ -99,8 +99,9 @@ void BM_ProveWheel300Tickets20Numbers4if5(benchmark::State& state) {
 BENCHMARK(BM_ProveWheel300Tickets20Numbers4if5)->Unit(benchmark::kMillisecond);
 
 // One search of 10 s on every core; counters: the tickets found, the best known size (0 when
-// none is carried), the goal (the best known for V <= 15, 5 % above it rounded up for 16..20)
-// and whether it was met, and the seconds taken.
+// none is carried), the goal (the best known for V <= 15, 5 % above it rounded up for 16..20),
+// whether the wheel is at the lower bound (no wheel can be smaller, so none known is either)
+// and whether the goal was met (or the wheel is at the lower bound), and the seconds taken.
 void BM_WheelGoal(benchmark::State& state) {
   const int v = static_cast<int>(state.range(0));
   const Promise promise{static_cast<int>(state.range(1)), static_cast<int>(state.range(2))};
@@ -117,7 +118,9 @@ void BM_WheelGoal(benchmark::State& state) {
   state.counters["tickets"] = static_cast<double>(r.tickets.size());
   state.counters["best_known"] = known.value_or(0);
   state.counters["goal"] = goal;
-  state.counters["met"] = known && static_cast<double>(r.tickets.size()) <= goal ? 1 : 0;
+  const bool least = r.tickets.size() <= static_cast<std::size_t>(WheelLowerBound(v, promise));
+  state.counters["least"] = least ? 1 : 0;
+  state.counters["met"] = least || (known && static_cast<double>(r.tickets.size()) <= goal) ? 1 : 0;
   state.counters["seconds"] = r.seconds;
   state.counters["threads"] = std::thread::hardware_concurrency();
 }

@@ -581,6 +581,14 @@ std::string BestKnownText(int v, Promise promise, std::size_t tickets) {
   return out;
 }
 
+// The least sizes over few numbers where the counting bounds below say less: every wheel one
+// ticket smaller was tried, by a search that leaves none out (the tests run it again), and none
+// keeps the promise. {t, p, v, size}.
+constexpr KnownSize kProvedLeast[] = {
+    {2, 2, 9, 5},  {3, 3, 8, 8}, {3, 4, 7, 3}, {3, 4, 8, 3}, {3, 4, 9, 5},
+    {4, 4, 8, 20}, {4, 5, 7, 3}, {4, 5, 8, 5}, {4, 5, 9, 9},
+};
+
 int WheelLowerBound(int v, Promise promise) {
   const int t = promise.match;
   const int p = promise.of;
@@ -600,6 +608,11 @@ int WheelLowerBound(int v, Promise promise) {
       l = (vv * l + kk - 1) / kk;
     }
     bound = std::max(bound, l);
+  }
+  for (const KnownSize& k : kProvedLeast) {
+    if (k.t == t && k.p == p && k.v == v) {
+      bound = std::max(bound, static_cast<std::uint64_t>(k.size));
+    }
   }
   return static_cast<int>(bound);
 }

@@ -122,7 +122,8 @@ std::optional<int> BestKnownWheelSize(int v, Promise promise);
 std::string BestKnownText(int v, Promise promise, std::size_t tickets);
 
 // A number no wheel keeping `promise` over `v` numbers can go below: the Schönheim bound for
-// T if T, and for every promise the count of P-subsets over what one ticket can meet.
+// T if T, for every promise the count of P-subsets over what one ticket can meet, and over few
+// numbers the least size found by trying every smaller wheel, where that is more.
 int WheelLowerBound(int v, Promise promise);
 
 // How a search runs.

@@ -516,6 +516,97 @@ TEST(WheelBestKnownTest, NoWheelBelowTheLowerBoundOnFewNumbers) {
   EXPECT_GE(tried, 20);
 }
 
+// Whether some wheel of `size` tickets keeps the promise over a few numbers, by a search that
+// leaves none out: the first ticket may be the first five numbers (any wheel can be renumbered
+// so); then, for the P-subset the fewest allowed tickets meet, each of them in turn, a ticket
+// once tried at a depth left out of the rest there (every wheel holding it has been tried). A
+// branch ends when even the best ticket at every step left could not meet what is unmet.
+bool SomeWheelKeeps(const std::vector<int>& numbers, Promise promise, int size) {
+  using Met = std::bitset<128>;
+  const std::vector<std::vector<int>> sets = Subsets(numbers, promise.of);
+  const std::vector<std::vector<int>> fives = Subsets(numbers, 5);
+  if (sets.size() > Met().size() || size <= 0) return false;
+  std::vector<Met> meets(fives.size());
+  std::vector<std::vector<std::size_t>> met_by(sets.size());
+  for (std::size_t k = 0; k < fives.size(); ++k) {
+    const WheelTicket t{fives[k][0], fives[k][1], fives[k][2], fives[k][3], fives[k][4]};
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+      if (Common(sets[i], t) < promise.match) continue;
+      meets[k][i] = true;
+      met_by[i].push_back(k);
+    }
+  }
+  Met all;
+  for (std::size_t i = 0; i < sets.size(); ++i) all[i] = true;
+  std::vector<char> left_out(fives.size(), 0);
+  const std::function<bool(const Met&, int)> any = [&](const Met& met, int left) {
+    if (met == all) return true;
+    if (left == 0) return false;
+    const Met open = all & ~met;
+    std::size_t most = 0;
+    for (std::size_t k = 0; k < fives.size(); ++k) {
+      if (left_out[k] == 0) most = std::max(most, (meets[k] & open).count());
+    }
+    if (most * static_cast<std::size_t>(left) < open.count()) return false;
+    std::size_t pick = 0;
+    std::size_t fewest = fives.size() + 1;
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+      if (!open[i]) continue;
+      std::size_t n = 0;
+      for (const std::size_t k : met_by[i]) n += left_out[k] == 0 ? 1 : 0;
+      if (n < fewest) {
+        fewest = n;
+        pick = i;
+      }
+    }
+    std::vector<std::size_t> tried;
+    bool kept = false;
+    for (const std::size_t k : met_by[pick]) {
+      if (left_out[k] != 0) continue;
+      if (any(met | meets[k], left - 1)) {
+        kept = true;
+        break;
+      }
+      left_out[k] = 1;
+      tried.push_back(k);
+    }
+    for (const std::size_t k : tried) left_out[k] = 0;
+    return kept;
+  };
+  return any(meets[0], size - 1);
+}
+
+// Over few numbers the lower bound carries least sizes above what counting gives. For each, the
+// search above finds no wheel a ticket smaller and does find one of the size, and the wheel
+// search reaches it and proves its wheel. Two of them agree with the public tables (3 if 3 over
+// 9 numbers, 4 if 4 over 8).
+TEST(WheelBestKnownTest, TheLeastSizesCarriedAreLeastAndReached) {
+  const struct {
+    int v;
+    Promise promise;
+    int least;
+  } cases[] = {
+      {9, {2, 2}, 5},  {8, {3, 3}, 8}, {7, {3, 4}, 3}, {8, {3, 4}, 3}, {9, {3, 4}, 5},
+      {8, {4, 4}, 20}, {7, {4, 5}, 3}, {8, {4, 5}, 5}, {9, {4, 5}, 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(PromiseWords(c.promise) + " v=" + std::to_string(c.v));
+    const std::vector<int> numbers = Range(1, c.v);
+    EXPECT_EQ(WheelLowerBound(c.v, c.promise), c.least);
+    EXPECT_FALSE(SomeWheelKeeps(numbers, c.promise, c.least - 1));
+    EXPECT_TRUE(SomeWheelKeeps(numbers, c.promise, c.least));
+    WheelSearchOptions options;
+    options.seconds = 20;  // a bound only: each ends at its least size at once
+    options.threads = 2;
+    const WheelSearchResult r = SearchWheel(numbers, c.promise, options);
+    EXPECT_TRUE(r.reached_target);
+    EXPECT_EQ(static_cast<int>(r.tickets.size()), c.least);
+    EXPECT_TRUE(ProveWheel(numbers, c.promise, r.tickets).Keeps());
+    EXPECT_NE(BestKnownText(c.v, c.promise, r.tickets.size()).find("No wheel can be smaller"),
+              std::string::npos);
+  }
+}
+
 TEST(WheelCsvTest, WritesTheSummaryLine) {
   const WheelOdds odds = ComputeWheelOdds({{1, 2, 3, 4, 5}});
   EXPECT_EQ(std::string(kWheelCsvHeader), "v,promise,tickets,best_known,verified,p5,p4,p3,p2");
