@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
     Promises, WheelSearchBuildsTest,
     ::testing::Values(BuildsCase{10, {4, 5}, 1, 8}, BuildsCase{12, {3, 3}, 4, 6},
                       BuildsCase{13, {4, 4}, 8, 4}, BuildsCase{16, {3, 4}, 6, 5},
-                      BuildsCase{19, {3, 4}, 4, 3}, BuildsCase{9, {2, 2}, 3, 5}));
+                      BuildsCase{19, {3, 4}, 4, 3}, BuildsCase{13, {2, 2}, 3, 5}));
 
 }  // namespace
 }  // namespace lk
