@@ -585,8 +585,9 @@ std::string BestKnownText(int v, Promise promise, std::size_t tickets) {
 // ticket smaller was tried, by a search that leaves none out (the tests run it again), and none
 // keeps the promise. {t, p, v, size}.
 constexpr KnownSize kProvedLeast[] = {
-    {2, 2, 9, 5},  {3, 3, 8, 8}, {3, 4, 7, 3}, {3, 4, 8, 3}, {3, 4, 9, 5},
-    {4, 4, 8, 20}, {4, 5, 7, 3}, {4, 5, 8, 5}, {4, 5, 9, 9},
+    {2, 2, 9, 5},  {2, 3, 11, 4}, {2, 3, 12, 4}, {2, 4, 12, 3}, {2, 4, 13, 3},
+    {2, 5, 13, 3}, {3, 3, 8, 8},  {3, 4, 7, 3},  {3, 4, 8, 3},  {3, 4, 9, 5},
+    {3, 5, 11, 5}, {4, 4, 8, 20}, {4, 5, 7, 3},  {4, 5, 8, 5},  {4, 5, 9, 9},
 };
 
 int WheelLowerBound(int v, Promise promise) {

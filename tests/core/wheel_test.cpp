@@ -521,11 +521,17 @@ TEST(WheelBestKnownTest, NoWheelBelowTheLowerBoundOnFewNumbers) {
 // so); then, for the P-subset the fewest allowed tickets meet, each of them in turn, a ticket
 // once tried at a depth left out of the rest there (every wheel holding it has been tried). A
 // branch ends when even the best ticket at every step left could not meet what is unmet.
+// `Bits`: room for one bit a P-subset.
+template <std::size_t Bits>
 bool SomeWheelKeeps(const std::vector<int>& numbers, Promise promise, int size) {
-  using Met = std::bitset<128>;
+  using Met = std::bitset<Bits>;
   const std::vector<std::vector<int>> sets = Subsets(numbers, promise.of);
   const std::vector<std::vector<int>> fives = Subsets(numbers, 5);
-  if (sets.size() > Met().size() || size <= 0) return false;
+  if (sets.size() > Bits) {
+    ADD_FAILURE() << sets.size() << " subsets do not fit in " << Bits << " bits";
+    return false;
+  }
+  if (size <= 0) return false;
   std::vector<Met> meets(fives.size());
   std::vector<std::vector<std::size_t>> met_by(sets.size());
   for (std::size_t k = 0; k < fives.size(); ++k) {
@@ -576,18 +582,25 @@ bool SomeWheelKeeps(const std::vector<int>& numbers, Promise promise, int size) 
   return any(meets[0], size - 1);
 }
 
+bool SomeWheelKeeps(const std::vector<int>& numbers, Promise promise, int size) {
+  return Choose(static_cast<int>(numbers.size()), promise.of) <= 128
+             ? SomeWheelKeeps<128>(numbers, promise, size)
+             : SomeWheelKeeps<1536>(numbers, promise, size);
+}
+
 // Over few numbers the lower bound carries least sizes above what counting gives. For each, the
 // search above finds no wheel a ticket smaller and does find one of the size, and the wheel
-// search reaches it and proves its wheel. Two of them agree with the public tables (3 if 3 over
-// 9 numbers, 4 if 4 over 8).
+// search reaches it and proves its wheel. One of them agrees with the public tables (4 if 4 over
+// 8 numbers).
 TEST(WheelBestKnownTest, TheLeastSizesCarriedAreLeastAndReached) {
   const struct {
     int v;
     Promise promise;
     int least;
   } cases[] = {
-      {9, {2, 2}, 5},  {8, {3, 3}, 8}, {7, {3, 4}, 3}, {8, {3, 4}, 3}, {9, {3, 4}, 5},
-      {8, {4, 4}, 20}, {7, {4, 5}, 3}, {8, {4, 5}, 5}, {9, {4, 5}, 9},
+      {9, {2, 2}, 5},  {11, {2, 3}, 4}, {12, {2, 3}, 4}, {12, {2, 4}, 3}, {13, {2, 4}, 3},
+      {13, {2, 5}, 3}, {8, {3, 3}, 8},  {7, {3, 4}, 3},  {8, {3, 4}, 3},  {9, {3, 4}, 5},
+      {11, {3, 5}, 5}, {8, {4, 4}, 20}, {7, {4, 5}, 3},  {8, {4, 5}, 5},  {9, {4, 5}, 9},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(PromiseWords(c.promise) + " v=" + std::to_string(c.v));
