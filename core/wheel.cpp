@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
+#include <span>
 #include <utility>
 
 #include "core/exact_tests.h"
@@ -143,6 +145,14 @@ struct KnownSize {
   int v;
   int size;
 };
+
+// The size a table carries for `promise` over `v` numbers, if any.
+std::optional<int> SizeIn(std::span<const KnownSize> table, int v, Promise promise) {
+  for (const KnownSize& k : table) {
+    if (k.t == promise.match && k.p == promise.of && k.v == v) return k.size;
+  }
+  return std::nullopt;
+}
 
 // Five-number tickets, from the public covering-design repositories. Each group names the table
 // it was read from; where two tables carry the same size they agree, unless a comment says
@@ -560,10 +570,7 @@ std::optional<int> BestKnownWheelSize(int v, Promise promise) {
   if (promise.match == kTicketSize && promise.of == kTicketSize) {
     return static_cast<int>(Choose(v, kTicketSize));
   }
-  for (const KnownSize& k : kKnownSizes) {
-    if (k.t == promise.match && k.p == promise.of && k.v == v) return k.size;
-  }
-  return std::nullopt;
+  return SizeIn(kKnownSizes, v, promise);
 }
 
 std::string BestKnownText(int v, Promise promise, std::size_t tickets) {
@@ -610,10 +617,8 @@ int WheelLowerBound(int v, Promise promise) {
     }
     bound = std::max(bound, l);
   }
-  for (const KnownSize& k : kProvedLeast) {
-    if (k.t == t && k.p == p && k.v == v) {
-      bound = std::max(bound, static_cast<std::uint64_t>(k.size));
-    }
+  if (const std::optional<int> least = SizeIn(kProvedLeast, v, promise)) {
+    bound = std::max(bound, static_cast<std::uint64_t>(*least));
   }
   return static_cast<int>(bound);
 }

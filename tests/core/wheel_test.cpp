@@ -140,6 +140,14 @@ struct OptimalCase {
   int optimum;  // proved by the lower bound
 };
 
+// The least sizes the lower bound carries over few numbers, where counting gives less (proved
+// below by trying every smaller wheel).
+constexpr OptimalCase kCarriedLeast[] = {
+    {9, {2, 2}, 5},  {11, {2, 3}, 4}, {12, {2, 3}, 4}, {12, {2, 4}, 3}, {13, {2, 4}, 3},
+    {13, {2, 5}, 3}, {8, {3, 3}, 8},  {7, {3, 4}, 3},  {8, {3, 4}, 3},  {9, {3, 4}, 5},
+    {11, {3, 5}, 5}, {8, {4, 4}, 20}, {7, {4, 5}, 3},  {8, {4, 5}, 5},  {9, {4, 5}, 9},
+};
+
 class WheelOptimumTest : public testing::TestWithParam<OptimalCase> {};
 
 TEST_P(WheelOptimumTest, SearchReachesTheKnownOptimumAndProvesIt) {
@@ -165,6 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Small, WheelOptimumTest,
                                          OptimalCase{7, {4, 4}, 9}, OptimalCase{6, {3, 3}, 4},
                                          OptimalCase{6, {2, 5}, 1}, OptimalCase{8, {5, 5}, 56},
                                          OptimalCase{8, {2, 2}, 4}));
+INSTANTIATE_TEST_SUITE_P(CarriedLeast, WheelOptimumTest, testing::ValuesIn(kCarriedLeast));
 
 TEST(WheelSearchTest, ReachesTheBestKnownOnModestCases) {
   for (const auto& [v, promise] : {std::pair{10, Promise{2, 2}}, std::pair{10, Promise{3, 4}},
@@ -588,34 +597,17 @@ bool SomeWheelKeeps(const std::vector<int>& numbers, Promise promise, int size) 
              : SomeWheelKeeps<1536>(numbers, promise, size);
 }
 
-// Over few numbers the lower bound carries least sizes above what counting gives. For each, the
-// search above finds no wheel a ticket smaller and does find one of the size, and the wheel
-// search reaches it and proves its wheel. One of them agrees with the public tables (4 if 4 over
-// 8 numbers).
-TEST(WheelBestKnownTest, TheLeastSizesCarriedAreLeastAndReached) {
-  const struct {
-    int v;
-    Promise promise;
-    int least;
-  } cases[] = {
-      {9, {2, 2}, 5},  {11, {2, 3}, 4}, {12, {2, 3}, 4}, {12, {2, 4}, 3}, {13, {2, 4}, 3},
-      {13, {2, 5}, 3}, {8, {3, 3}, 8},  {7, {3, 4}, 3},  {8, {3, 4}, 3},  {9, {3, 4}, 5},
-      {11, {3, 5}, 5}, {8, {4, 4}, 20}, {7, {4, 5}, 3},  {8, {4, 5}, 5},  {9, {4, 5}, 9},
-  };
-  for (const auto& c : cases) {
+// The least sizes carried are least: the search above finds no wheel a ticket smaller and does
+// find one of the size, and the text says no wheel can be smaller (WheelOptimumTest runs the wheel
+// search to each). One of them agrees with the public tables (4 if 4 over 8 numbers).
+TEST(WheelBestKnownTest, TheLeastSizesCarriedAreLeast) {
+  for (const OptimalCase& c : kCarriedLeast) {
     SCOPED_TRACE(PromiseWords(c.promise) + " v=" + std::to_string(c.v));
     const std::vector<int> numbers = Range(1, c.v);
-    EXPECT_EQ(WheelLowerBound(c.v, c.promise), c.least);
-    EXPECT_FALSE(SomeWheelKeeps(numbers, c.promise, c.least - 1));
-    EXPECT_TRUE(SomeWheelKeeps(numbers, c.promise, c.least));
-    WheelSearchOptions options;
-    options.seconds = 20;  // a bound only: each ends at its least size at once
-    options.threads = 2;
-    const WheelSearchResult r = SearchWheel(numbers, c.promise, options);
-    EXPECT_TRUE(r.reached_target);
-    EXPECT_EQ(static_cast<int>(r.tickets.size()), c.least);
-    EXPECT_TRUE(ProveWheel(numbers, c.promise, r.tickets).Keeps());
-    EXPECT_NE(BestKnownText(c.v, c.promise, r.tickets.size()).find("No wheel can be smaller"),
+    EXPECT_FALSE(SomeWheelKeeps(numbers, c.promise, c.optimum - 1));
+    EXPECT_TRUE(SomeWheelKeeps(numbers, c.promise, c.optimum));
+    EXPECT_NE(BestKnownText(c.v, c.promise, static_cast<std::size_t>(c.optimum))
+                  .find("No wheel can be smaller"),
               std::string::npos);
   }
 }
