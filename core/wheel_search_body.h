@@ -66,6 +66,12 @@ constexpr int kShortAndWideMinNumbers = 16;
 constexpr std::uint64_t kFewCyclePatience = 4;
 // How many re-placements a weighted search may weigh in a round, per annealing step, there.
 constexpr std::uint64_t kWeighedPerStep = 2;
+// The work of an OrbitCover search in a round (entries of the orbit tables looked at: about
+// as long as a round of the other threads takes, 0.1 s), the rounds it may take before it moves
+// on to the next group, and the most ticket orbits it searches over.
+constexpr std::uint64_t kCoverWorkPerRound = 30'000'000;
+constexpr std::uint64_t kCoverPatience = 100;
+constexpr std::uint32_t kCoverMaxOrbits = 2000;
 
 // A small fast generator: splitmix64 to spread a seed, xoshiro256** for the stream.
 std::uint64_t SplitMix(std::uint64_t& x) { return SplitMixFinal(x += kSplitMixStep); }
@@ -662,6 +668,36 @@ std::vector<std::vector<Permutation>> FewCycleGroups(int v, int best_known) {
   return groups;
 }
 
+// Groups for the search that leaves no wheel of whole orbits out (OrbitCover), tried in turn:
+// Z4 x Z2 on eight places, as a rotation of two cycles of four and a swap of the two, with
+// the other places in pairs that the swap exchanges, the first pair (or first two) exchanged
+// by the rotation as well, and one place fixed when they are odd. Its orbits are few enough
+// (414 tickets and 72 triples for 3 if 3 over 15) for the search to settle it in a second or
+// two. Measured on 3 if 3 over 15 numbers: it holds a wheel of 55 tickets, the best known, which
+// the searches over single tickets seldom reach even in minutes; of every action on the 15
+// places (at most three fixed) of each group of order 4 to 8, only these two were found to.
+std::vector<std::vector<Permutation>> CandidateCoverGroups(int v) {
+  std::vector<std::vector<Permutation>> groups;
+  if (v < 12) return groups;
+  for (const int rotated : {1, 2}) {
+    Permutation rotate = Identity(v);
+    AddCycle(rotate, 0, 4);
+    AddCycle(rotate, 4, 4);
+    Permutation swap = Identity(v);
+    for (int i = 0; i < 4; ++i) {
+      swap[static_cast<std::size_t>(i)] = i + 4;
+      swap[static_cast<std::size_t>(i + 4)] = i;
+    }
+    for (int pair = 0; 8 + 2 * pair + 1 < v; ++pair) {
+      const int at = 8 + 2 * pair;
+      AddCycle(swap, at, 2);
+      if (pair < rotated) AddCycle(rotate, at, 2);
+    }
+    groups.push_back({rotate, swap});
+  }
+  return groups;
+}
+
 std::uint64_t Apply(const Permutation& perm, std::uint64_t mask) {
   std::uint64_t out = 0;
   for (std::uint64_t m = mask; m != 0; m &= m - 1) {
@@ -953,6 +989,225 @@ class OrbitAnnealer {
   std::vector<std::uint64_t> best_;
 };
 
+// A search that leaves out no wheel made of whole ticket orbits: is there one of at most
+// `target` tickets? Depth first, on the P-orbit that the fewest orbits still allowed meet; each
+// orbit tried is left out of the ones tried after it. A branch is cut when a Lagrangian bound
+// (the P-orbits' multipliers, a few subgradient steps from its parent's) says it cannot end at
+// or below the target; the same bound leaves out each orbit that would take it over. Against the
+// annealer's random walk it settles a group for good: found, or none at this size. Measured on
+// 3 if 3 over 15 numbers under the group of order 8 in CandidateCoverGroups: 55 tickets in about
+// a second, where the annealers over the same orbits did not find it in 30 s.
+class OrbitCover {
+ public:
+  enum class State { kSearching, kFound, kNone };
+
+  OrbitCover(const OrbitSpace& space, std::size_t target)
+      : o_(space),
+        target_(target),
+        met_(space.subset_orbits(), 0),
+        shut_(space.ticket_orbits(), 0),
+        cost_(space.ticket_orbits(), 0.0) {}
+
+  State state() const { return state_; }
+  std::uint64_t work() const { return work_; }
+  const std::vector<std::uint64_t>& best() const { return best_; }
+
+  // Goes on until the bounds it has worked out have looked at `work` more entries of the
+  // orbit tables (about the same time whatever the group), or until it is settled.
+  void Run(std::uint64_t work) {
+    if (state_ != State::kSearching) return;
+    const std::uint64_t until = work_ + work;
+    if (frames_.empty()) {
+      std::vector<double> u(o_.subset_orbits());
+      // A start where every P-orbit's multiplier is what its cheapest orbit pays per P-orbit.
+      for (std::uint32_t q = 0; q < o_.subset_orbits(); ++q) {
+        double least = std::numeric_limits<double>::max();
+        for (const std::uint32_t c : o_.met_by(q)) {
+          least = std::min(least, static_cast<double>(o_.orbit_size(c)) /
+                                      static_cast<double>(o_.meets(c).size()));
+        }
+        u[q] = least;
+      }
+      if (Expand(std::move(u)) != Step::kPushed) {
+        if (state_ == State::kSearching) state_ = State::kNone;
+        return;
+      }
+    }
+    while (work_ < until) {
+      Frame& top = frames_.back();
+      if (top.taken >= 0) {
+        Leave(static_cast<std::uint32_t>(top.taken), top);
+        top.taken = -1;
+      }
+      bool pushed = false;
+      while (top.next < top.order.size()) {
+        const std::uint32_t c = top.order[top.next++];
+        if (shut_[c] != 0) continue;
+        if (total_ + o_.orbit_size(c) > target_) {
+          Shut(c, top);
+          continue;
+        }
+        Take(c);
+        top.taken = c;
+        const Step step = Expand(top.u);  // may move frames_: `top` is not used after it
+        if (step == Step::kFound) return;
+        if (step == Step::kPushed) {
+          pushed = true;
+          break;
+        }
+        Frame& again = frames_.back();
+        Leave(c, again);
+        again.taken = -1;
+        if (work_ >= until) return;
+      }
+      if (pushed) continue;
+      for (const std::uint32_t c : frames_.back().shut) shut_[c] = 0;
+      frames_.pop_back();
+      if (frames_.empty()) {
+        state_ = State::kNone;
+        return;
+      }
+    }
+  }
+
+ private:
+  enum class Step { kFound, kDead, kPushed };
+  struct Frame {
+    std::vector<double> u;             // the multipliers its children start from
+    std::vector<std::uint32_t> order;  // the orbits meeting its P-orbit, cheapest first
+    std::size_t next = 0;
+    std::vector<std::uint32_t> shut;  // what it left out, let in again when it is done
+    std::int64_t taken = -1;          // the child being searched
+  };
+
+  void Take(std::uint32_t c) {
+    shut_[c] = 1;
+    total_ += o_.orbit_size(c);
+    taken_.push_back(c);
+    for (const std::uint32_t q : o_.meets(c)) ++met_[q];
+  }
+  // Undoes Take(c) and leaves c out of the frame's later children.
+  void Leave(std::uint32_t c, Frame& frame) {
+    total_ -= o_.orbit_size(c);
+    taken_.pop_back();
+    for (const std::uint32_t q : o_.meets(c)) --met_[q];
+    frame.shut.push_back(c);
+  }
+  void Shut(std::uint32_t c, Frame& frame) {
+    shut_[c] = 1;
+    frame.shut.push_back(c);
+  }
+
+  // The bound at multipliers u over what is unmet and still allowed; fills cost_ with each
+  // allowed orbit's reduced cost, and g (if given) with the subgradient.
+  double Bound(const std::vector<double>& u, std::vector<double>* g) {
+    double bound = 0;
+    if (g != nullptr) g->assign(u.size(), 0.0);
+    work_ += o_.subset_orbits();
+    for (std::uint32_t q = 0; q < o_.subset_orbits(); ++q) {
+      if (met_[q] != 0) continue;
+      bound += u[q];
+      if (g != nullptr) (*g)[q] = 1;
+    }
+    for (std::uint32_t c = 0; c < o_.ticket_orbits(); ++c) {
+      if (shut_[c] != 0) continue;
+      double r = static_cast<double>(o_.orbit_size(c));
+      work_ += o_.meets(c).size();
+      for (const std::uint32_t q : o_.meets(c)) {
+        if (met_[q] == 0) r -= u[q];
+      }
+      cost_[c] = r;
+      if (r < 0) {
+        bound += r;
+        if (g != nullptr) {
+          for (const std::uint32_t q : o_.meets(c)) {
+            if (met_[q] == 0) (*g)[q] -= 1;
+          }
+        }
+      }
+    }
+    return bound;
+  }
+
+  Step Expand(std::vector<double> u) {
+    // The unmet P-orbit the fewest allowed orbits meet.
+    std::int64_t branch = -1;
+    std::size_t fewest = std::numeric_limits<std::size_t>::max();
+    for (std::uint32_t q = 0; q < o_.subset_orbits(); ++q) {
+      if (met_[q] != 0) continue;
+      std::size_t n = 0;
+      for (const std::uint32_t c : o_.met_by(q)) n += shut_[c] == 0 ? 1 : 0;
+      if (n < fewest) {
+        fewest = n;
+        branch = q;
+      }
+    }
+    if (branch < 0) {
+      best_.clear();
+      for (const std::uint32_t c : taken_) {
+        for (const std::uint64_t t : o_.members(c)) best_.push_back(t);
+      }
+      state_ = State::kFound;
+      return Step::kFound;
+    }
+    if (fewest == 0) return Step::kDead;
+    const double room = static_cast<double>(target_ - total_) + 1e-9;
+    double best = -std::numeric_limits<double>::max();
+    std::vector<double> best_u = u;
+    std::vector<double> g;
+    double step = 0.5;
+    for (int it = 0; it < kSteps; ++it) {
+      const double bound = Bound(u, &g);
+      if (bound > best) {
+        best = bound;
+        best_u = u;
+      }
+      if (best > room) return Step::kDead;
+      double norm = 0;
+      for (const double x : g) norm += x * x;
+      if (norm == 0) break;
+      const double t = step * std::max(0.1, room + 1 - bound) / norm;
+      for (std::size_t q = 0; q < u.size(); ++q) u[q] = std::max(0.0, u[q] + t * g[q]);
+      step *= 0.95;
+    }
+    // The children go cheapest first by the costs of the last step, not of the best one:
+    // measured on the group above, the search then finds its wheel in a sixth of the nodes.
+    order_cost_ = cost_;
+    best = Bound(best_u, nullptr);
+    if (best > room) return Step::kDead;
+    Frame frame;
+    frame.u = std::move(best_u);
+    // An orbit whose reduced cost takes the bound over the target is in no wheel of this branch.
+    for (std::uint32_t c = 0; c < o_.ticket_orbits(); ++c) {
+      if (shut_[c] == 0 && best + std::max(0.0, cost_[c]) > room) Shut(c, frame);
+    }
+    std::vector<std::pair<double, std::uint32_t>> by_cost;
+    for (const std::uint32_t c : o_.met_by(static_cast<std::uint32_t>(branch))) {
+      if (shut_[c] == 0) by_cost.emplace_back(order_cost_[c], c);
+    }
+    std::sort(by_cost.begin(), by_cost.end());
+    for (const auto& [cost, c] : by_cost) frame.order.push_back(c);
+    frames_.push_back(std::move(frame));
+    return Step::kPushed;
+  }
+
+  // Subgradient steps per node.
+  static constexpr int kSteps = 30;
+
+  const OrbitSpace& o_;
+  std::size_t target_;
+  State state_ = State::kSearching;
+  std::vector<std::uint32_t> met_;  // by P-orbit: how many taken orbits meet it
+  std::vector<std::uint8_t> shut_;  // by ticket orbit: taken or left out
+  std::vector<double> cost_;        // by ticket orbit: reduced cost at the last bound
+  std::vector<double> order_cost_;  // and at the last subgradient step
+  std::vector<std::uint32_t> taken_;
+  std::size_t total_ = 0;
+  std::uint64_t work_ = 0;
+  std::vector<Frame> frames_;
+  std::vector<std::uint64_t> best_;
+};
+
 std::vector<WheelTicket> ToTickets(const std::vector<int>& numbers,
                                    const std::vector<std::uint64_t>& local) {
   std::vector<WheelTicket> out;
@@ -1036,12 +1291,22 @@ WheelSearchResult LK_WHEEL_SEARCH_ENTRY(const std::vector<int>& numbers, Promise
     few_cycle_groups = groups.size();
     for (std::vector<Permutation>& g : CandidateGroups(v)) groups.push_back(std::move(g));
   }
+  // With eight threads or more, the last one settles the groups of CandidateCoverGroups one
+  // after another (OrbitCover at the target), then joins the others.
+  std::vector<std::vector<Permutation>> cover_groups;
+  if (threads >= 8 && v <= kOrbitSearchMaxNumbers) cover_groups = CandidateCoverGroups(v);
+  const std::size_t cover_thread = cover_groups.empty() ? threads : threads - 1;
+  std::unique_ptr<OrbitSpace> cover_space;
+  std::unique_ptr<OrbitCover> cover;
+  std::size_t cover_group = 0;
   // Which group suits a promise is not known beforehand, and a poor one never gets there: each
   // orbit thread moves on to the next group not its own after kOrbitPatience rounds without a
   // smaller wheel of its own.
   std::vector<std::size_t> orbit_rank(static_cast<std::size_t>(threads), 0);
   std::size_t orbit_threads = 0;
-  auto orbit_thread = [&](std::size_t i) { return !groups.empty() && i % 4 >= 2; };
+  auto orbit_thread = [&](std::size_t i) {
+    return !groups.empty() && i % 4 >= 2 && i != cover_thread;
+  };
   for (std::size_t i = 0; i < orbit_rank.size(); ++i) {
     if (orbit_thread(i)) orbit_rank[i] = orbit_threads++;
   }
@@ -1085,7 +1350,8 @@ WheelSearchResult LK_WHEEL_SEARCH_ENTRY(const std::vector<int>& numbers, Promise
     bool improved = false;
     for (std::size_t i = 0; i < workers.size(); ++i) {
       for (const std::vector<std::uint64_t>* b :
-           {&workers[i].best(), orbit_workers[i] ? &orbit_workers[i]->best() : nullptr}) {
+           {&workers[i].best(), orbit_workers[i] ? &orbit_workers[i]->best() : nullptr,
+            i == cover_thread && cover ? &cover->best() : nullptr}) {
         if (b != nullptr && !b->empty() &&
             (shared_best.empty() || b->size() < shared_best.size())) {
           shared_best = *b;
@@ -1133,6 +1399,27 @@ WheelSearchResult LK_WHEEL_SEARCH_ENTRY(const std::vector<int>& numbers, Promise
     std::size_t started_at = 0;    // the size it last started again at
     std::size_t started_from = 0;  // and the size of the wheel it started from
     while (!stop) {
+      if (i == cover_thread && cover_group < cover_groups.size()) {
+        if (cover && (cover->state() != OrbitCover::State::kSearching ||
+                      cover->work() >= kCoverPatience * kCoverWorkPerRound)) {
+          cover.reset();
+          ++cover_group;
+        }
+        // A group with more ticket orbits than kCoverMaxOrbits is passed over.
+        while (!cover && cover_group < cover_groups.size()) {
+          cover_space = std::make_unique<OrbitSpace>(space, cover_groups[cover_group]);
+          if (cover_space->ticket_orbits() <= kCoverMaxOrbits) {
+            cover = std::make_unique<OrbitCover>(*cover_space, target_size);
+          } else {
+            ++cover_group;
+          }
+        }
+        if (cover) {
+          cover->Run(kCoverWorkPerRound);
+          sync.arrive_and_wait();
+          continue;
+        }
+      }
       if (orbit_thread(i) && !shared_best.empty()) {
         // Starts a quarter above the target (the levels above it are quickly passed), and never
         // searches at a size another thread has already beaten unless it goes down on its own.

@@ -237,6 +237,24 @@ TEST(WheelSearchTest, OrbitSearchReachesTheBestKnownOfFourteenNumbersThreeIfFour
   EXPECT_TRUE(ProveWheel(numbers, {3, 4}, r.tickets).Keeps());
 }
 
+// 3 if 3 over 15 numbers: the searches over single tickets and the annealers over orbits seldom
+// get below 56 tickets even in minutes; the best known 55 is a union of orbits of a group of
+// order 8, which the thread that leaves no union of its orbits out finds within a round budget,
+// and again with the same seed.
+TEST(WheelSearchTest, CoverSearchReachesTheBestKnownOfFifteenNumbersThreeIfThree) {
+  const std::vector<int> numbers = Range(1, 15);
+  WheelSearchOptions options;
+  options.threads = 8;
+  options.max_rounds = 80;
+  options.seed = 2;
+  const WheelSearchResult a = SearchWheel(numbers, {3, 3}, options);
+  EXPECT_TRUE(a.reached_target);
+  EXPECT_EQ(static_cast<int>(a.tickets.size()), 55);
+  EXPECT_TRUE(ProveWheel(numbers, {3, 3}, a.tickets).Keeps());
+  const WheelSearchResult b = SearchWheel(numbers, {3, 3}, options);
+  EXPECT_EQ(a.tickets, b.tickets);
+}
+
 // An orbit thread that finds nothing smaller moves on to another group after a number of
 // rounds; a round budget past that point still repeats with the seed.
 TEST(WheelSearchTest, OrbitThreadsRepeatWithTheSeedAcrossGroups) {
