@@ -993,10 +993,11 @@ class OrbitAnnealer {
 // `target` tickets? Depth first, on the P-orbit that the fewest orbits still allowed meet; each
 // orbit tried is left out of the ones tried after it. A branch is cut when a Lagrangian bound
 // (the P-orbits' multipliers, a few subgradient steps from its parent's) says it cannot end at
-// or below the target; the same bound leaves out each orbit that would take it over. Against the
-// annealer's random walk it settles a group for good: found, or none at this size. Measured on
-// 3 if 3 over 15 numbers under the group of order 8 in CandidateCoverGroups: 55 tickets in about
-// a second, where the annealers over the same orbits did not find it in 30 s.
+// or below the target; the same bound leaves out each orbit that would take it over. Unlike the
+// annealer's random walk, given the time it settles a group: a wheel, or none of that size.
+// Measured on 3 if 3 over 15 numbers under the group of order 8 in CandidateCoverGroups: 55
+// tickets in about a second of its thread, where the annealers over the same orbits did not
+// find them in 30 s.
 class OrbitCover {
  public:
   enum class State { kSearching, kFound, kNone };
