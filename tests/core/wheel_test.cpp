@@ -223,37 +223,42 @@ TEST(WheelSearchTest, FixedSizeThreadsRepeatWithTheSeed) {
   }
 }
 
-// 3 if 4 over 14 numbers: the plain search stalls at 20 tickets; the best known 19 is a union of
-// orbits of a group of three 3-cycles, which the orbit threads find within a round budget.
-TEST(WheelSearchTest, OrbitSearchReachesTheBestKnownOfFourteenNumbersThreeIfFour) {
-  const std::vector<int> numbers = Range(1, 14);
-  WheelSearchOptions options;
-  options.threads = 15;
-  options.max_rounds = 300;
-  options.seed = 3;
-  const WheelSearchResult r = SearchWheel(numbers, {3, 4}, options);
-  EXPECT_TRUE(r.reached_target);
-  EXPECT_EQ(static_cast<int>(r.tickets.size()), 19);
-  EXPECT_TRUE(ProveWheel(numbers, {3, 4}, r.tickets).Keeps());
-}
+// Best known sizes that the searches over single tickets seldom reach, found within a round
+// budget by the searches over a group's orbits, and again with the same seed.
+struct OrbitReachCase {
+  int v;
+  Promise promise;
+  int threads;
+  std::uint64_t rounds;
+  std::uint64_t seed;
+  int best_known;
+};
 
-// 3 if 3 over 15 numbers: the searches over single tickets and the annealers over orbits seldom
-// get below 56 tickets even in minutes; the best known 55 is a union of orbits of a group of
-// order 8, which the thread that leaves no union of its orbits out finds within a round budget,
-// and again with the same seed.
-TEST(WheelSearchTest, CoverSearchReachesTheBestKnownOfFifteenNumbersThreeIfThree) {
-  const std::vector<int> numbers = Range(1, 15);
+class WheelOrbitReachTest : public testing::TestWithParam<OrbitReachCase> {};
+
+TEST_P(WheelOrbitReachTest, ReachesTheBestKnownAndRepeats) {
+  const OrbitReachCase c = GetParam();
+  const std::vector<int> numbers = Range(1, c.v);
   WheelSearchOptions options;
-  options.threads = 8;
-  options.max_rounds = 80;
-  options.seed = 2;
-  const WheelSearchResult a = SearchWheel(numbers, {3, 3}, options);
+  options.threads = c.threads;
+  options.max_rounds = c.rounds;
+  options.seed = c.seed;
+  const WheelSearchResult a = SearchWheel(numbers, c.promise, options);
   EXPECT_TRUE(a.reached_target);
-  EXPECT_EQ(static_cast<int>(a.tickets.size()), 55);
-  EXPECT_TRUE(ProveWheel(numbers, {3, 3}, a.tickets).Keeps());
-  const WheelSearchResult b = SearchWheel(numbers, {3, 3}, options);
+  EXPECT_EQ(static_cast<int>(a.tickets.size()), c.best_known);
+  EXPECT_TRUE(ProveWheel(numbers, c.promise, a.tickets).Keeps());
+  const WheelSearchResult b = SearchWheel(numbers, c.promise, options);
   EXPECT_EQ(a.tickets, b.tickets);
 }
+
+// 3 if 4 over 14 numbers: the plain search stalls at 20 tickets; the best known 19 is a union of
+// orbits of a group of three 3-cycles, which the orbit annealers find. 3 if 3 over 15 numbers:
+// the searches over single tickets and the annealers over orbits seldom get below 56 tickets
+// even in minutes; the best known 55 is a union of orbits of a group of order 8, which the
+// thread that leaves no union of its orbits out finds (it runs with eight threads or more).
+INSTANTIATE_TEST_SUITE_P(Groups, WheelOrbitReachTest,
+                         testing::Values(OrbitReachCase{14, {3, 4}, 15, 300, 3, 19},
+                                         OrbitReachCase{15, {3, 3}, 8, 80, 2, 55}));
 
 // An orbit thread that finds nothing smaller moves on to another group after a number of
 // rounds; a round budget past that point still repeats with the seed.
