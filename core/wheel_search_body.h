@@ -1292,8 +1292,9 @@ WheelSearchResult LK_WHEEL_SEARCH_ENTRY(const std::vector<int>& numbers, Promise
     few_cycle_groups = groups.size();
     for (std::vector<Permutation>& g : CandidateGroups(v)) groups.push_back(std::move(g));
   }
-  // With eight threads or more, the last one settles the groups of CandidateCoverGroups one
-  // after another (OrbitCover at the target), then joins the others.
+  // With eight threads or more, the last one, whatever it would search otherwise, settles the
+  // groups of CandidateCoverGroups one after another (OrbitCover at the target), then joins the
+  // searches over single tickets.
   std::vector<std::vector<Permutation>> cover_groups;
   if (threads >= 8 && v <= kOrbitSearchMaxNumbers) cover_groups = CandidateCoverGroups(v);
   const std::size_t cover_thread = cover_groups.empty() ? threads : threads - 1;
