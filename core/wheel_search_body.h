@@ -674,8 +674,9 @@ std::vector<std::vector<Permutation>> FewCycleGroups(int v, int best_known) {
 // by the rotation as well, and one place fixed when they are odd. Its orbits are few enough
 // (414 tickets and 72 triples for 3 if 3 over 15) for the search to settle it in a second or
 // two. Measured on 3 if 3 over 15 numbers: it holds a wheel of 55 tickets, the best known, which
-// the searches over single tickets seldom reach even in minutes; of every action on the 15
-// places (at most three fixed) of each group of order 4 to 8, only these two were found to.
+// the searches over single tickets seldom reach even in minutes; of the 582 actions on the 15
+// places (at most three fixed) of the groups of order 4 to 8 tried, only these two were found
+// to.
 std::vector<std::vector<Permutation>> CandidateCoverGroups(int v) {
   std::vector<std::vector<Permutation>> groups;
   if (v < 12) return groups;
